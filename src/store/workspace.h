@@ -1,0 +1,189 @@
+// The work areas of the record store and every operation on them.
+//
+// Operations carry the names by which the windows call them. Failures are
+// handed to the installed failure handler (store/failure.h) and the operation
+// acts on the answer: retry where allowed, otherwise it gives up with its
+// failure result (false, a blank value, or no change).
+#pragma once
+
+#include "store/clock.h"
+#include "store/value.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+class Area;
+
+// One field of an open table, in file order.
+struct Field {
+    std::string name;  // upper case
+    char type = 'C';   // 'C', 'N', 'L' or 'D'
+    int width = 0;
+    int decimals = 0;  // 0 for C, L and D
+    int offset = 0;    // in the record, after the deleted mark
+};
+
+using Condition = std::function<bool()>;
+using Action = std::function<void()>;
+// A key expression, evaluated with the indexed area current.
+using KeyExpression = std::function<Value()>;
+
+// Setting numbers for SET.
+namespace setting {
+inline constexpr int DATEFORMAT = 4;  // text such as "dd/mm/yyyy"; engine default "mm/dd/yy"
+inline constexpr int DELETED = 11;    // records marked deleted hidden; engine default off
+}
+
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();  // closes every area (as DBCLOSEALL)
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // ---- work areas
+    // Opens `table` (".dbf" added without an extension, relative to the current folder).
+    // shared unset: exclusive use. True when opened.
+    bool DBUSEAREA(bool newArea, const std::string& table, std::optional<std::string> alias = {},
+                   std::optional<bool> shared = {}, bool readOnly = false);
+    // An alias, or a digit string ("1") selecting that area number, in use or free.
+    void DBSELECTAREA(const std::string& aliasOrNumber);
+    void DBSELECTAREA(int area);
+    void DBCLOSEAREA();
+    void DBCLOSEALL();  // area 1 becomes current
+
+    int currentArea() const { return current_; }  // SELECT()
+    bool used() const;                             // the current area holds a table
+    std::string ALIAS() const;                     // the current area's alias, "" when free
+    // Area number of an open alias (any case), 0 when none.
+    int areaOf(std::string_view alias) const;
+
+    // Structure of the current area's table (empty when free).
+    const std::vector<Field>& fields() const;
+    int FIELDPOS(std::string_view name) const;  // 1-based, 0 when absent
+    std::filesystem::path tablePath() const;
+
+    // ---- positioning
+    void DBGOTOP();
+    void DBGOBOTTOM();
+    void DBGOTO(long recno);
+    void DBSKIP(long n = 1);
+
+    // EOF is a C macro, hence the trailing underscore.
+    bool EOF_() const;
+    bool BOF() const;
+    bool FOUND() const;
+    bool DELETED() const;
+    long RECNO() const;     // 0 on a free area
+    long LASTREC() const;   // 0 on a free area
+    long RECCOUNT() const { return LASTREC(); }
+
+    // ---- fields
+    // `name` is a field of the current area, or "ALIAS->FIELD" of another area
+    // (the current area does not change). Names match without regard to case.
+    Value FIELDGET(std::string_view name);
+    void FIELDPUT(std::string_view name, const Value& value);
+    // By 1-based position in the current area (fast path, no name lookup).
+    Value FIELDGET(int position);
+    void FIELDPUT(int position, const Value& value);
+
+    // ---- records
+    bool DBAPPEND();
+    void DBDELETE();
+    void DBRECALL();
+    void DBPACK();  // __DBPACK
+    void DBZAP();   // __DBZAP
+    // __DBAPP: appends the live records of another table file, fields paired by name
+    // (`fieldNames` empty: all). True when appended.
+    bool DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames = {});
+    void DBLOCATE(const Condition& condition);  // __DBLOCATE
+    void DBEVAL(const Action& action, const Condition& condition = {});
+
+    // ---- filters
+    void DBSETFILTER(Condition condition, std::string text);
+    void DBCLEARFILTER();
+    std::string DBFILTER() const;
+    // Whether the current record passes the current area's filter (true without one).
+    bool passesFilter();
+
+    // ---- locks and the network-error flag
+    bool RLOCK();
+    void DBUNLOCK();
+    bool NETERR() const { return netErr_; }
+    bool NETERR(bool value);  // sets the flag, returns the previous value
+
+    // ---- settings: returns the previous value. DATEFORMAT takes text; DELETED
+    // takes "ON"/"OFF" (either case) or a bool and returns a bool.
+    Value SET(int which, const Value& newValue = None{});
+    const std::string& dateFormat() const { return dateFormat_; }
+    bool deletedHidden() const { return deletedHidden_; }
+    std::string DTOC(Date d) const { return formatDate(d, dateFormat_); }
+    Date CTOD(std::string_view text) const { return parseDate(text, dateFormat_); }
+
+    // ---- orders
+    // Builds an order on the current area into the index file `bag` (".ntx" added
+    // without an extension, in the current folder) and makes it controlling.
+    // `key` empty: `keyText` is taken as a field name.
+    void DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key = {});
+    void DBCLEARINDEX();
+    bool DBSEEK(const Value& key);
+    int INDEXORD() const;
+    Value ORDKEYVAL();
+    long ORDKEYNO();     // counts every entry, hidden records included
+    long ORDKEYCOUNT();  // idem
+    std::string indexKeyText() const;  // "" without a controlling order
+
+    // Makes the area of `alias` current for the life of the object and the
+    // earlier area current again afterwards: ALIAS->( ... ).
+    class Scope {
+    public:
+        Scope(Workspace& ws, std::string_view alias);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        bool ok() const { return ok_; }  // false when the alias did not resolve
+
+    private:
+        Workspace& ws_;
+        int previous_;
+        bool ok_;
+    };
+
+    // Runs `body` with the area of `alias` current, then restores the earlier area.
+    template <class F>
+    auto in(std::string_view alias, F&& body)
+    {
+        Scope scope(*this, alias);
+        return body();
+    }
+
+private:
+    friend class Area;
+    Area* area(int number) const;
+    Area* currentOrRaise(const char* operation);
+    Area* aliasOrRaise(std::string_view alias);
+    int lowestFreeArea() const;
+
+    std::map<int, std::unique_ptr<Area>> areas_;
+    int current_ = 1;
+    bool netErr_ = false;
+    bool deletedHidden_ = false;
+    std::string dateFormat_ = "mm/dd/yy";
+};
+
+// The program's one workspace (the windows and the failure handler use it).
+Workspace& workspace();
+
+// __COPYFILE: copies a file byte for byte in 8192-byte blocks, the source opened
+// shared for reading, the target created anew. True on success.
+bool COPYFILE(const std::string& source, const std::string& target);
+
+}  // namespace store
