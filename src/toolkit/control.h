@@ -1,0 +1,65 @@
+// A handle to a control of a window. Handles are cheap to copy; a handle
+// whose window was released reports misuse when used.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/datum.h"
+
+namespace toolkit {
+
+namespace detail {
+struct ControlEntry;
+}
+
+enum class Kind {
+    Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
+    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar,
+};
+
+class Control {
+public:
+    Control() = default;
+    explicit Control(std::weak_ptr<detail::ControlEntry> entry) : entry_(std::move(entry)) {}
+
+    std::string name() const;
+    Kind kind() const;
+
+    // Value by kind:
+    //   text box, edit box: the text; setting it drops trailing blanks
+    //   number box: the number, 0 when empty, read back rounded to the mask's decimals
+    //   check box: true/false; setting it runs the change operation, also to the same value
+    //   combo: the value field of the chosen record, 0 when none;
+    //          setting n chooses record number n, the last item when no record has n;
+    //          no change operation runs
+    //   browse: the selected record number, 0 when none; setting it selects the record
+    //          mid-page and runs the change operation
+    //   tab: the page number shown, from 1
+    //   label, button, frame, tool button: the caption
+    Datum Value() const;
+    void SetValue(const Datum& value);
+
+    // The text the control shows (a combo: the chosen item's text).
+    std::string DisplayValue() const;
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);  // never runs a change operation
+
+    // A focused text or number box selects all its text.
+    void SetFocus();
+
+    // Browse: re-reads the rows, keeping the selected record on its screen row.
+    // Combo: refills the items from the table, keeping the chosen record.
+    void Refresh();
+
+    bool valid() const { return !entry_.expired(); }
+
+    // The entry behind the handle; misuse when its window was released.
+    std::shared_ptr<detail::ControlEntry> entry() const;
+
+private:
+    std::weak_ptr<detail::ControlEntry> entry_;
+};
+
+}  // namespace toolkit

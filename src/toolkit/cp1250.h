@@ -1,0 +1,21 @@
+// Windows-1250, the single-byte encoding of the tables, to and from UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// Every byte has a meaning; the five bytes 1250 leaves unassigned become U+FFFD.
+std::string utf8FromCp1250(std::string_view bytes);
+
+// Romanian letters with comma below (s, t in both cases) become their cedilla
+// forms; any other character that 1250 lacks becomes "?". Malformed UTF-8
+// bytes count as characters 1250 lacks.
+std::string cp1250FromUtf8(std::string_view utf8);
+
+// One character: the 1250 byte for a Unicode code point, or '?'.
+char cp1250FromCodePoint(char32_t codePoint);
+char32_t codePointFromCp1250(unsigned char byte);
+
+}  // namespace toolkit

@@ -1,0 +1,59 @@
+// Every message box, input box, file dialog, printer dialog and shell call of
+// the program goes through the installed prompter. The program installs the
+// real dialogs (makeDialogPrompter, dialog_prompter.h); tests install a
+// ScriptedPrompter (scripted_prompter.h).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+enum class BoxKind {
+    Plain,        // MsgBox: no icon, one OK button
+    Info,         // MsgInfo
+    Stop,         // MsgStop
+    Exclamation,  // MsgExclamation
+    YesNo,        // MsgYesNo: question, Yes and No
+    Fatal,        // the failure handler's box: stop icon, modal to the whole program
+};
+
+// One line of a file dialog's type list, e.g. {"Tabele", "*.dbf"}.
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+};
+
+// Texts are Windows-1250, as everywhere at the toolkit's interface.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Waits until the box is closed; true for Yes (YesNo) and for OK.
+    virtual bool messageBox(BoxKind kind, const std::string& text, const std::string& title) = 0;
+
+    // The typed text, "" on Cancel or Escape.
+    virtual std::string inputBox(const std::string& prompt, const std::string& title) = 0;
+
+    // The chosen file, empty on Cancel.
+    virtual std::filesystem::path openFile(const std::vector<FileFilter>& filters,
+                                           const std::string& title,
+                                           const std::filesystem::path& folder) = 0;
+
+    // The current user's desktop folder.
+    virtual std::filesystem::path desktopFolder() = 0;
+
+    // Opens a file or starts a program with its default action (show command 5,
+    // owner the active window). The result is not reported.
+    virtual void shellOpen(const std::string& file) = 0;
+};
+
+// Installs the prompter every dialog goes through and returns the previous one.
+std::shared_ptr<Prompter> installPrompter(std::shared_ptr<Prompter> prompter);
+
+// The installed prompter; the real dialogs when none was installed.
+Prompter& prompter();
+
+}  // namespace toolkit

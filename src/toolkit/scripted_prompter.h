@@ -1,0 +1,47 @@
+// A prompter for tests: records what was shown and answers from a script.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "toolkit/prompter.h"
+
+namespace toolkit {
+
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
+                            // "Fatal", "InputBox", "GetFile", "ShellOpen"
+        std::string text;   // text, prompt, file or the dialog's title
+        std::string title;
+    };
+
+    // Answers are taken in order; with the script empty a yes/no box answers
+    // No, an input box "" and a file dialog Cancel.
+    void answerYesNo(bool yes) { yesNo_.push_back(yes); }
+    void answerInput(std::string text) { inputs_.push_back(std::move(text)); }
+    void answerFile(std::filesystem::path file) { files_.push_back(std::move(file)); }
+    void setDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+
+    bool messageBox(BoxKind kind, const std::string& text, const std::string& title) override;
+    std::string inputBox(const std::string& prompt, const std::string& title) override;
+    std::filesystem::path openFile(const std::vector<FileFilter>& filters, const std::string& title,
+                                   const std::filesystem::path& folder) override;
+    std::filesystem::path desktopFolder() override { return desktop_; }
+    void shellOpen(const std::string& file) override;
+
+private:
+    std::vector<Shown> shown_;
+    std::deque<bool> yesNo_;
+    std::deque<std::string> inputs_;
+    std::deque<std::filesystem::path> files_;
+    std::filesystem::path desktop_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,35 @@
+// Positions, sizes, fonts and colours of windows and controls.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace toolkit {
+
+// x is the column and y the row in pixels from the client area's top-left
+// (inside a tab page, from the tab control's top-left). Window sizes are
+// outer sizes.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Font {
+    std::string name = "Arial";
+    int size = 9;
+    bool bold = false;
+};
+
+inline Font arial(int size, bool bold = false) { return Font{"Arial", size, bold}; }
+
+struct Colour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+using OptionalColour = std::optional<Colour>;
+
+}  // namespace toolkit
