@@ -1,0 +1,61 @@
+# The supplied pictures and manual, built from their sources under data/ into
+# ${CMAKE_BINARY_DIR}/supplied/, from where they are copied into a working folder.
+# Included from the Qt part of src/shell/CMakeLists.txt: the pictures are
+# rendered by a small Qt tool.
+
+find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
+find_program(CHMCMD chmcmd REQUIRED)
+
+set(TARVELIS_SUPPLIED_DIR ${CMAKE_BINARY_DIR}/supplied)
+set(pictures_dir ${CMAKE_SOURCE_DIR}/data/pictures)
+set(manual_dir ${CMAKE_SOURCE_DIR}/data/manual)
+
+add_executable(render-pictures
+  ${pictures_dir}/tool/bitmap_files.cpp
+  ${pictures_dir}/tool/render_pictures.cpp
+)
+target_link_libraries(render-pictures PRIVATE Qt6::Gui Qt6::Svg)
+
+# Each picture named in the list, by the name it is built under.
+file(STRINGS ${pictures_dir}/pictures.list picture_lines REGEX "^[^#]")
+set(picture_sources)
+set(picture_outputs)
+foreach(line IN LISTS picture_lines)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(LENGTH fields field_count)
+  if(field_count EQUAL 3)
+    list(GET fields 0 source)
+    list(GET fields 1 target)
+    list(APPEND picture_sources ${pictures_dir}/${source})
+    list(APPEND picture_outputs ${TARVELIS_SUPPLIED_DIR}/${target})
+  endif()
+endforeach()
+
+add_custom_command(
+  OUTPUT ${picture_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVELIS_SUPPLIED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:render-pictures> ${pictures_dir}/pictures.list ${pictures_dir} ${TARVELIS_SUPPLIED_DIR}
+  DEPENDS render-pictures ${pictures_dir}/pictures.list ${picture_sources}
+  COMMENT "Rendering the supplied pictures"
+  VERBATIM
+)
+
+# chmcmd compiles in the project's folder, so it works on a copy of the sources.
+file(GLOB manual_sources CONFIGURE_DEPENDS
+  ${manual_dir}/*.html ${manual_dir}/*.css ${manual_dir}/*.hhp ${manual_dir}/*.hhc ${manual_dir}/*.hhk)
+set(manual_work ${CMAKE_BINARY_DIR}/manual)
+add_custom_command(
+  OUTPUT ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${manual_work}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_work} ${TARVELIS_SUPPLIED_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${manual_sources} ${manual_work}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work} ${CHMCMD} --verbosity 0 Manual.hhp
+  COMMAND ${CMAKE_COMMAND} -E copy ${manual_work}/Manual.CHM ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${manual_sources}
+  COMMENT "Compiling the manual Manual.CHM"
+  VERBATIM
+)
+
+add_custom_target(supplied ALL DEPENDS ${picture_outputs} ${TARVELIS_SUPPLIED_DIR}/Manual.CHM)
