@@ -1,0 +1,37 @@
+// Builds a ready working folder: the supplied tables written as table files,
+// and optionally every file of a folder of other supplied files (pictures,
+// manual, report definitions) copied beside them.
+#pragma once
+
+#include "store/clock.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct WorkdirOptions {
+    std::filesystem::path data;                     // the data/ folder of the sources
+    std::filesystem::path out;                      // the working folder to fill
+    bool demo = false;                              // the demo register in place of the empty one
+    std::optional<std::filesystem::path> supplied;  // files to copy as they are
+    store::Date date;                               // last-update date of the tables
+};
+
+struct WorkdirResult {
+    std::vector<std::string> tables;  // file names written, such as "cadre.dbf"
+    std::vector<std::string> copied;  // file names copied from the supplied folder
+};
+
+// The table files (".dbf" in any case) that `folder` holds; none when it does not exist.
+std::vector<std::filesystem::path> tableFilesIn(const std::filesystem::path& folder);
+
+// Refuses (ToolError) a working folder that already holds tables, and leaves it
+// as it was. Everything is read and checked before anything is written; the
+// files are written into a temporary folder inside `out` and moved into place
+// at the end, so a failure leaves no table behind.
+WorkdirResult buildWorkdir(const WorkdirOptions& options);
+
+}  // namespace tools
