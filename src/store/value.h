@@ -3,6 +3,7 @@
 
 #include "store/clock.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

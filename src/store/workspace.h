@@ -7,6 +7,7 @@
 #pragma once
 
 #include "store/clock.h"
+#include "store/field.h"
 #include "store/value.h"
 
 #include <filesystem>
@@ -16,20 +17,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace store {
 
 class Area;
-
-// One field of an open table, in file order.
-struct Field {
-    std::string name;  // upper case
-    char type = 'C';   // 'C', 'N', 'L' or 'D'
-    int width = 0;
-    int decimals = 0;  // 0 for C, L and D
-    int offset = 0;    // in the record, after the deleted mark
-};
 
 using Condition = std::function<bool()>;
 using Action = std::function<void()>;
@@ -158,11 +151,17 @@ public:
     };
 
     // Runs `body` with the area of `alias` current, then restores the earlier area.
+    // When the alias does not resolve, `body` does not run (a default result).
     template <class F>
-    auto in(std::string_view alias, F&& body)
+    auto in(std::string_view alias, F&& body) -> decltype(body())
     {
         Scope scope(*this, alias);
-        return body();
+        if constexpr (std::is_void_v<decltype(body())>) {
+            if (scope.ok())
+                body();
+        } else {
+            return scope.ok() ? body() : decltype(body()){};
+        }
     }
 
 private:
@@ -170,6 +169,8 @@ private:
     Area* area(int number) const;
     Area* currentOrRaise(const char* operation);
     Area* aliasOrRaise(std::string_view alias);
+    Area* fieldOrRaise(std::string_view name, const char* operation, int& index);
+    void assign(Area& a, int index, const Value& value);
     int lowestFreeArea() const;
 
     std::map<int, std::unique_ptr<Area>> areas_;

@@ -1,0 +1,542 @@
+#include "store/area.h"
+
+#include "store/raise.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace store {
+
+namespace {
+// Dates of width 3 or 4 are held as little-endian day numbers of the Julian period.
+constexpr long JULIAN_OF_1970 = 2440588;
+
+long daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+Date civilFromDays(long z)
+{
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return Date{static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+}
+
+Date binaryDate(const char* p, int width)
+{
+    long julian = 0;
+    for (int i = width - 1; i >= 0; --i)
+        julian = julian << 8 | static_cast<unsigned char>(p[i]);
+    if (julian == 0 || julian == (width == 3 ? 0x202020L : 0x20202020L))
+        return {};
+    const Date d = civilFromDays(julian - JULIAN_OF_1970);
+    return isValidDate(d) ? d : Date{};
+}
+
+void putBinaryDate(char* p, int width, Date d)
+{
+    long julian = d.empty() || !isValidDate(d) ? 0 : daysFromCivil(d.year, d.month, d.day) + JULIAN_OF_1970;
+    for (int i = 0; i < width; ++i, julian >>= 8)
+        p[i] = static_cast<char>(julian & 0xFF);
+}
+
+bool sameName(std::string_view upperName, std::string_view name)
+{
+    if (upperName.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperName[i])
+            return false;
+    }
+    return true;
+}
+
+void raiseReadError(const Table& t, int osCode)
+{
+    raiseStore(gen::READ, "DBFNTX", 1010, {.fileName = t.name().string(), .osCode = osCode});
+}
+
+void raiseWriteError(const Table& t, int osCode)
+{
+    raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = t.name().string(), .osCode = osCode});
+}
+}  // namespace
+
+template <class F>
+auto Area::asCurrent(F&& f)
+{
+    struct Restore {
+        Workspace& ws;
+        int previous;
+        ~Restore() { ws.current_ = previous; }
+    } restore{ws_, ws_.current_};
+    ws_.current_ = number_;
+    return f();
+}
+
+Area::Area(Workspace& ws, int number, std::string alias, std::unique_ptr<Table> table)
+    : ws_(ws), number_(number), alias_(std::move(alias)), table_(std::move(table))
+{
+    buffer_.assign(static_cast<std::size_t>(table_->recordLength()), ' ');
+    recno_ = recordCount() + 1;
+}
+
+int Area::fieldIndex(std::string_view name) const
+{
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    const auto& fs = fields();
+    for (std::size_t i = 0; i < fs.size(); ++i)
+        if (sameName(fs[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+Value Area::get(int index) const
+{
+    return fieldValue(fields()[static_cast<std::size_t>(index)], buffer_.data());
+}
+
+Value fieldValue(const Field& f, const char* record)
+{
+    const char* p = record + f.offset;
+    switch (f.type) {
+    case 'C':
+        return std::string(p, static_cast<std::size_t>(f.width));
+    case 'N':
+        return parseNumber(std::string_view(p, static_cast<std::size_t>(f.width)));
+    case 'L':
+        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
+    default:
+        if (f.width != 8)
+            return binaryDate(p, f.width);
+        return dateFromStored(std::string_view(p, 8));
+    }
+}
+
+Area::Put Area::put(int index, const Value& value)
+{
+    if (atEnd())
+        return Put::AtEnd;
+    const Field& f = fields()[static_cast<std::size_t>(index)];
+    char* p = buffer_.data() + f.offset;
+    const auto width = static_cast<std::size_t>(f.width);
+    switch (f.type) {
+    case 'C': {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!text)
+            return Put::TypeMismatch;
+        const std::size_t n = std::min(text->size(), width);
+        std::memcpy(p, text->data(), n);
+        std::memset(p + n, ' ', width - n);
+        break;
+    }
+    case 'N': {
+        const auto* number = std::get_if<double>(&value);
+        if (!number)
+            return Put::TypeMismatch;
+        changed_ = true;
+        const auto text = formatNumberField(*number, f.width, f.decimals);
+        if (!text) {
+            std::memset(p, '*', width);
+            return Put::TooWide;
+        }
+        std::memcpy(p, text->data(), width);
+        break;
+    }
+    case 'L': {
+        const auto* flag = std::get_if<bool>(&value);
+        if (!flag)
+            return Put::TypeMismatch;
+        *p = *flag ? 'T' : 'F';
+        break;
+    }
+    default: {
+        const auto* date = std::get_if<Date>(&value);
+        if (!date)
+            return Put::TypeMismatch;
+        if (f.width != 8)
+            putBinaryDate(p, f.width, *date);
+        else
+            std::memcpy(p, dateToStored(*date).data(), 8);
+    }
+    }
+    changed_ = true;
+    return Put::Done;
+}
+
+void Area::markDeleted(bool on)
+{
+    if (atEnd())
+        return;
+    buffer_[0] = on ? '*' : ' ';
+    changed_ = true;
+}
+
+bool Area::flush()
+{
+    if (!changed_)
+        return true;
+    int osCode = 0;
+    const bool written = table_->write(recno_, buffer_.data(), osCode);
+    changed_ = false;
+    const bool wasAppended = std::exchange(appended_, false);
+    if (holdsAppendLock) {
+        table_->unlockAppend();
+        holdsAppendLock = false;
+    }
+    if (!written) {
+        if (wasAppended && recno_ == recordCount())
+            table_->setRecordCount(recordCount() - 1);
+        raiseWriteError(*table_, osCode);
+        return false;
+    }
+    wrote_ = true;
+    if (order_) {
+        keyOfBuffer(keyScratch_.data());
+        order_->update(recno_, keyScratch_.data());
+    }
+    return true;
+}
+
+void Area::close()
+{
+    flush();
+    int osCode = 0;
+    if (headerDirty_) {
+        headerDirty_ = false;
+        wrote_ = true;
+        if (!table_->writeHeader(osCode))
+            raiseWriteError(*table_, osCode);
+    }
+    if (wrote_ && !table_->readOnly() && !table_->sync(osCode))
+        raiseWriteError(*table_, osCode);
+    wrote_ = false;
+    table_->unlockAppend();
+    order_.reset();
+}
+
+bool Area::load(long recno)
+{
+    int osCode = 0;
+    if (!table_->read(recno, buffer_.data(), osCode)) {
+        toEndPosition();
+        raiseReadError(*table_, osCode);
+        return false;
+    }
+    recno_ = recno;
+    return true;
+}
+
+void Area::toEndPosition()
+{
+    recno_ = recordCount() + 1;
+    std::memset(buffer_.data(), ' ', buffer_.size());
+    eof = true;
+}
+
+bool Area::visible()
+{
+    if (ws_.deletedHidden_ && buffer_[0] == '*')
+        return false;
+    if (filter)
+        return asCurrent([this] { return filter(); });
+    return true;
+}
+
+bool Area::passesFilter()
+{
+    if (atEnd())
+        return false;
+    if (!filter)
+        return true;
+    return asCurrent([this] { return filter(); });
+}
+
+long Area::first() const { return order_ ? order_->first() : (recordCount() > 0 ? 1 : 0); }
+long Area::last() const { return order_ ? order_->last() : recordCount(); }
+long Area::next(long r) const { return order_ ? order_->next(r) : (r < recordCount() ? r + 1 : 0); }
+long Area::previous(long r) const { return order_ ? order_->previous(r) : (r > 1 ? r - 1 : 0); }
+
+void Area::goTop()
+{
+    flush();
+    found = false;
+    for (long r = first(); r != 0; r = next(r)) {
+        if (!load(r))
+            return;
+        if (visible()) {
+            bof = eof = false;
+            return;
+        }
+    }
+    toEndPosition();
+    bof = eof = true;
+}
+
+void Area::goBottom()
+{
+    flush();
+    found = false;
+    for (long r = last(); r != 0; r = previous(r)) {
+        if (!load(r))
+            return;
+        if (visible()) {
+            bof = eof = false;
+            return;
+        }
+    }
+    toEndPosition();
+    bof = eof = true;
+}
+
+void Area::goTo(long recno)
+{
+    flush();
+    found = false;
+    if (recno >= 1 && recno <= recordCount()) {
+        if (load(recno))
+            bof = eof = false;
+        return;
+    }
+    toEndPosition();
+    bof = eof = true;
+}
+
+void Area::skip(long n)
+{
+    flush();
+    found = false;
+    if (n == 0) {
+        if (!atEnd())
+            load(recno_);
+        return;
+    }
+    // The next visible record from `r` on in the direction; 0 when none, -1 after a read failure.
+    auto visibleFrom = [this](long r, bool forward) -> long {
+        for (; r != 0; r = forward ? next(r) : previous(r)) {
+            if (!load(r))
+                return -1;
+            if (visible())
+                return r;
+        }
+        return 0;
+    };
+    if (n > 0) {
+        bof = false;
+        for (long i = 0; i < n; ++i) {
+            if (atEnd()) {
+                eof = true;
+                return;
+            }
+            const long r = visibleFrom(next(recno_), true);
+            if (r < 0)
+                return;
+            if (r == 0) {
+                toEndPosition();
+                return;
+            }
+            eof = false;
+        }
+        return;
+    }
+    eof = false;
+    for (long i = 0; i < -n; ++i) {
+        const long r = atEnd() ? visibleFrom(last(), false) : visibleFrom(previous(recno_), false);
+        if (r < 0)
+            return;
+        if (r == 0) {
+            if (atEnd()) {
+                toEndPosition();
+                bof = eof = true;
+                return;
+            }
+            const long top = visibleFrom(first(), true);
+            if (top < 0)
+                return;
+            if (top == 0) {
+                toEndPosition();
+                eof = true;
+            }
+            bof = true;
+            return;
+        }
+        bof = false;
+    }
+}
+
+void Area::append()
+{
+    flush();
+    table_->setRecordCount(recordCount() + 1);
+    recno_ = recordCount();
+    std::memset(buffer_.data(), ' ', buffer_.size());
+    changed_ = appended_ = true;
+    headerDirty_ = true;
+    bof = eof = found = false;
+}
+
+void Area::afterRewrite()
+{
+    changed_ = appended_ = false;
+    if (order_)
+        fillOrder();
+}
+
+void Area::keyOfBuffer(char* out)
+{
+    if (orderField_ >= 0) {
+        const Field& f = fields()[static_cast<std::size_t>(orderField_)];
+        if (f.type == 'C') {
+            std::memcpy(out, buffer_.data() + f.offset, static_cast<std::size_t>(order_->keyWidth()));
+            return;
+        }
+        order_->encode(get(orderField_), out);
+        return;
+    }
+    order_->encode(asCurrent([this] { return orderKey_(); }), out);
+}
+
+void Area::fillOrder()
+{
+    order_->clear();
+    for (long r = 1; r <= recordCount(); ++r) {
+        if (!load(r))
+            break;
+        keyOfBuffer(keyScratch_.data());
+        order_->add(keyScratch_.data());
+    }
+    order_->sort();
+}
+
+void Area::buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
+                      KeyExpression key, int keyField)
+{
+    flush();
+    order_.reset();
+    char keyType = 'C';
+    int keyWidth = 1;
+    if (keyField >= 0) {
+        const Field& f = fields()[static_cast<std::size_t>(keyField)];
+        keyType = f.type;
+        keyWidth = f.width;
+    } else {
+        // Type and width are those of the key of a blank record.
+        toEndPosition();
+        const Value blank = asCurrent([&key] { return key(); });
+        if (const auto* text = std::get_if<std::string>(&blank))
+            keyWidth = std::max<int>(1, static_cast<int>(text->size()));
+        keyType = isNumber(blank) ? 'N' : isDate(blank) ? 'D' : isBool(blank) ? 'L' : 'C';
+    }
+    orderPath_ = std::move(indexPath);
+    order_ = std::make_unique<Order>(keyType, keyWidth);
+    orderKeyText_ = std::move(keyText);
+    orderKey_ = std::move(key);
+    orderField_ = keyField;
+    keyScratch_.assign(static_cast<std::size_t>(order_->keyWidth()), ' ');
+    fillOrder();
+
+    // The index file: the order as built, for the record (nothing reads it back).
+    int osCode = 0;
+    fs::File& file = indexFile;
+    {
+        std::string head = "TARVELIS ORDER 1\n";
+        head += order_->keyType();
+        head += " " + std::to_string(order_->keyWidth()) + " " + std::to_string(order_->size()) + " " +
+                orderKeyText_ + "\n";
+        std::vector<char> chunk(head.begin(), head.end());
+        std::uint64_t at = 0;
+        for (std::size_t place = 0; place < static_cast<std::size_t>(order_->size()); ++place) {
+            const long r = order_->recordAt(place);
+            for (int i = 0; i < 4; ++i)
+                chunk.push_back(static_cast<char>((r >> (8 * i)) & 0xFF));
+            const char* k = order_->keyOf(r);
+            chunk.insert(chunk.end(), k, k + order_->keyWidth());
+            if (chunk.size() >= 64 * 1024) {
+                if (!file.writeAt(at, chunk.data(), chunk.size(), osCode))
+                    break;
+                at += chunk.size();
+                chunk.clear();
+            }
+        }
+        file.writeAt(at, chunk.data(), chunk.size(), osCode);
+    }
+    goTop();
+}
+
+void Area::clearOrder()
+{
+    flush();
+    order_.reset();
+    orderPath_.clear();
+    orderKey_ = {};
+    orderKeyText_.clear();
+    orderField_ = -1;
+}
+
+bool Area::seek(const Value& key)
+{
+    flush();
+    found = false;
+    std::string prefix;
+    bool comparable = true;
+    if (order_->keyType() == 'C') {
+        const auto* text = std::get_if<std::string>(&key);
+        comparable = text && text->size() <= static_cast<std::size_t>(order_->keyWidth());
+        if (comparable)
+            prefix = *text;
+    } else {
+        comparable = key.index() == (order_->keyType() == 'N'   ? 2u
+                                     : order_->keyType() == 'L' ? 3u
+                                                                : 4u);
+        if (comparable) {
+            prefix.assign(static_cast<std::size_t>(order_->keyWidth()), ' ');
+            order_->encode(key, prefix.data());
+        }
+    }
+    if (comparable) {
+        long r = order_->recordAt(order_->lowerBound(prefix));
+        for (; r != 0; r = order_->next(r)) {
+            if (!load(r))
+                return false;
+            if (visible())
+                break;
+        }
+        if (r != 0 && std::memcmp(order_->keyOf(r), prefix.data(), prefix.size()) == 0) {
+            bof = eof = false;
+            found = true;
+            return true;
+        }
+    }
+    toEndPosition();
+    bof = false;
+    return false;
+}
+
+Value Area::currentKey()
+{
+    if (!order_ || atEnd())
+        return None{};
+    keyOfBuffer(keyScratch_.data());
+    return order_->decode(keyScratch_.data());
+}
+
+}  // namespace store

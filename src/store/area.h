@@ -1,0 +1,106 @@
+// A work area in use: one open table, its current record and record buffer,
+// its filter and its controlling order.
+#pragma once
+
+#include "store/order.h"
+#include "store/table.h"
+#include "store/workspace.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+// A field's value from a record's bytes.
+Value fieldValue(const Field& field, const char* record);
+
+class Area {
+public:
+    Area(Workspace& ws, int number, std::string alias, std::unique_ptr<Table> table);
+
+    int number() const { return number_; }
+    const std::string& alias() const { return alias_; }
+    Table& table() { return *table_; }
+    const Table& table() const { return *table_; }
+    const std::vector<Field>& fields() const { return table_->fields(); }
+
+    // 0-based field index by name (any case), -1 when absent.
+    int fieldIndex(std::string_view name) const;
+    Value get(int index) const;
+    enum class Put { Done, AtEnd, TypeMismatch, TooWide };
+    Put put(int index, const Value& value);
+
+    long recno() const { return recno_; }
+    long recordCount() const { return table_->recordCount(); }
+    bool atEnd() const { return recno_ > recordCount(); }
+    bool bof = false, eof = false, found = false;
+    bool deleted() const { return !atEnd() && buffer_[0] == '*'; }
+    void markDeleted(bool on);
+
+    // Writes a changed or appended record and brings the order up to date.
+    // False (after the failure was raised) when it could not be written.
+    bool flush();
+    // Writes what is pending, the header when the count changed, and commits.
+    void close();
+
+    void goTop();
+    void goBottom();
+    void goTo(long recno);
+    void skip(long n);
+    void append();
+    // After a pack or an empty: the order rebuilt from the file.
+    void afterRewrite();
+
+    bool passesFilter();
+    Condition filter;
+    std::string filterText;
+
+    // Orders
+    // Builds the order, writes it into the (just created) index file and goes to the top.
+    void buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
+                    KeyExpression key, int keyField);
+    const std::filesystem::path& orderPath() const { return orderPath_; }
+    void clearOrder();
+    Order* order() { return order_.get(); }
+    const std::string& orderKeyText() const { return orderKeyText_; }
+    bool seek(const Value& key);
+    Value currentKey();
+
+    bool holdsAppendLock = false;
+
+private:
+    bool load(long recno);
+    void toEndPosition();
+    bool visible();
+    long first() const;
+    long last() const;
+    long next(long recno) const;
+    long previous(long recno) const;
+    void keyOfBuffer(char* out);
+    void fillOrder();
+    // Makes this area current while a condition or key of the caller runs.
+    template <class F>
+    auto asCurrent(F&& f);
+
+    Workspace& ws_;
+    int number_;
+    std::string alias_;
+    std::unique_ptr<Table> table_;
+    std::vector<char> buffer_;
+    long recno_ = 1;
+    bool changed_ = false;
+    bool appended_ = false;
+    bool headerDirty_ = false;
+    bool wrote_ = false;
+
+    std::unique_ptr<Order> order_;
+    std::filesystem::path orderPath_;
+    std::string orderKeyText_;
+    KeyExpression orderKey_;
+    int orderField_ = -1;
+    std::vector<char> keyScratch_;
+};
+
+}  // namespace store

@@ -1,0 +1,69 @@
+// The store's file layer: the only place that calls the operating system's file
+// functions. Errors come back as the system's error numbers in their DOS form
+// (2 not found, 5 access denied, 32 sharing violation).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace store::fs {
+
+inline constexpr int NOT_FOUND = 2;
+inline constexpr int ACCESS_DENIED = 5;
+inline constexpr int SHARING_VIOLATION = 32;
+
+enum class Access { Read, ReadWrite };
+// Exclusive: nobody else may open the file while it is open, this program included.
+// Shared: others may open it shared too, nobody exclusively.
+enum class Share { Exclusive, Shared };
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing regular file and takes its lock at once.
+    static File open(const std::filesystem::path& path, Access access, Share share, int& osCode);
+    // Opens or creates `path` for writing, exclusively, and empties it.
+    static File create(const std::filesystem::path& path, int& osCode);
+    // Creates a new, exclusively held file in the folder of `near`; `made` gets its path.
+    static File createBeside(const std::filesystem::path& near, std::filesystem::path& made,
+                             int& osCode);
+
+    bool isOpen() const;
+    void close();
+
+    // Bytes read (fewer at the end of the file), or -1 with osCode set.
+    long long readAt(std::uint64_t offset, void* data, std::size_t size, int& osCode);
+    // True when every byte was written.
+    bool writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode);
+    bool size(std::uint64_t& bytes, int& osCode) const;
+    bool truncate(std::uint64_t bytes, int& osCode);
+    bool sync(int& osCode);
+
+    // A lock on one byte far past any data, used as the append lock of a shared
+    // table; it does not keep anyone from reading or writing records.
+    bool tryLockAppend();
+    void unlockAppend();
+
+    // Puts `replacement` (a file from createBeside, at `replacementPath`) in the
+    // place of this file at `path`, in one step, and carries on with it: the file's
+    // lock is held throughout, so no other opener gets in between.
+    bool replaceWith(File&& replacement, const std::filesystem::path& replacementPath,
+                     const std::filesystem::path& path, int& osCode);
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+    bool appendLocked_ = false;
+};
+
+}  // namespace store::fs

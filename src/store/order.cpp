@@ -1,0 +1,157 @@
+#include "store/order.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace store {
+
+namespace {
+void encodeNumber(double value, char* out)
+{
+    if (value == 0)
+        value = 0;  // -0 sorts with 0
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    bits = (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+    for (int i = 7; i >= 0; --i, bits >>= 8)
+        out[i] = static_cast<char>(bits & 0xFF);
+}
+
+double decodeNumber(const char* in)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = bits << 8 | static_cast<unsigned char>(in[i]);
+    bits = (bits >> 63) ? bits & ~(std::uint64_t{1} << 63) : ~bits;
+    return std::bit_cast<double>(bits);
+}
+}  // namespace
+
+Order::Order(char keyType, int keyWidth)
+    : type_(keyType),
+      width_(keyType == 'N' ? 8 : keyType == 'D' ? 8 : keyType == 'L' ? 1 : std::max(1, keyWidth))
+{
+}
+
+void Order::encode(const Value& value, char* out) const
+{
+    switch (type_) {
+    case 'N':
+        encodeNumber(numberOf(value), out);
+        return;
+    case 'D':
+        std::memcpy(out, dateToStored(dateOf(value)).data(), 8);
+        return;
+    case 'L':
+        out[0] = boolOf(value) ? 'T' : 'F';
+        return;
+    default: {
+        const std::string* text = std::get_if<std::string>(&value);
+        const std::size_t n = text ? std::min(text->size(), width()) : 0;
+        if (n)
+            std::memcpy(out, text->data(), n);
+        std::memset(out + n, ' ', width() - n);
+    }
+    }
+}
+
+Value Order::decode(const char* key) const
+{
+    switch (type_) {
+    case 'N':
+        return decodeNumber(key);
+    case 'D':
+        return dateFromStored(std::string_view(key, 8));
+    case 'L':
+        return key[0] == 'T';
+    default:
+        return std::string(key, width());
+    }
+}
+
+void Order::add(const char* key)
+{
+    keys_.insert(keys_.end(), key, key + width());
+    sequence_.push_back(static_cast<std::uint32_t>(count()));
+}
+
+bool Order::before(std::uint32_t a, std::uint32_t b) const
+{
+    const int c = std::memcmp(keyOf(a), keyOf(b), width());
+    return c < 0 || (c == 0 && a < b);
+}
+
+void Order::sort()
+{
+    std::sort(sequence_.begin(), sequence_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return before(a, b); });
+}
+
+void Order::clear()
+{
+    keys_.clear();
+    sequence_.clear();
+}
+
+std::size_t Order::placeOf(long recno) const
+{
+    const auto r = static_cast<std::uint32_t>(recno);
+    return static_cast<std::size_t>(
+        std::lower_bound(sequence_.begin(), sequence_.end(), r,
+                         [this](std::uint32_t a, std::uint32_t b) { return before(a, b); }) -
+        sequence_.begin());
+}
+
+void Order::update(long recno, const char* key)
+{
+    if (!holds(recno)) {
+        if (recno != static_cast<long>(count()) + 1)
+            return;
+        keys_.insert(keys_.end(), key, key + width());
+    } else {
+        if (std::memcmp(keyOf(recno), key, width()) == 0)
+            return;
+        sequence_.erase(sequence_.begin() + static_cast<std::ptrdiff_t>(placeOf(recno)));
+        std::memcpy(keys_.data() + static_cast<std::size_t>(recno - 1) * width(), key, width());
+    }
+    sequence_.insert(sequence_.begin() + static_cast<std::ptrdiff_t>(placeOf(recno)),
+                     static_cast<std::uint32_t>(recno));
+}
+
+long Order::first() const { return sequence_.empty() ? 0 : sequence_.front(); }
+long Order::last() const { return sequence_.empty() ? 0 : sequence_.back(); }
+
+long Order::position(long recno) const
+{
+    if (!holds(recno))
+        return 0;
+    return static_cast<long>(placeOf(recno)) + 1;
+}
+
+long Order::next(long recno) const
+{
+    const long p = position(recno);
+    return p == 0 ? 0 : recordAt(static_cast<std::size_t>(p));
+}
+
+long Order::previous(long recno) const
+{
+    const long p = position(recno);
+    return p <= 1 ? 0 : recordAt(static_cast<std::size_t>(p - 2));
+}
+
+long Order::recordAt(std::size_t place) const
+{
+    return place < sequence_.size() ? static_cast<long>(sequence_[place]) : 0;
+}
+
+std::size_t Order::lowerBound(std::string_view prefix) const
+{
+    const std::size_t n = std::min(prefix.size(), width());
+    return static_cast<std::size_t>(
+        std::partition_point(sequence_.begin(), sequence_.end(),
+                             [&](std::uint32_t r) { return std::memcmp(keyOf(r), prefix.data(), n) < 0; }) -
+        sequence_.begin());
+}
+
+}  // namespace store

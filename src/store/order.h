@@ -1,0 +1,66 @@
+// An order: the records of a table in the sequence of a fixed-width key.
+//
+// Keys are held as bytes whose byte-by-byte order is the key order (numbers
+// are encoded so), one per record number, plus the sequence of record numbers;
+// equal keys keep record-number order.
+#pragma once
+
+#include "store/value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+class Order {
+public:
+    // Key type: 'C' text, 'N' number, 'D' date, 'L' true/false.
+    Order(char keyType, int keyWidth);
+
+    char keyType() const { return type_; }
+    int keyWidth() const { return width_; }
+    long size() const { return static_cast<long>(sequence_.size()); }
+
+    // Encodes a value as a key of this order; a value of another type as the blank key.
+    void encode(const Value& value, char* out) const;
+    Value decode(const char* key) const;
+
+    // Building: add the records 1, 2, ... in turn, then sort once.
+    void add(const char* key);
+    void sort();
+    void clear();
+
+    // Keeps the order current when record `recno` was written with `key`
+    // (a record one past the last is added).
+    void update(long recno, const char* key);
+    bool holds(long recno) const { return recno >= 1 && recno <= static_cast<long>(count()); }
+
+    // Walking: 0 when there is no such record.
+    long first() const;
+    long last() const;
+    long next(long recno) const;
+    long previous(long recno) const;
+    // 1-based place of the record in the sequence, 0 when it has no entry.
+    long position(long recno) const;
+
+    // Record at `place` (0-based) in the sequence, 0 past the end.
+    long recordAt(std::size_t place) const;
+    // First place whose key's leading part is not smaller than `prefix`.
+    std::size_t lowerBound(std::string_view prefix) const;
+    const char* keyOf(long recno) const { return keys_.data() + static_cast<std::size_t>(recno - 1) * width(); }
+
+private:
+    std::size_t width() const { return static_cast<std::size_t>(width_); }
+    std::size_t count() const { return keys_.size() / width(); }
+    bool before(std::uint32_t a, std::uint32_t b) const;
+    std::size_t placeOf(long recno) const;
+
+    char type_;
+    int width_;
+    std::vector<char> keys_;               // by record number
+    std::vector<std::uint32_t> sequence_;  // record numbers in key order
+};
+
+}  // namespace store

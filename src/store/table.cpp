@@ -1,0 +1,265 @@
+#include "store/table.h"
+
+#include "store/clock.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace store {
+
+namespace {
+constexpr unsigned char VERSION = 0x03;
+constexpr char HEADER_END = 0x0D;
+constexpr char END_OF_FILE = 0x1A;
+constexpr std::size_t HEADER_SIZE = 32;
+constexpr std::size_t DESCRIPTOR_SIZE = 32;
+constexpr std::size_t WINDOW_BYTES = 64 * 1024;
+
+unsigned u16(const char* p)
+{
+    return static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8;
+}
+
+void put32(char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Reads the descriptors; false with the status when they are not usable.
+Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, std::vector<Field>& fields)
+{
+    bool ended = false;
+    int offset = 1;
+    for (std::size_t pos = HEADER_SIZE; pos < header.size(); pos += DESCRIPTOR_SIZE) {
+        if (header[pos] == HEADER_END) {
+            ended = true;
+            break;
+        }
+        if (pos + DESCRIPTOR_SIZE > header.size())
+            break;
+        const char* d = header.data() + pos;
+        Field f;
+        for (int i = 0; i < 11 && d[i] != '\0'; ++i)
+            f.name += upper(d[i]);
+        while (!f.name.empty() && f.name.back() == ' ')
+            f.name.pop_back();
+        while (!f.name.empty() && f.name.front() == ' ')
+            f.name.erase(f.name.begin());
+        f.type = d[11];
+        const int low = static_cast<unsigned char>(d[16]);
+        const int high = static_cast<unsigned char>(d[17]);
+        switch (f.type) {
+        case 'C':
+            f.width = low + 256 * high;
+            break;
+        case 'N':
+            f.width = low;
+            f.decimals = high;
+            break;
+        case 'L':
+            f.width = 1;
+            break;
+        case 'D':
+            f.width = low == 3 || low == 4 ? low : 8;
+            break;
+        default:
+            return Table::OpenStatus::BadFieldType;
+        }
+        if (f.width == 0)
+            return Table::OpenStatus::BadHeader;
+        f.offset = offset;
+        offset += f.width;
+        fields.push_back(std::move(f));
+    }
+    if (!ended || fields.empty() || offset > recordLength)
+        return Table::OpenStatus::BadHeader;
+    return Table::OpenStatus::Opened;
+}
+}  // namespace
+
+Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, bool shared)
+{
+    OpenResult result;
+    std::unique_ptr<Table> t(new Table);
+    t->name_ = path;
+    std::error_code ec;
+    t->path_ = std::filesystem::absolute(path, ec);
+    if (ec)
+        t->path_ = path;
+    t->readOnly_ = readOnly;
+    t->shared_ = shared;
+    t->file_ = fs::File::open(t->path_, readOnly ? fs::Access::Read : fs::Access::ReadWrite,
+                              shared ? fs::Share::Shared : fs::Share::Exclusive, result.osCode);
+    if (!t->file_.isOpen()) {
+        result.status = OpenStatus::OsError;
+        return result;
+    }
+    result.status = OpenStatus::BadHeader;
+    std::uint64_t length = 0;
+    if (!t->file_.size(length, result.osCode) || length < HEADER_SIZE)
+        return result;
+    t->header_.resize(HEADER_SIZE);
+    if (t->file_.readAt(0, t->header_.data(), HEADER_SIZE, result.osCode) !=
+        static_cast<long long>(HEADER_SIZE))
+        return result;
+    if (static_cast<unsigned char>(t->header_[0]) != VERSION)
+        return result;
+    t->headerLength_ = static_cast<int>(u16(&t->header_[8]));
+    t->recordLength_ = static_cast<int>(u16(&t->header_[10]));
+    if (t->headerLength_ < static_cast<int>(HEADER_SIZE + 1) ||
+        static_cast<std::uint64_t>(t->headerLength_) > length || t->recordLength_ < 2)
+        return result;
+    t->header_.resize(static_cast<std::size_t>(t->headerLength_));
+    const std::size_t rest = t->header_.size() - HEADER_SIZE;
+    if (t->file_.readAt(HEADER_SIZE, t->header_.data() + HEADER_SIZE, rest, result.osCode) !=
+        static_cast<long long>(rest))
+        return result;
+    result.status = readFields(t->header_, t->recordLength_, t->fields_);
+    if (result.status != OpenStatus::Opened)
+        return result;
+    // The count is taken from the file length: a record cut short does not count.
+    t->recordCount_ = static_cast<long>((length - static_cast<std::uint64_t>(t->headerLength_)) /
+                                        static_cast<std::uint64_t>(t->recordLength_));
+    t->scratch_.resize(static_cast<std::size_t>(t->recordLength_) + 1);
+    result.table = std::move(t);
+    return result;
+}
+
+bool Table::read(long recno, char* out, int& osCode)
+{
+    const auto length = static_cast<std::size_t>(recordLength_);
+    if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) {
+        const long fits = std::max<long>(1, static_cast<long>(WINDOW_BYTES / length));
+        const long wanted = std::max<long>(1, std::min(fits, recordCount_ - recno + 1));
+        window_.resize(static_cast<std::size_t>(wanted) * length);
+        windowCount_ = 0;
+        const long long got = file_.readAt(recordOffset(recno), window_.data(), window_.size(), osCode);
+        if (got < static_cast<long long>(length)) {
+            if (got >= 0)
+                osCode = 0;
+            return false;
+        }
+        windowFirst_ = recno;
+        windowCount_ = static_cast<long>(static_cast<std::size_t>(got) / length);
+    }
+    std::memcpy(out, window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, length);
+    return true;
+}
+
+bool Table::write(long recno, const char* record, int& osCode)
+{
+    const auto length = static_cast<std::size_t>(recordLength_);
+    std::memcpy(scratch_.data(), record, length);
+    std::size_t size = length;
+    if (recno == recordCount_)
+        scratch_[size++] = END_OF_FILE;
+    if (!file_.writeAt(recordOffset(recno), scratch_.data(), size, osCode))
+        return false;
+    if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
+        std::memcpy(window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, record,
+                    length);
+    return true;
+}
+
+void Table::stampHeader(long count)
+{
+    const Date today = Clock::today();
+    header_[0] = static_cast<char>(VERSION);
+    header_[1] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    header_[2] = static_cast<char>(today.month);
+    header_[3] = static_cast<char>(today.day);
+    put32(&header_[4], static_cast<std::uint32_t>(count));
+    header_[8] = static_cast<char>(headerLength_ & 0xFF);
+    header_[9] = static_cast<char>((headerLength_ >> 8) & 0xFF);
+    header_[10] = static_cast<char>(recordLength_ & 0xFF);
+    header_[11] = static_cast<char>((recordLength_ >> 8) & 0xFF);
+}
+
+bool Table::writeHeader(int& osCode)
+{
+    stampHeader(recordCount_);
+    const std::uint64_t end = recordOffset(recordCount_ + 1);
+    return file_.writeAt(0, header_.data(), HEADER_SIZE, osCode) &&
+           file_.writeAt(end, &END_OF_FILE, 1, osCode) && file_.truncate(end + 1, osCode);
+}
+
+bool Table::replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osCode)
+{
+    std::filesystem::path tempPath;
+    fs::File temp = fs::File::createBeside(path_, tempPath, osCode);
+    if (!temp.isOpen())
+        return false;
+    if (!fill(temp, osCode) || !file_.replaceWith(std::move(temp), tempPath, path_, osCode)) {
+        temp.close();
+        std::error_code ignored;
+        std::filesystem::remove(tempPath, ignored);
+        return false;
+    }
+    windowCount_ = 0;
+    return true;
+}
+
+bool Table::pack(long& removed, int& osCode)
+{
+    removed = 0;
+    for (long r = 1; r <= recordCount_; ++r) {
+        if (!read(r, scratch_.data(), osCode))
+            return false;
+        if (scratch_[0] == '*')
+            ++removed;
+    }
+    if (removed == 0)
+        return true;
+    const long kept = recordCount_ - removed;
+    const auto length = static_cast<std::size_t>(recordLength_);
+    const bool done = replaceBy(
+        [&](fs::File& out, int& err) {
+            stampHeader(kept);
+            if (!out.writeAt(0, header_.data(), header_.size(), err))
+                return false;
+            std::vector<char> chunk;
+            chunk.reserve(WINDOW_BYTES + length + 1);
+            std::uint64_t at = static_cast<std::uint64_t>(headerLength_);
+            for (long r = 1; r <= recordCount_; ++r) {
+                if (!read(r, scratch_.data(), err))
+                    return false;
+                if (scratch_[0] == '*')
+                    continue;
+                chunk.insert(chunk.end(), scratch_.data(), scratch_.data() + length);
+                if (chunk.size() >= WINDOW_BYTES) {
+                    if (!out.writeAt(at, chunk.data(), chunk.size(), err))
+                        return false;
+                    at += chunk.size();
+                    chunk.clear();
+                }
+            }
+            chunk.push_back(END_OF_FILE);
+            return out.writeAt(at, chunk.data(), chunk.size(), err);
+        },
+        osCode);
+    if (done)
+        recordCount_ = kept;
+    else
+        removed = 0;
+    return done;
+}
+
+bool Table::zap(int& osCode)
+{
+    const bool done = replaceBy(
+        [&](fs::File& out, int& err) {
+            stampHeader(0);
+            return out.writeAt(0, header_.data(), header_.size(), err) &&
+                   out.writeAt(header_.size(), &END_OF_FILE, 1, err);
+        },
+        osCode);
+    if (done)
+        recordCount_ = 0;
+    return done;
+}
+
+}  // namespace store

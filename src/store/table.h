@@ -1,0 +1,89 @@
+// One open dBase III table file: its header, its structure and its records.
+// Records are read through a small read-ahead window, never the whole file.
+#pragma once
+
+#include "store/field.h"
+#include "store/file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+class Table {
+public:
+    enum class OpenStatus {
+        Opened,
+        OsError,      // the file could not be opened (osCode)
+        BadHeader,    // short, not version 0x03, or inconsistent lengths
+        BadFieldType  // a type letter other than C, N, L, D
+    };
+
+    struct OpenResult {
+        std::unique_ptr<Table> table;
+        OpenStatus status = OpenStatus::OsError;
+        int osCode = 0;
+    };
+
+    static OpenResult open(const std::filesystem::path& path, bool readOnly, bool shared);
+
+    // The name as opened, and the absolute path (the current folder may change later).
+    const std::filesystem::path& name() const { return name_; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::vector<Field>& fields() const { return fields_; }
+    bool readOnly() const { return readOnly_; }
+    bool shared() const { return shared_; }
+    int recordLength() const { return recordLength_; }
+    long recordCount() const { return recordCount_; }
+    void setRecordCount(long count) { recordCount_ = count; }
+
+    // Reads record `recno` (1-based) into `out` (recordLength bytes).
+    bool read(long recno, char* out, int& osCode);
+    // Writes record `recno`; the last record is followed by the end-of-file byte.
+    bool write(long recno, const char* record, int& osCode);
+    // Header with today's date and the current count, the end-of-file byte after
+    // the last record, and the file cut there.
+    bool writeHeader(int& osCode);
+    bool sync(int& osCode) { return file_.sync(osCode); }
+
+    // Puts a file holding only the records that are not marked deleted in the
+    // table's place, numbered in their old order. `removed` gets how many went;
+    // with none to remove the file is left as it is.
+    bool pack(long& removed, int& osCode);
+    // Puts a file without records in the table's place.
+    bool zap(int& osCode);
+
+    bool tryLockAppend() { return file_.tryLockAppend(); }
+    void unlockAppend() { file_.unlockAppend(); }
+
+private:
+    Table() = default;
+    void stampHeader(long count);
+    bool replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osCode);
+    std::uint64_t recordOffset(long recno) const
+    {
+        return static_cast<std::uint64_t>(headerLength_) +
+               static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(recordLength_);
+    }
+
+    fs::File file_;
+    std::filesystem::path name_;
+    std::filesystem::path path_;
+    bool readOnly_ = false;
+    bool shared_ = false;
+    std::vector<char> header_;  // the whole header as read, descriptors included
+    std::vector<Field> fields_;
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+    long recordCount_ = 0;
+
+    std::vector<char> window_;  // read-ahead: records windowFirst_ .. windowFirst_+windowCount_-1
+    long windowFirst_ = 0;
+    long windowCount_ = 0;
+    std::vector<char> scratch_;
+};
+
+}  // namespace store
