@@ -1,0 +1,75 @@
+// Test helpers: dBase III files made from a field list and rows, a temporary
+// working folder, and a failure handler that records and answers as told.
+#pragma once
+
+#include "store/failure.h"
+#include "store/workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace storetest {
+
+struct Col {
+    std::string name;
+    char type;
+    int width;
+    int decimals = 0;
+};
+
+// A row holds one text per field, padded as the type wants (C left, N right);
+// a row whose first text is "*" before the values is marked deleted (see deletedRow).
+struct Row {
+    std::vector<std::string> values;
+    bool deleted = false;
+};
+
+inline Row deletedRow(std::vector<std::string> values) { return Row{std::move(values), true}; }
+
+struct DbfOptions {
+    unsigned char version = 0x03;
+    int headerPadding = 0;       // bytes after the 0x0D
+    long storedCount = -1;       // -1: the real count
+    bool endOfFileByte = true;
+};
+
+std::string makeDbf(const std::vector<Col>& cols, const std::vector<Row>& rows, DbfOptions options = {});
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+std::string readFile(const std::filesystem::path& path);
+
+// The record bytes (flag included) of record `recno` of a table file.
+std::string recordBytes(const std::string& file, long recno);
+long storedCount(const std::string& file);
+
+// A fresh current folder for each test, removed afterwards; a recording handler
+// installed that answers Default unless `answer` says otherwise.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `name` (".dbf" added) in the current folder.
+    void table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows,
+               DbfOptions options = {});
+
+    // The failures raised so far, oldest first.
+    std::vector<store::Error> failures;
+    // Decides each answer; default: Default.
+    std::function<store::Reply(const store::Error&)> answer;
+    store::Workspace ws;
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previous_;
+    store::FailureHandler previousHandler_;
+};
+
+// Failure record checks in one line.
+void expectFailure(const store::Error& e, int genCode, const char* subsystem, int subCode,
+                   const char* description, bool canRetry, bool canDefault);
+
+}  // namespace storetest

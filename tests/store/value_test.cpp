@@ -1,0 +1,75 @@
+#include "store/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace store;
+
+TEST(FormatDecimal, RoundsHalfAwayFromZeroOnTheWrittenDecimal)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.5, 0, "13"},     {0.125, 2, "0.13"},   {2.675, 2, "2.68"},   {-0.125, 2, "-0.13"},
+        {1.005, 2, "1.01"},  {-2.5, 0, "-3"},      {9.995, 2, "10.00"},  {99.5, 0, "100"},
+        {0.0, 2, "0.00"},    {-0.001, 2, "0.00"},  {7, 0, "7"},          {1e20, 0, "100000000000000000000"},
+        {0.1, 3, "0.100"},   {123.456, 1, "123.5"}, {-0.0, 1, "0.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDecimal(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+}
+
+TEST(FormatNumberField, RightAlignsAndRefusesWhatDoesNotFit)
+{
+    EXPECT_EQ(formatNumberField(12.5, 6, 2), std::optional<std::string>(" 12.50"));
+    EXPECT_EQ(formatNumberField(-3, 4, 0), std::optional<std::string>("  -3"));
+    EXPECT_EQ(formatNumberField(123.45, 6, 2), std::optional<std::string>("123.45"));
+    EXPECT_EQ(formatNumberField(1234.5, 6, 2), std::nullopt);
+    EXPECT_EQ(formatNumberField(99.995, 5, 2), std::nullopt);  // rounds to 100.00
+    EXPECT_EQ(formatNumberField(std::numeric_limits<double>::infinity(), 10, 0), std::nullopt);
+    EXPECT_EQ(formatNumberField(std::nan(""), 10, 0), std::nullopt);
+}
+
+TEST(ParseNumber, ReadsFieldTextBlankAsZero)
+{
+    EXPECT_EQ(parseNumber("  12.50"), 12.5);
+    EXPECT_EQ(parseNumber("   -3"), -3);
+    EXPECT_EQ(parseNumber("      "), 0);
+    EXPECT_EQ(parseNumber("******"), 0);
+    EXPECT_EQ(parseNumber(" +4"), 4);
+}
+
+TEST(Dates, StoredFormShownFormAndBack)
+{
+    EXPECT_EQ(dateToStored(Date{2026, 3, 9}), "20260309");
+    EXPECT_EQ(dateToStored(Date{}), "        ");
+    EXPECT_EQ(dateFromStored("20240229"), (Date{2024, 2, 29}));
+    EXPECT_TRUE(dateFromStored("        ").empty());
+    EXPECT_TRUE(dateFromStored("20230229").empty());
+    EXPECT_TRUE(dateFromStored("2023AB01").empty());
+
+    EXPECT_EQ(formatDate(Date{2026, 3, 9}, "dd/mm/yyyy"), "09/03/2026");
+    EXPECT_EQ(formatDate(Date{2026, 3, 9}, "mm/dd/yy"), "03/09/26");
+    EXPECT_EQ(formatDate(Date{}, "dd/mm/yyyy"), "  /  /    ");
+
+    EXPECT_EQ(parseDate("09/03/2026", "dd/mm/yyyy"), (Date{2026, 3, 9}));
+    EXPECT_EQ(parseDate("9/3/2026", "dd/mm/yyyy"), (Date{2026, 3, 9}));
+    EXPECT_EQ(parseDate("03/09/26", "mm/dd/yy"), (Date{2026, 3, 9}));
+    EXPECT_EQ(parseDate("03/09/86", "mm/dd/yy"), (Date{1986, 3, 9}));
+    EXPECT_TRUE(parseDate("  /  /    ", "dd/mm/yyyy").empty());
+    EXPECT_TRUE(parseDate("31/02/2026", "dd/mm/yyyy").empty());
+    EXPECT_TRUE(parseDate("garbage", "dd/mm/yyyy").empty());
+}
+
+TEST(TextComparison, PrefixRuleWithExactOff)
+{
+    EXPECT_TRUE(textEqualsPrefix("POPESCU ION", "POP"));
+    EXPECT_FALSE(textEqualsPrefix("POP", "POPESCU"));
+    EXPECT_TRUE(textEqualsPrefix("ANY", ""));
+    EXPECT_FALSE(textEqualsPrefix("pop", "POP"));
+}
