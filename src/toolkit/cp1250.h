@@ -6,7 +6,8 @@
 
 namespace toolkit {
 
-// Every byte has a meaning; the five bytes 1250 leaves unassigned become U+FFFD.
+// Every byte has a meaning; the five bytes 1250 leaves unassigned stand for
+// the control characters of the same number, so every byte comes back unchanged.
 std::string utf8FromCp1250(std::string_view bytes);
 
 // Romanian letters with comma below (s, t in both cases) become their cedilla

@@ -21,7 +21,8 @@ bool EnterNavigation();
 void SetCloseAllowed(bool on);
 bool CloseAllowed();
 
-// The record store the combos and browses read. Must outlive every window.
+// The record store the combos and browses read; null (the default) stands for
+// the program's store::workspace(). Must outlive every window.
 void SetWorkspace(store::Workspace* workspace);
 store::Workspace* CurrentWorkspace();
 

@@ -60,6 +60,7 @@ public:
     Tab tab(const std::string& name, Rect rect, TabDef def);
 
 protected:
+    friend class Tab;
     Container(std::weak_ptr<detail::WindowEntry> window, std::string tabName, int page)
         : window_(std::move(window)), tabName_(std::move(tabName)), page_(page) {}
 

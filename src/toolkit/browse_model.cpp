@@ -1,0 +1,133 @@
+#include "toolkit/browse_model.h"
+
+#include "store/value.h"
+#include "toolkit/qtext.h"
+#include "toolkit/records.h"
+
+namespace toolkit::detail {
+
+BrowseModel::BrowseModel(std::string workArea, std::vector<Column> columns, bool editable, QObject* parent)
+    : QAbstractTableModel(parent), workArea_(std::move(workArea)), columns_(std::move(columns)), editable_(editable)
+{
+}
+
+void BrowseModel::reload()
+{
+    beginResetModel();
+    records_ = visibleRecords(workArea_);
+    rowOfRecord_.clear();
+    for (std::size_t row = 0; row < records_.size(); ++row) rowOfRecord_[records_[row]] = static_cast<int>(row);
+    cache_.clear();
+    endResetModel();
+}
+
+long BrowseModel::recnoAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(row)] : 0;
+}
+
+int BrowseModel::rowOf(long recno) const
+{
+    const auto found = rowOfRecord_.find(recno);
+    return found == rowOfRecord_.end() ? -1 : found->second;
+}
+
+int BrowseModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
+}
+
+int BrowseModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+const QStringList& BrowseModel::cells(int row) const
+{
+    const auto hit = cache_.find(row);
+    if (hit != cache_.end()) return hit->second;
+    if (cache_.size() >= CACHED_ROWS) cache_.clear();
+
+    QStringList texts;
+    if (areaOpen(workArea_)) {
+        store::Workspace& ws = workspaceInUse();
+        RecordVisit visit(ws, workArea_);
+        ws.DBGOTO(recnoAt(row));
+        for (const Column& column : columns_) {
+            const int pos = ws.FIELDPOS(column.field);
+            texts << (pos ? cellText(ws.FIELDGET(pos), ws.fields()[static_cast<std::size_t>(pos - 1)], ws) : QString());
+        }
+    }
+    while (texts.size() < static_cast<qsizetype>(columns_.size())) texts << QString();
+    return cache_.emplace(row, std::move(texts)).first->second;
+}
+
+QVariant BrowseModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return cells(index.row()).at(index.column());
+    if (role == Qt::EditRole) return editText(index);
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = shapeOf(index.column()).type == 'N';
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(columns_.size()))
+        return toQt(columns_[static_cast<std::size_t>(section)].caption);
+    return {};
+}
+
+Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid() && shapeOf(index.column()).type != '\0') flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+BrowseModel::FieldShape BrowseModel::shapeOf(int column) const
+{
+    if (!areaOpen(workArea_) || column < 0 || column >= static_cast<int>(columns_.size())) return {};
+    store::Workspace& ws = workspaceInUse();
+    store::Workspace::Scope scope(ws, workArea_);
+    const int pos = ws.FIELDPOS(columns_[static_cast<std::size_t>(column)].field);
+    if (!pos) return {};
+    const store::Field& field = ws.fields()[static_cast<std::size_t>(pos - 1)];
+    return {field.type, field.width, field.decimals};
+}
+
+QString BrowseModel::editText(const QModelIndex& index) const
+{
+    return cells(index.row()).at(index.column());
+}
+
+bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !areaOpen(workArea_)) return false;
+    const FieldShape shape = shapeOf(index.column());
+    if (shape.type == '\0') return false;
+    store::Workspace& ws = workspaceInUse();
+    {
+        RecordVisit visit(ws, workArea_);
+        ws.DBGOTO(recnoAt(index.row()));
+        const std::string field = columns_[static_cast<std::size_t>(index.column())].field;
+        const std::string text = fromQt(value.toString());
+        if (shape.type == 'N')
+            ws.FIELDPUT(field, store::Value(store::parseNumber(text)));
+        else if (shape.type == 'C')
+            ws.FIELDPUT(field, store::Value(text));
+        else if (shape.type == 'D')
+            ws.FIELDPUT(field, store::Value(ws.CTOD(text)));
+        else
+            ws.FIELDPUT(field, store::Value(text == "T" || text == "t" || text == "Y" || text == "y"));
+    }
+    cache_.erase(index.row());
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+}  // namespace toolkit::detail

@@ -1,0 +1,277 @@
+#include "toolkit/browse_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "toolkit/entries.h"
+#include "toolkit/qtext.h"
+#include "toolkit/records.h"
+#include "toolkit/settings.h"
+
+namespace toolkit::detail {
+namespace {
+
+// Editor of one cell: Enter or Ctrl+W writes, Escape (or leaving it) changes nothing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(BrowseModel* model, std::function<void(bool)> closed, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), closed_(std::move(closed))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        const BrowseModel::FieldShape shape = model_->shapeOf(index.column());
+        if (shape.type == 'N') {
+            const int whole = shape.decimals > 0 ? shape.width - shape.decimals - 1 : shape.width;
+            const QString pattern = shape.decimals > 0
+                ? QString("^\\d{0,%1}(\\.\\d{0,%2})?$").arg(whole).arg(shape.decimals)
+                : QString("^\\d{0,%1}$").arg(whole);
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+            editor->setAlignment(Qt::AlignRight);
+        } else if (shape.width > 0) {
+            editor->setMaxLength(shape.width);
+        }
+        editor->installEventFilter(const_cast<CellDelegate*>(this));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = static_cast<QLineEdit*>(editor);
+        line->setText(model_->editText(index));
+        line->selectAll();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (writing_) model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (!editor) return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool ctrlW = key->key() == Qt::Key_W && (key->modifiers() & Qt::ControlModifier);
+            if (enter || ctrlW) {
+                finish(editor, true);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                finish(editor, false);
+                return true;
+            }
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return true;
+        } else if (event->type() == QEvent::FocusOut && !finishing_) {
+            finish(editor, false);
+            return false;
+        }
+        return false;
+    }
+
+private:
+    void finish(QLineEdit* editor, bool write)
+    {
+        finishing_ = true;
+        writing_ = write;
+        if (write) emit commitData(editor);
+        writing_ = false;
+        emit closeEditor(editor, write ? QAbstractItemDelegate::SubmitModelCache
+                                       : QAbstractItemDelegate::RevertModelCache);
+        finishing_ = false;
+        closed_(write);
+    }
+
+    BrowseModel* model_;
+    std::function<void(bool)> closed_;
+    mutable bool writing_ = false;
+    bool finishing_ = false;
+};
+
+}  // namespace
+
+BrowseView::BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owner)
+    : QTableView(parent),
+      model_(new BrowseModel(def.workArea, def.columns, def.inPlaceEdit, this)),
+      owner_(owner),
+      inPlaceEdit_(def.inPlaceEdit)
+{
+    setModel(model_);
+    setFont(qtFont(def.font));
+    setShowGrid(def.gridLines);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    for (std::size_t k = 0; k < def.columns.size(); ++k)
+        setColumnWidth(static_cast<int>(k), def.columns[k].width);
+    if (!def.tooltip.empty()) setToolTip(toQt(def.tooltip));
+    if (!def.tabStop) setFocusPolicy(Qt::ClickFocus);
+    if (inPlaceEdit_) setItemDelegate(new CellDelegate(model_, [this](bool written) { editorClosed(written); }, this));
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionMoved(); });
+}
+
+long BrowseView::value() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : model_->recnoAt(rows.first().row());
+}
+
+void BrowseView::select(long recno, QAbstractItemView::ScrollHint hint)
+{
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    const int row = model_->rowOf(recno);
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex index = model_->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index, hint);
+    }
+    quiet_ = wasQuiet;
+}
+
+void BrowseView::synchronise(long recno)
+{
+    if (!BrowseSync() || recno == 0 || !areaOpen(model_->workArea())) return;
+    store::Workspace& ws = workspaceInUse();
+    store::Workspace::Scope scope(ws, model_->workArea());
+    ws.DBGOTO(recno);
+}
+
+void BrowseView::setValue(long recno)
+{
+    last_ = recno;
+    select(recno, QAbstractItemView::PositionAtCenter);
+    synchronise(value());
+    runAction(owner_->onChange);
+}
+
+void BrowseView::selectionMoved()
+{
+    if (quiet_) return;
+    // The user moved the selection.
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    last_ = value();
+    synchronise(last_);
+    runAction(owner_->onChange);
+}
+
+void BrowseView::refresh()
+{
+    const long selected = value();
+    const int oldRow = model_->rowOf(selected);
+    const int offset = oldRow >= 0 ? oldRow - verticalScrollBar()->value() : 0;
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    model_->reload();
+    long keep = selected;
+    if (model_->rowOf(keep) < 0) {
+        // The selected record left the list: the table's current record, else the first row.
+        long current = 0;
+        if (areaOpen(model_->workArea())) {
+            store::Workspace& ws = workspaceInUse();
+            store::Workspace::Scope scope(ws, model_->workArea());
+            current = ws.RECNO();
+        }
+        keep = model_->rowOf(current) >= 0 ? current : model_->recnoAt(0);
+    }
+    select(keep, QAbstractItemView::EnsureVisible);
+    const int newRow = model_->rowOf(keep);
+    if (newRow >= 0 && oldRow >= 0) verticalScrollBar()->setValue(std::max(0, newRow - offset));
+    quiet_ = wasQuiet;
+}
+
+void BrowseView::activate()
+{
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    model_->reload();
+    long recno = last_;
+    if (recno == 0 && areaOpen(model_->workArea())) {
+        store::Workspace& ws = workspaceInUse();
+        store::Workspace::Scope scope(ws, model_->workArea());
+        recno = ws.RECNO();
+    }
+    select(recno, QAbstractItemView::PositionAtCenter);
+    synchronise(value());
+    quiet_ = wasQuiet;
+}
+
+void BrowseView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const long recno = value();
+        if (inPlaceEdit_) {
+            if (recno == 0) return;
+            if (recno != walkRecord_) walkColumn_ = 0;
+            walkRecord_ = recno;
+            editCell(model_->rowOf(recno), walkColumn_, true);
+        } else {
+            runAction(owner_->onClick);
+        }
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BrowseView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) return;
+    if (inPlaceEdit_)
+        editCell(index.row(), index.column(), false);
+    else
+        runAction(owner_->onClick);
+}
+
+void BrowseView::editCell(int row, int column, bool walking)
+{
+    if (row < 0 || column < 0 || column >= model_->columnCount()) return;
+    walking_ = walking;
+    editingColumn_ = column;
+    const QModelIndex index = model_->index(row, column);
+    setCurrentIndex(index);
+    edit(index);
+}
+
+void BrowseView::editorClosed(bool written)
+{
+    const int column = editingColumn_;
+    const bool walking = walking_;
+    walking_ = false;
+    editingColumn_ = -1;
+    if (written) refresh();
+    if (!walking) return;
+    const int last = model_->columnCount() - 1;
+    if (!written) {
+        walkColumn_ = column >= last ? 0 : column;
+        return;
+    }
+    if (column >= last) {
+        walkColumn_ = 0;
+        return;
+    }
+    walkColumn_ = column + 1;
+    if (value() == walkRecord_) editCell(model_->rowOf(walkRecord_), walkColumn_, true);
+}
+
+}  // namespace toolkit::detail

@@ -1,0 +1,55 @@
+// The data browse: a table view over a BrowseModel, with the selection rules,
+// browse synchronisation and in-place editing (internal).
+#pragma once
+
+#include <QTableView>
+
+#include "toolkit/browse_model.h"
+#include "toolkit/control_defs.h"
+
+namespace toolkit::detail {
+
+struct ControlEntry;
+
+class BrowseView : public QTableView {
+public:
+    BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owner);
+
+    BrowseModel& records() { return *model_; }
+
+    long value() const;  // selected record number, 0 when none
+
+    // Selects the record mid-page, moves the table to it when synchronising,
+    // and runs the change operation.
+    void setValue(long recno);
+
+    // Re-reads the rows keeping the selected record on its screen row.
+    void refresh();
+
+    // Activation: re-reads the rows and selects the last value set, or at
+    // first the table's current record; no change operation runs.
+    void activate();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void select(long recno, QAbstractItemView::ScrollHint hint);
+    void selectionMoved();
+    void synchronise(long recno);
+    void editCell(int row, int column, bool walking);
+    void editorClosed(bool written);
+
+    BrowseModel* model_;
+    ControlEntry* owner_;
+    bool inPlaceEdit_;
+    bool quiet_ = false;  // selection changes made by the toolkit itself
+    long last_ = 0;       // the last value set; 0 when none yet
+    bool walking_ = false;
+    int walkColumn_ = 0;
+    long walkRecord_ = 0;
+    int editingColumn_ = -1;
+};
+
+}  // namespace toolkit::detail

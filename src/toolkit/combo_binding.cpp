@@ -1,0 +1,68 @@
+#include "toolkit/combo_binding.h"
+
+#include <QSignalBlocker>
+
+#include "toolkit/qtext.h"
+#include "toolkit/records.h"
+
+namespace toolkit::detail {
+
+ComboBinding::ComboBinding(QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
+                           long declared)
+    : box_(box), workArea_(std::move(workArea)), itemField_(std::move(itemField)),
+      valueField_(std::move(valueField)), last_(declared)
+{
+}
+
+void ComboBinding::refill()
+{
+    const QSignalBlocker block(box_);
+    box_->clear();
+    items_.clear();
+    if (areaOpen(workArea_)) {
+        store::Workspace& ws = workspaceInUse();
+        RecordVisit visit(ws, workArea_);
+        const int itemPos = ws.FIELDPOS(itemField_);
+        const int valuePos = ws.FIELDPOS(valueField_);
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
+            const store::Value shown = itemPos ? ws.FIELDGET(itemPos) : ws.FIELDGET(itemField_);
+            const store::Value value = valuePos ? ws.FIELDGET(valuePos) : ws.FIELDGET(valueField_);
+            const store::Field& field = ws.fields()[static_cast<std::size_t>(itemPos ? itemPos - 1 : 0)];
+            box_->addItem(itemPos ? cellText(shown, field, ws) : toQt(store::textOf(shown)));
+            items_.push_back({ws.RECNO(), datumOf(value, ws)});
+        }
+    }
+    choose(last_);
+}
+
+void ComboBinding::choose(long recno)
+{
+    last_ = recno;
+    const QSignalBlocker block(box_);
+    if (items_.empty()) {
+        box_->setCurrentIndex(-1);
+        return;
+    }
+    int index = static_cast<int>(items_.size()) - 1;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        if (items_[k].recno == recno) {
+            index = static_cast<int>(k);
+            break;
+        }
+    }
+    box_->setCurrentIndex(index);
+}
+
+Datum ComboBinding::value() const
+{
+    const int index = box_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(items_.size())) return Datum(0);
+    return items_[static_cast<std::size_t>(index)].value;
+}
+
+void ComboBinding::chosenByUser(int index)
+{
+    if (index >= 0 && index < static_cast<int>(items_.size())) last_ = items_[static_cast<std::size_t>(index)].recno;
+}
+
+}  // namespace toolkit::detail

@@ -1,0 +1,42 @@
+// The items of a drop-down list over a table field (internal).
+#pragma once
+
+#include <QComboBox>
+#include <string>
+#include <vector>
+
+#include "toolkit/datum.h"
+
+namespace toolkit::detail {
+
+class ComboBinding {
+public:
+    ComboBinding(QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
+                 long declared);
+
+    // Re-reads the items from the table and chooses the last record set.
+    void refill();
+
+    // Chooses record number n, or the last item when no record has n.
+    void choose(long recno);
+
+    Datum value() const;  // the chosen record's value field, 0 when none
+
+    // Follows the user's choice.
+    void chosenByUser(int index);
+
+private:
+    struct Item {
+        long recno = 0;
+        Datum value;
+    };
+
+    QComboBox* box_;
+    std::string workArea_;
+    std::string itemField_;
+    std::string valueField_;
+    long last_ = 0;  // the last record number set or chosen
+    std::vector<Item> items_;
+};
+
+}  // namespace toolkit::detail

@@ -1,0 +1,38 @@
+#include "toolkit/number_mask.h"
+
+#include "store/value.h"
+
+namespace toolkit::detail {
+
+NumberMask NumberMask::parse(const std::string& mask)
+{
+    NumberMask result;
+    bool afterPoint = false;
+    for (char c : mask) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c == '9') {
+            (afterPoint ? result.decimals : result.whole) += 1;
+        }
+    }
+    if (result.whole == 0 && result.decimals == 0) result.whole = 10;
+    return result;
+}
+
+QString NumberMask::pattern() const
+{
+    if (decimals == 0) return QString("^\\d{0,%1}$").arg(whole);
+    return QString("^\\d{0,%1}(\\.\\d{0,%2})?$").arg(whole).arg(decimals);
+}
+
+double numberFromText(const std::string& text, int decimals)
+{
+    return store::parseNumber(store::formatDecimal(store::parseNumber(text), decimals));
+}
+
+std::string textFromNumber(double value, int decimals)
+{
+    return store::formatDecimal(value, decimals);
+}
+
+}  // namespace toolkit::detail

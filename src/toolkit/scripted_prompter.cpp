@@ -1,0 +1,53 @@
+#include "toolkit/scripted_prompter.h"
+
+namespace toolkit {
+namespace {
+const char* boxName(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Plain: return "MsgBox";
+    case BoxKind::Info: return "MsgInfo";
+    case BoxKind::Stop: return "MsgStop";
+    case BoxKind::Exclamation: return "MsgExclamation";
+    case BoxKind::YesNo: return "MsgYesNo";
+    case BoxKind::Fatal: return "Fatal";
+    }
+    return "MsgBox";
+}
+}  // namespace
+
+bool ScriptedPrompter::messageBox(BoxKind kind, const std::string& text, const std::string& title)
+{
+    shown_.push_back({boxName(kind), text, title});
+    if (kind != BoxKind::YesNo) return true;
+    if (yesNo_.empty()) return false;
+    const bool yes = yesNo_.front();
+    yesNo_.pop_front();
+    return yes;
+}
+
+std::string ScriptedPrompter::inputBox(const std::string& prompt, const std::string& title)
+{
+    shown_.push_back({"InputBox", prompt, title});
+    if (inputs_.empty()) return "";
+    std::string text = std::move(inputs_.front());
+    inputs_.pop_front();
+    return text;
+}
+
+std::filesystem::path ScriptedPrompter::openFile(const std::vector<FileFilter>&, const std::string& title,
+                                                 const std::filesystem::path& folder)
+{
+    shown_.push_back({"GetFile", folder.string(), title});
+    if (files_.empty()) return {};
+    std::filesystem::path file = std::move(files_.front());
+    files_.pop_front();
+    return file;
+}
+
+void ScriptedPrompter::shellOpen(const std::string& file)
+{
+    shown_.push_back({"ShellOpen", file, ""});
+}
+
+}  // namespace toolkit

@@ -1,0 +1,36 @@
+#include "toolkit/settings.h"
+
+#include <QCoreApplication>
+
+namespace toolkit {
+namespace {
+struct Settings {
+    bool browseSync = false;
+    bool enterNavigation = false;
+    bool closeAllowed = true;
+    store::Workspace* workspace = nullptr;
+};
+
+Settings& settings()
+{
+    static Settings current;
+    return current;
+}
+}  // namespace
+
+void SetBrowseSync(bool on) { settings().browseSync = on; }
+bool BrowseSync() { return settings().browseSync; }
+void SetEnterNavigation(bool on) { settings().enterNavigation = on; }
+bool EnterNavigation() { return settings().enterNavigation; }
+void SetCloseAllowed(bool on) { settings().closeAllowed = on; }
+bool CloseAllowed() { return settings().closeAllowed; }
+void SetWorkspace(store::Workspace* workspace) { settings().workspace = workspace; }
+store::Workspace* CurrentWorkspace() { return settings().workspace; }
+
+void PROCESSMESSAGES()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,368 @@
+#include "toolkit/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "store/failure.h"
+#include "toolkit/browse_view.h"
+#include "toolkit/combo_binding.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/entries.h"
+#include "toolkit/misuse.h"
+#include "toolkit/qtext.h"
+#include "toolkit/settings.h"
+#include "toolkit/window_widget.h"
+
+namespace toolkit {
+
+using detail::ControlEntry;
+using detail::WindowEntry;
+using detail::toQt;
+
+namespace detail {
+
+WindowWidget::WindowWidget(std::shared_ptr<WindowEntry> entry) : entry_(std::move(entry)) {}
+
+void WindowWidget::closeForRelease()
+{
+    releasing_ = true;
+    close();
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+    if (releasing_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!CloseAllowed()) {
+        MsgStop("Close not allowed");
+        return;
+    }
+    Window(entry_).Release();
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == entry_->client && entry_->toolbar)
+        entry_->toolbar->setFixedWidth(entry_->client->width());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::shared_ptr<WindowEntry> liveWindow(const std::weak_ptr<WindowEntry>& window, const char* operation)
+{
+    auto entry = window.lock();
+    if (!entry || entry->released) reportMisuse(operation, "Window not defined.");
+    return entry;
+}
+
+std::shared_ptr<ControlEntry> newControl(WindowEntry& window, const std::string& name, Kind kind,
+                                         const char* operation)
+{
+    const std::string folded = foldName(name);
+    if (window.byName.count(folded))
+        reportMisuse(operation, "Control " + name + " Of " + window.def.name + " Already defined.");
+    auto entry = std::make_shared<ControlEntry>();
+    entry->name = name;
+    entry->kind = kind;
+    entry->window = &window;
+    window.controls.push_back(entry);
+    window.byName[folded] = entry;
+    return entry;
+}
+
+QChar mnemonicOf(const std::string& caption)
+{
+    for (std::size_t k = 0; k + 1 < caption.size(); ++k) {
+        if (caption[k] != '&') continue;
+        if (caption[k + 1] == '&') {
+            ++k;
+            continue;
+        }
+        return toQt(caption.substr(k + 1, 1)).at(0).toUpper();
+    }
+    return {};
+}
+
+}  // namespace detail
+
+namespace {
+
+Qt::WindowFlags flagsFor(const WindowDef& def)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (def.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (def.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (def.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+QIcon iconFor(const std::string& file)
+{
+    const QString name = toQt(file);
+    if (!file.empty() && QFileInfo::exists(name)) return QIcon(name);
+    return QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
+}
+
+// Gives the window its declared outer size and position.
+void applyGeometry(WindowEntry& entry)
+{
+    QWidget* w = entry.widget;
+    const Rect r = entry.def.rect;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize inner(std::max(1, r.width - frame.width()), std::max(1, r.height - frame.height()));
+    if (entry.def.resizable)
+        w->resize(inner);
+    else
+        w->setFixedSize(inner);
+    w->move(r.x, r.y);
+}
+
+void centerOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = w->frameGeometry().size();
+    w->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void releaseEntry(const std::shared_ptr<WindowEntry>& entry);
+
+}  // namespace
+
+Window Window::define(const WindowDef& def)
+{
+    store::OperationFrame frame("DEFINE WINDOW");
+    detail::ensureEventFilter();
+    if (detail::findWindow(def.name)) reportMisuse("DEFINE WINDOW", "Window " + def.name + " already defined.");
+
+    auto entry = std::make_shared<WindowEntry>();
+    entry->def = def;
+    auto* widget = new detail::WindowWidget(entry);
+    entry->widget = widget;
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    widget->setWindowFlags(flagsFor(def));
+    widget->setWindowTitle(toQt(def.title));
+    widget->setWindowIcon(iconFor(def.icon));
+    widget->setFont(detail::qtFont(Font{}));
+    entry->client = new QWidget(widget);
+    entry->client->installEventFilter(widget);
+    widget->setCentralWidget(entry->client);
+    widget->resize(def.rect.width, def.rect.height);
+    widget->move(def.rect.x, def.rect.y);
+    detail::windows().push_back(entry);
+    return Window(entry);
+}
+
+std::string Window::name() const
+{
+    return detail::liveWindow(window_, "GETWINDOW")->def.name;
+}
+
+Menu Window::menu(const std::string& caption)
+{
+    auto entry = detail::liveWindow(window_, "DEFINE MENU");
+    entry->menus.push_back(entry->widget->menuBar()->addMenu(toQt(caption)));
+    return Menu(entry, static_cast<int>(entry->menus.size()) - 1);
+}
+
+Menu& Menu::item(const std::string& caption, Action action)
+{
+    auto entry = detail::liveWindow(window_, "DEFINE MENU");
+    QAction* item = entry->menus.at(static_cast<std::size_t>(index_))->addAction(toQt(caption));
+    QObject::connect(item, &QAction::triggered, item, [action] { detail::runAction(action); });
+    return *this;
+}
+
+Menu& Menu::separator()
+{
+    auto entry = detail::liveWindow(window_, "DEFINE MENU");
+    entry->menus.at(static_cast<std::size_t>(index_))->addSeparator();
+    return *this;
+}
+
+Toolbar Window::toolbar(const std::string& name, ToolbarDef def)
+{
+    auto entry = detail::liveWindow(window_, "DEFINE TOOLBAR");
+    auto control = detail::newControl(*entry, name, Kind::Toolbar, "DEFINE TOOLBAR");
+    auto* bar = new QFrame(entry->client);
+    bar->setFrameStyle(def.sunken ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    bar->move(0, 0);
+    bar->setFixedWidth(entry->client->width());
+    bar->setFixedHeight(std::max(def.buttonHeight, def.imageHeight) + 2 * bar->frameWidth() + 8);
+    control->toolbarDef = def;
+    detail::attachWidget(*control, bar);
+    entry->toolbar = bar;
+    return Toolbar(Control(control), entry);
+}
+
+Control Window::statusBar(StatusBarDef def)
+{
+    auto entry = detail::liveWindow(window_, "DEFINE STATUSBAR");
+    auto control = detail::newControl(*entry, "StatusBar", Kind::StatusBar, "DEFINE STATUSBAR");
+    QStatusBar* bar = entry->widget->statusBar();
+    bar->setFont(detail::qtFont(def.font));
+    bar->setSizeGripEnabled(false);
+    for (const StatusPart& part : def.parts) {
+        auto* label = new QLabel(toQt(part.text), bar);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (part.width > 0) {
+            label->setFixedWidth(part.width);
+            bar->addPermanentWidget(label, 0);
+        } else {
+            bar->addWidget(label, 1);
+        }
+    }
+    detail::attachWidget(*control, bar);
+    return Control(control);
+}
+
+Control Window::control(const std::string& name) const
+{
+    auto entry = detail::liveWindow(window_, "GETCONTROL");
+    const auto found = entry->byName.find(detail::foldName(name));
+    if (found == entry->byName.end())
+        reportMisuse("GETCONTROL", "Control " + name + " Of " + entry->def.name + " not defined.");
+    return Control(found->second);
+}
+
+bool Window::hasControl(const std::string& name) const
+{
+    auto entry = window_.lock();
+    return entry && !entry->released && entry->byName.count(detail::foldName(name)) != 0;
+}
+
+void Window::Show()
+{
+    auto entry = detail::liveWindow(window_, "ACTIVATE");
+    if (entry->shown) return;
+    entry->shown = true;
+    QWidget* w = entry->widget;
+    if (!entry->def.main) {
+        for (const auto& other : detail::windows()) {
+            if (other == entry || !other->shown || other->released || !other->widget) continue;
+            if (!other->widget->isEnabled()) continue;
+            other->widget->setEnabled(false);
+            entry->disabledOthers.push_back(other->widget.data());
+        }
+        w->setWindowModality(Qt::ApplicationModal);
+    }
+    if (entry->maximizeOnShow) {
+        w->showMaximized();
+    } else {
+        w->show();
+        applyGeometry(*entry);
+        if (entry->centerOnShow) centerOnScreen(w);
+    }
+    w->activateWindow();
+    w->raise();
+
+    detail::runAction(entry->def.onInit);
+    if (entry->released) return;
+    const auto controls = entry->controls;
+    for (const auto& control : controls) {
+        if (control->combo) control->combo->refill();
+        if (control->browse) control->browse->activate();
+    }
+}
+
+void Window::Activate()
+{
+    auto entry = detail::liveWindow(window_, "ACTIVATE");
+    if (entry->shown) {
+        entry->widget->activateWindow();
+        return;
+    }
+    Show();
+    if (entry->released) return;
+    QEventLoop loop;
+    entry->loop = &loop;
+    loop.exec();
+    entry->loop = nullptr;
+}
+
+namespace {
+
+void releaseEntry(const std::shared_ptr<WindowEntry>& entry)
+{
+    if (entry->released) return;
+    entry->released = true;
+    if (entry->def.main) {
+        auto all = detail::windows();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (*it != entry) releaseEntry(*it);
+    }
+    detail::runAction(entry->def.onRelease);
+    for (const auto& other : entry->disabledOthers)
+        if (other) other->setEnabled(true);
+    auto& all = detail::windows();
+    all.erase(std::remove(all.begin(), all.end(), entry), all.end());
+    if (entry->widget) {
+        entry->widget->closeForRelease();
+        entry->widget->hide();
+        entry->widget->deleteLater();
+    }
+    if (!entry->disabledOthers.empty() && entry->disabledOthers.back())
+        entry->disabledOthers.back()->activateWindow();
+    if (entry->loop) entry->loop->quit();
+}
+
+}  // namespace
+
+void Window::Release()
+{
+    auto entry = window_.lock();
+    if (!entry || entry->released) return;
+    releaseEntry(entry);
+}
+
+void Window::Center()
+{
+    auto entry = detail::liveWindow(window_, "CENTER");
+    entry->centerOnShow = true;
+    if (entry->shown) centerOnScreen(entry->widget);
+}
+
+void Window::Maximize()
+{
+    auto entry = detail::liveWindow(window_, "MAXIMIZE");
+    entry->maximizeOnShow = true;
+    if (entry->shown) entry->widget->showMaximized();
+}
+
+bool Window::visible() const
+{
+    auto entry = window_.lock();
+    return entry && !entry->released && entry->widget && entry->widget->isVisible();
+}
+
+bool Window::enabled() const
+{
+    auto entry = window_.lock();
+    return entry && !entry->released && entry->widget && entry->widget->isEnabled();
+}
+
+bool Window::grabToPng(const std::filesystem::path& file) const
+{
+    auto entry = detail::liveWindow(window_, "GRAB");
+    return entry->widget->grab().save(QString::fromStdU16String(file.u16string()), "PNG");
+}
+
+}  // namespace toolkit
