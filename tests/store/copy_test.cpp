@@ -1,0 +1,79 @@
+// __COPYFILE: a byte copy in blocks, and its failures.
+#include "support.h"
+
+using namespace store;
+using namespace storetest;
+
+namespace {
+class CopyFile : public StoreTest {};
+
+std::string pattern(std::size_t size)
+{
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>((i * 131 + i / 8192) & 0xFF);
+    return s;
+}
+}  // namespace
+
+TEST_F(CopyFile, CopiesEveryByteAndReplacesTheTarget)
+{
+    for (std::size_t size : {std::size_t{0}, std::size_t{8192}, std::size_t{20001}}) {
+        writeFile("src.bin", pattern(size));
+        writeFile("dst.bin", std::string(50000, 'x'));
+        EXPECT_TRUE(COPYFILE("src.bin", "dst.bin")) << size;
+        EXPECT_EQ(readFile("dst.bin"), pattern(size)) << size;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(CopyFile, ATableCopyCarriesItsDeletedRecords)
+{
+    table("cadre", {{"NUME", 'C', 5}}, {Row{{"A"}}, deletedRow({"B"})});
+    EXPECT_TRUE(COPYFILE("cadre.dbf", "cadre.xls"));
+    EXPECT_EQ(readFile("cadre.xls"), readFile("cadre.dbf"));
+}
+
+TEST_F(CopyFile, AMissingSourceIsOpenErrorAndRetryTriesAgain)
+{
+    int asked = 0;
+    answer = [&](const Error&) { return Reply{++asked < 2 ? Answer::Retry : Answer::Default}; };
+    EXPECT_FALSE(COPYFILE("missing.dbf", "dst.dbf"));
+    ASSERT_EQ(failures.size(), 2u);
+    expectFailure(failures[0], 21, "BASE", 2012, "Open error", true, true);
+    EXPECT_EQ(failures[0].operation, "missing.dbf");
+    EXPECT_EQ(failures[0].osCode, 2);
+    EXPECT_FALSE(std::filesystem::exists("dst.dbf"));
+}
+
+TEST_F(CopyFile, ASourceHeldExclusivelyIsASharingViolation)
+{
+    table("cadre", {{"NUME", 'C', 5}}, {Row{{"A"}}});
+    ASSERT_TRUE(workspace().DBUSEAREA(true, "cadre"));
+    EXPECT_FALSE(COPYFILE("cadre.dbf", "copy.dbf"));
+    workspace().DBCLOSEALL();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].genCode, 21);
+    EXPECT_EQ(failures[0].osCode, 32);
+}
+
+TEST_F(CopyFile, ATargetThatCannotBeCreatedIsCreateError)
+{
+    writeFile("src.bin", "abc");
+    std::filesystem::create_directory("dst.bin");
+    EXPECT_FALSE(COPYFILE("src.bin", "dst.bin"));
+    ASSERT_EQ(failures.size(), 1u);
+    expectFailure(failures[0], 20, "BASE", 2012, "Create error", true, true);
+    EXPECT_EQ(failures[0].operation, "dst.bin");
+    EXPECT_EQ(failures[0].osCode, 5);
+}
+
+TEST_F(CopyFile, CopyingAFileOntoItselfLeavesItWhole)
+{
+    writeFile("same.bin", pattern(100));
+    EXPECT_FALSE(COPYFILE("same.bin", "same.bin"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].genCode, 20);
+    EXPECT_EQ(failures[0].osCode, 32);
+    EXPECT_EQ(readFile("same.bin"), pattern(100));
+}
