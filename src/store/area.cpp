@@ -196,9 +196,9 @@ bool Area::flush()
     if (!changed_)
         return true;
     int osCode = 0;
-    const bool written = table_->write(recno_, buffer_.data(), osCode);
-    changed_ = false;
     const bool wasAppended = std::exchange(appended_, false);
+    const bool written = table_->write(recno_, buffer_.data(), wasAppended, osCode);
+    changed_ = false;
     if (holdsAppendLock) {
         table_->unlockAppend();
         holdsAppendLock = false;

@@ -150,18 +150,30 @@ bool Table::read(long recno, char* out, int& osCode)
     return true;
 }
 
-bool Table::write(long recno, const char* record, int& osCode)
+bool Table::write(long recno, const char* record, bool appended, int& osCode)
 {
     const auto length = static_cast<std::size_t>(recordLength_);
     std::memcpy(scratch_.data(), record, length);
     std::size_t size = length;
-    if (recno == recordCount_)
+    if (appended)
         scratch_[size++] = END_OF_FILE;
     if (!file_.writeAt(recordOffset(recno), scratch_.data(), size, osCode))
         return false;
     if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, record,
                     length);
+    return true;
+}
+
+bool Table::recount(int& osCode)
+{
+    std::uint64_t length = 0;
+    if (!file_.size(length, osCode))
+        return false;
+    if (length >= static_cast<std::uint64_t>(headerLength_))
+        recordCount_ = static_cast<long>((length - static_cast<std::uint64_t>(headerLength_)) /
+                                         static_cast<std::uint64_t>(recordLength_));
+    windowCount_ = 0;
     return true;
 }
 

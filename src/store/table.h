@@ -42,8 +42,10 @@ public:
 
     // Reads record `recno` (1-based) into `out` (recordLength bytes).
     bool read(long recno, char* out, int& osCode);
-    // Writes record `recno`; the last record is followed by the end-of-file byte.
-    bool write(long recno, const char* record, int& osCode);
+    // Writes record `recno`; an appended record is followed by the end-of-file byte.
+    bool write(long recno, const char* record, bool appended, int& osCode);
+    // Takes the count from the file length again (a shared table others append to).
+    bool recount(int& osCode);
     // Header with today's date and the current count, the end-of-file byte after
     // the last record, and the file cut there.
     bool writeHeader(int& osCode);

@@ -433,6 +433,8 @@ bool Workspace::DBAPPEND()
             return false;
         }
         a->holdsAppendLock = true;
+        int osCode = 0;
+        a->table().recount(osCode);  // others may have appended meanwhile
     }
     a->append();
     return true;

@@ -259,3 +259,18 @@ TEST_F(Records, DateFormatSettingDrivesDateText)
     EXPECT_EQ(ws.CTOD("31/12/2025"), (Date{2025, 12, 31}));
     EXPECT_EQ(ws.SET(setting::DATEFORMAT), Value(std::string("dd/mm/yyyy")));
 }
+
+TEST_F(Records, ARecordThatCannotBeReadInFullRaisesReadError)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 100; ++i)
+        rows.push_back(Row{{"R" + std::to_string(i)}});
+    table("big", {{"TEXT", 'C', 999}}, rows);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "big"));
+    std::filesystem::resize_file("big.dbf", 65 + 10 * 1000);  // cut behind the program's back
+    ws.DBGOTO(90);
+    ASSERT_EQ(failures.size(), 1u);
+    expectFailure(failures[0], 23, "DBFNTX", 1010, "Read error", false, false);
+    EXPECT_EQ(failures[0].fileName, "big.dbf");
+    EXPECT_TRUE(ws.EOF_());
+}
