@@ -1,0 +1,52 @@
+// Runs a program that fails on a missing table in a fresh folder, as a child
+// process, and reads what it leaves: the log entry and the exit status.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "errorsys_test_support.h"
+
+namespace errorsys_test {
+namespace {
+
+int exitCodeOf(int status)
+{
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+TEST(ErrorSysEndToEnd, MissingTableLeavesTheLogEntryAndExitsWithOne)
+{
+    const fs::path previous = fs::current_path();
+    const fs::path folder = fs::temp_directory_path() /
+                            ("tarvelis-errorsys-e2e-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+
+    const std::string command = std::string("\"") + ERRORSYS_FATAL_PROGRAM + "\" 2> box.txt";
+    const int exitCode = exitCodeOf(std::system(command.c_str()));
+    const std::string log = readFile("ErrorLog.Htm");
+    const std::string box = readFile("box.txt");
+    fs::current_path(previous);
+    fs::remove_all(folder);
+
+    EXPECT_EQ(exitCode, 1);
+    const std::string message = "Error DBFNTX/1001  Open error: calif.dbf (DOS Error 2)";
+    EXPECT_EQ(log, kHeader +
+                       "<p class=\"updated\">Date:05/03/2026  Time: 09:07:04<BR>\r\n" +
+                       message + "</p><BR>\r\n" +
+                       "Called from OPENTABLES(3)\r\n<BR>\r\n"
+                       "Called from MAIN(0)\r\n<BR>\r\n"
+                       "<HR>\r\n");
+    EXPECT_NE(box.find("Program Error"), std::string::npos);
+    EXPECT_NE(box.find(message + "\r\n\r\nCalled from OPENTABLES(3)\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace errorsys_test

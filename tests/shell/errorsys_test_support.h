@@ -1,0 +1,124 @@
+// Shared pieces of the failure handler tests: a fresh current folder, a fixed
+// clock, a recording box and an exit function that throws instead of ending
+// the process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/errorsys.h"
+#include "store/clock.h"
+#include "store/failure.h"
+#include "store/workspace.h"
+
+namespace errorsys_test {
+
+namespace fs = std::filesystem;
+
+// Thrown by the replaced exit function in place of ending the process.
+struct ProcessEnded {
+    int exitCode;
+};
+
+class RecordingBox : public shell::ErrorBox {
+public:
+    struct Shown {
+        std::string text;
+        std::string title;
+    };
+    void show(const std::string& text, const std::string& title) override
+    {
+        if (beforeShow)
+            beforeShow();
+        shown.push_back({text, title});
+    }
+    std::vector<Shown> shown;
+    std::function<void()> beforeShow;  // looks at the world while the box is up
+};
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline const std::string kHeader =
+    "<HTML><HEAD><TITLE>Velstra Errorlog File</TITLE></HEAD>"
+    "<style> body{ font-family: sans-serif;background-color: #ffffff;font-size: 75%;color: #000000;}"
+    "h1{font-family: sans-serif;font-size: 150%;color: #0000cc;font-weight: bold;"
+    "background-color: #f0f0f0;}.updated{font-family: sans-serif;color: #cc0000;font-size: 110%;}"
+    ".normaltext{font-family: sans-serif;font-size: 100%;color: #000000;font-weight: normal;"
+    "text-transform: none;text-decoration: none;}</style><BODY>\r\n"
+    "<H1 Align=Center>Velstra Errorlog File</H1><BR>\r\n"
+    "<HR>\r\n";
+
+// Each test runs in a fresh current folder with the handler installed.
+class ErrorSysFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("tarvelis-errorsys-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        store::Clock::set(store::Moment{{2026, 3, 5}, {9, 7, 4}});
+        previousDateFormat_ = store::workspace().SET(store::setting::DATEFORMAT,
+                                                     std::string("dd/mm/yyyy"));
+        store::workspace().NETERR(false);
+        box_ = std::make_shared<RecordingBox>();
+        shell::ERRORSYS({box_, [](int code) { throw ProcessEnded{code}; }, {}});
+    }
+
+    void TearDown() override
+    {
+        store::workspace().DBCLOSEALL();
+        store::installFailureHandler({});
+        store::workspace().SET(store::setting::DATEFORMAT, previousDateFormat_);
+        store::Clock::set(std::nullopt);
+        fs::current_path(previousFolder_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Hands the failure to the handler; the exit code when it ends the process.
+    std::optional<int> raiseFatal(const store::Error& error)
+    {
+        try {
+            store::raise(error);
+        } catch (const ProcessEnded& ended) {
+            return ended.exitCode;
+        }
+        return std::nullopt;
+    }
+
+    std::string log() const { return readFile(folder_ / "ErrorLog.Htm"); }
+
+    fs::path folder_;
+    std::shared_ptr<RecordingBox> box_;
+
+private:
+    fs::path previousFolder_;
+    store::Value previousDateFormat_;
+};
+
+// The "Open error" of a missing table, as the store raises it.
+inline store::Error missingTable(const std::string& file)
+{
+    store::Error error = store::Error::make(store::gen::OPEN, "DBFNTX", 1001);
+    error.fileName = file;
+    error.osCode = 2;
+    error.canRetry = true;
+    error.canDefault = true;
+    return error;
+}
+
+}  // namespace errorsys_test

@@ -1,0 +1,184 @@
+// The commands of the main window that need no data, leaving the program,
+// MAIN itself and the fatal end when a toolbar picture is missing.
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "principal_test_support.h"
+#include "shell/about.h"
+#include "shell/main_program.h"
+#include "shell/maker_contact.h"
+#include "shell/principal.h"
+
+namespace principal_test {
+namespace {
+
+using shell::Principal;
+
+void setEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+#endif
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST_F(PrincipalFixture, VersionMessageHasSevenLinesSecondEmptyThirdIndentedByEightSpaces)
+{
+    Principal principal({}, {"Ana Pop", "0256 123 456", "ana.pop@example.org"});
+    principal.VERSIUNEA();
+
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    const auto& box = prompter_->shown()[0];
+    EXPECT_EQ(box.what, "MsgInfo");
+    EXPECT_EQ(box.title, "Informatii");
+    const std::vector<std::string> lines = linesOf(box.text);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Tarvelis, versiunea 1.0");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "        Realizat de Ana Pop");
+    EXPECT_EQ(lines[3], "Telefon: 0256 123 456");
+    EXPECT_EQ(lines[4], "E-mail: ana.pop@example.org");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(MakerContact, EachBuiltInValueGivesWayToItsEnvironmentVariable)
+{
+    const shell::MakerContact builtIn = shell::makerContact();
+    EXPECT_FALSE(builtIn.name.empty());
+    EXPECT_FALSE(builtIn.telephone.empty());
+    EXPECT_FALSE(builtIn.email.empty());
+
+    setEnvironment("TARVELIS_MAKER_TELEPHONE", "0740 000 111");
+    const shell::MakerContact overridden = shell::makerContact();
+    setEnvironment("TARVELIS_MAKER_TELEPHONE", "");
+    EXPECT_EQ(overridden.telephone, "0740 000 111");
+    EXPECT_EQ(overridden.name, builtIn.name);
+    EXPECT_EQ(overridden.email, builtIn.email);
+}
+
+TEST_F(PrincipalFixture, ManualButtonWithoutTheManualSaysSoAndOpensNothing)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    QTest::mouseClick(toolButton("Manual"), Qt::LeftButton);
+
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "MsgBox");
+    EXPECT_EQ(prompter_->shown()[0].text, "Nu gasesc fisierul Manual.chm");
+    EXPECT_EQ(prompter_->shown()[0].title, "Eroare");
+}
+
+TEST_F(PrincipalFixture, ManualButtonWithTheManualOpensItWithoutAMessage)
+{
+    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
+    Principal principal({}, {});
+    principal.INFO();
+
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(prompter_->shown()[0].text, "Manual.CHM");
+}
+
+#ifndef _WIN32
+// Elsewhere than on Windows the calculator is a desktop calculator found on
+// the PATH, and the explorer is the file manager showing the working folder.
+TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrNothing)
+{
+    const char* path = std::getenv("PATH");
+    const std::string previousPath = path ? path : "";
+    const fs::path bin = folder_ / "bin";
+    fs::create_directories(bin);
+    setEnvironment("PATH", bin.string());
+
+    Principal principal({}, {});
+    principal.CAL();
+    EXPECT_TRUE(prompter_->shown().empty());
+
+    std::ofstream(bin / "galculator") << "#!/bin/sh\n";
+    principal.CAL();
+    setEnvironment("PATH", previousPath);
+
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(prompter_->shown()[0].text, "galculator");
+}
+
+TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
+{
+    Principal principal({}, {});
+    principal.EXPL();
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(fs::path(prompter_->shown()[0].text), fs::current_path());
+}
+#endif
+
+TEST_F(PrincipalFixture, ExitReleasesTheMainWindow)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    QTest::mouseClick(toolButton("Iesire"), Qt::LeftButton);
+    EXPECT_FALSE(toolkit::windowExists("Principal"));
+}
+
+TEST_F(PrincipalFixture, MainShowsTheWindowMaximisedAndReturnsWhenItIsReleased)
+{
+    store::workspace().SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
+    bool maximised = false;
+    QTimer::singleShot(0, [&maximised] {
+        if (QWidget* widget = mainWidget())
+            maximised = widget->isVisible() && widget->isMaximized();
+        toolkit::window("Principal").Release();
+    });
+    shell::MAIN({});
+
+    EXPECT_TRUE(maximised);
+    EXPECT_FALSE(toolkit::windowExists("Principal"));
+    EXPECT_EQ(store::workspace().dateFormat(), "dd/mm/yyyy");
+}
+
+TEST_F(PrincipalFixture, MissingToolbarPictureEndsTheProgramThroughTheHandler)
+{
+    fs::remove(folder_ / "Find.bmp");
+    try {
+        Principal principal({}, {});
+        FAIL() << "the main window was built without its picture";
+    } catch (const ProcessEnded&) {
+    }
+    const std::string log = readFile("ErrorLog.Htm");
+    EXPECT_NE(log.find("Find.bmp"), std::string::npos) << log;
+    ASSERT_FALSE(prompter_->shown().empty());
+    EXPECT_EQ(prompter_->shown().back().what, "Fatal");
+    EXPECT_EQ(prompter_->shown().back().title, "Program Error");
+    EXPECT_NE(prompter_->shown().back().text.find("Find.bmp"), std::string::npos);
+}
+
+TEST_F(PrincipalFixture, PictureOfTheMainWindow)
+{
+    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
+    Principal principal({}, {});
+    principal.window().Show();
+    ASSERT_TRUE(principal.window().grabToPng(fs::path(TARVELIS_TEST_OUTPUT_DIR) / "principal.png"));
+}
+
+}  // namespace
+}  // namespace principal_test

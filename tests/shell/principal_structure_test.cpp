@@ -1,0 +1,203 @@
+// The main window as declared: menu, toolbar and status bar.
+#include <QAction>
+#include <algorithm>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <vector>
+
+#include "principal_test_support.h"
+#include "shell/principal.h"
+#include "toolkit/control.h"
+#include "toolkit/settings.h"
+
+namespace principal_test {
+namespace {
+
+using shell::MainCommands;
+using shell::Principal;
+
+// One line per menu entry: "-" is a separator.
+struct MenuEntry {
+    std::string menu;
+    std::vector<std::string> items;
+};
+
+const std::vector<MenuEntry> kMenu = {
+    {"&Program",
+     {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
+      "Importare Discipline", "-", "&Exportare Excel", "-", "Versiunea", "-", "&Exit"}},
+    {"&Listare",
+     {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore"}},
+    {"&Inspectorat", {"&Creare fisier pentru inspectorat"}},
+    {"&Utilitare", {"&Calculator", "&Explorer"}},
+};
+
+TEST_F(PrincipalFixture, MenuHoldsEveryItemInOrderWithItsSeparatorsAndShortcutLetters)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    QWidget* widget = mainWidget();
+    ASSERT_NE(widget, nullptr);
+    auto* bar = widget->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(kMenu.size()));
+    for (std::size_t m = 0; m < kMenu.size(); ++m) {
+        SCOPED_TRACE(kMenu[m].menu);
+        EXPECT_EQ(menus[m]->text().toStdString(), kMenu[m].menu);
+        ASSERT_NE(menus[m]->menu(), nullptr);
+        std::vector<std::string> items;
+        for (QAction* item : menus[m]->menu()->actions())
+            items.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        EXPECT_EQ(items, kMenu[m].items);
+    }
+}
+
+// The commands of the later windows are wired through MainCommands; each
+// menu item and tool button reaches the one it names.
+TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
+{
+    std::vector<std::string> ran;
+    auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+    MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
+                          record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
+                          record("RAPCD"),        record("RAPORT"), record("FISIER")};
+    Principal principal(commands, {});
+    principal.window().Show();
+    auto* bar = mainWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+
+    for (QAction* menu : bar->actions())
+        for (QAction* item : menu->menu()->actions()) {
+            const QString text = item->text();
+            if (!item->isSeparator() && text != "Versiunea" && text != "&Exit" &&
+                text != "&Calculator" && text != "&Explorer")
+                item->trigger();
+        }
+    for (const char* caption : {"Initializare", "Actualizare", "Vizualizare"}) {
+        QToolButton* tool = toolButton(caption);
+        ASSERT_NE(tool, nullptr) << caption;
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD",
+                                             "IMPDIS", "EXPORT", "RAPCD", "RAPORT", "FISIER",
+                                             "INITIALIZARE", "CADRE", "VIZUALIZARE"}));
+}
+
+TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == "&Actualizare" || item->text() == "Importare Cadre")
+                item->trigger();
+    EXPECT_TRUE(prompter_->shown().empty());
+    EXPECT_TRUE(toolkit::windowExists("Principal"));
+}
+
+TEST_F(PrincipalFixture, AltShortcutsOpenAMenuAndChooseItsItem)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    QWidget* widget = mainWidget();
+    widget->activateWindow();
+
+    QTest::keyClick(widget, Qt::Key_U, Qt::AltModifier);  // &Utilitare
+    QMenu* utilities = nullptr;
+    for (QAction* menu : widget->findChild<QMenuBar*>()->actions())
+        if (menu->text() == "&Utilitare")
+            utilities = menu->menu();
+    ASSERT_NE(utilities, nullptr);
+    ASSERT_TRUE(utilities->isVisible());
+    QTest::keyClick(utilities, Qt::Key_E);  // &Explorer
+
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+}
+
+struct ToolButtonCase {
+    const char* name;
+    const char* caption;
+};
+
+TEST_F(PrincipalFixture, ToolbarShowsFiveButtonsWithCaptionsAndPictures)
+{
+    Principal principal({}, {});
+    principal.window().Show();
+    const ToolButtonCase buttons[] = {{"Button_0", "Initializare"}, {"Button_1", "Actualizare"},
+                                      {"Button_2", "Vizualizare"},  {"Button_3", "Manual"},
+                                      {"Button_4", "Iesire"}};
+    EXPECT_EQ(toolkit::control("Principal", "ToolBar_1").kind(), toolkit::Kind::Toolbar);
+    int previousX = -1;
+    for (const ToolButtonCase& expected : buttons) {
+        SCOPED_TRACE(expected.name);
+        toolkit::Control control = toolkit::control("Principal", expected.name);
+        EXPECT_EQ(control.kind(), toolkit::Kind::ToolButton);
+        EXPECT_EQ(control.Value().text(), expected.caption);
+
+        QToolButton* button = toolButton(expected.caption);  // no "&": no shortcut
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), QSize(35, 35));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_GT(button->x(), previousX);  // left to right in table order
+        previousX = button->x();
+    }
+}
+
+struct StatusCase {
+    const char* dateFormat;
+    const char* shown;
+    int width;
+};
+
+TEST_F(PrincipalFixture, StatusBarShowsTheInspectorateAndTodayInAPartSizedForTheYear)
+{
+    const StatusCase cases[] = {{"dd/mm/yyyy", "01/10/2009", 90},
+                                {"yyyy.mm.dd", "2009.10.01", 90},
+                                {"dd/mm/yy", "01/10/09", 70}};
+    for (const StatusCase& expected : cases) {
+        SCOPED_TRACE(expected.dateFormat);
+        store::workspace().SET(store::setting::DATEFORMAT, std::string(expected.dateFormat));
+        Principal principal({}, {});
+        principal.window().Show();
+        auto* status = mainWidget()->findChild<QStatusBar*>();
+        ASSERT_NE(status, nullptr);
+        QList<QLabel*> parts = status->findChildren<QLabel*>();
+        ASSERT_EQ(parts.size(), 2);
+        std::sort(parts.begin(), parts.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        EXPECT_EQ(parts[0]->text().toStdString(), shell::kStatusInspectorate);
+        EXPECT_EQ(parts[1]->text().toStdString(), expected.shown);
+        EXPECT_EQ(parts[1]->width(), expected.width);
+        principal.window().Release();
+        dropReleasedWidgets();
+    }
+}
+
+TEST(StatusDateWidth, FourDigitYearAtEitherEndGivesNinetyElseSeventy)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"dd/mm/yyyy", 90}, {"yyyy.mm.dd", 90}, {"YYYY/MM/DD", 90}, {"dd/mm/yy", 70},
+        {"mm/yyyy/dd", 70}, {"yy/mm/dd", 70},   {"", 70}};
+    for (const auto& [format, width] : cases)
+        EXPECT_EQ(shell::statusDateWidth(format), width) << format;
+}
+
+TEST_F(PrincipalFixture, RunSettingsAreFourDigitYearsHiddenDeletedRecordsAndBrowseSync)
+{
+    store::workspace().SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
+    store::workspace().SET(store::setting::DELETED, false);
+    const shell::RunSettings settings = shell::applyRunSettings();
+    EXPECT_TRUE(settings.fourDigitYears);
+    EXPECT_EQ(store::workspace().dateFormat(), "dd/mm/yyyy");
+    EXPECT_TRUE(store::workspace().deletedHidden());
+    EXPECT_TRUE(toolkit::BrowseSync());
+    EXPECT_EQ(shell::dateFormatFor(false), "dd/mm/yy");
+}
+
+}  // namespace
+}  // namespace principal_test

@@ -1,0 +1,112 @@
+// Shared pieces of the main window tests: a fresh working folder holding the
+// supplied pictures, a fixed clock, a scripted prompter, the failure handler
+// with an exit that throws, and a look at the Qt widgets behind the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "shell/errorsys.h"
+#include "shell/program_failures.h"
+#include "shell/run_settings.h"
+#include "store/clock.h"
+#include "store/workspace.h"
+#include "toolkit/prompter.h"
+#include "toolkit/scripted_prompter.h"
+#include "toolkit/window.h"
+
+namespace principal_test {
+
+namespace fs = std::filesystem;
+
+// Thrown by the replaced exit function in place of ending the process.
+struct ProcessEnded {
+    int exitCode;
+};
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline const char* const kPictures[] = {"init.bmp", "edit.bmp", "Find.bmp", "readme.bmp",
+                                        "Close.bmp", "Cadre.Ico"};
+
+class PrincipalFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = fs::current_path();
+        folder_ = fs::temp_directory_path() /
+                  ("tarvelis-principal-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        for (const char* picture : kPictures)
+            fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder_ / picture);
+        fs::current_path(folder_);
+
+        store::Clock::set(store::Moment{{2009, 10, 1}, {8, 30, 0}});
+        shell::applyRunSettings();
+        prompter_ = std::make_shared<toolkit::ScriptedPrompter>();
+        previousPrompter_ = toolkit::installPrompter(prompter_);
+        shell::ERRORSYS(shell::programErrorSetup([](int code) { throw ProcessEnded{code}; }));
+    }
+
+    void TearDown() override
+    {
+        if (toolkit::windowExists("Principal"))
+            toolkit::window("Principal").Release();
+        dropReleasedWidgets();
+        toolkit::installPrompter(previousPrompter_);
+        store::Clock::set(std::nullopt);
+        fs::current_path(previousFolder_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Released windows leave their widgets for deletion by the event loop.
+    static void dropReleasedWidgets()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The top-level widget that shows the main window.
+    static QWidget* mainWidget()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowTitle() == "Tarvelis.")
+                return widget;
+        return nullptr;
+    }
+
+    // The main window's tool button that shows this caption.
+    static QToolButton* toolButton(const QString& caption)
+    {
+        for (QToolButton* button : mainWidget()->findChildren<QToolButton*>())
+            if (button->text() == caption)
+                return button;
+        return nullptr;
+    }
+
+    fs::path folder_;
+    std::shared_ptr<toolkit::ScriptedPrompter> prompter_;
+
+private:
+    fs::path previousFolder_;
+    std::shared_ptr<toolkit::Prompter> previousPrompter_;
+};
+
+}  // namespace principal_test
