@@ -7,6 +7,7 @@
 #pragma once
 
 #include "store/clock.h"
+#include "store/failure.h"
 #include "store/field.h"
 #include "store/value.h"
 
