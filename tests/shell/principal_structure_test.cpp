@@ -104,7 +104,8 @@ TEST_F(PrincipalFixture, AltShortcutsOpenAMenuAndChooseItsItem)
     Principal principal({}, {});
     principal.window().Show();
     QWidget* widget = mainWidget();
-    widget->activateWindow();
+    QApplication::setActiveWindow(widget);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
 
     QTest::keyClick(widget, Qt::Key_U, Qt::AltModifier);  // &Utilitare
     QMenu* utilities = nullptr;

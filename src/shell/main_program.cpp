@@ -1,0 +1,18 @@
+#include "shell/main_program.h"
+
+#include "shell/maker_contact.h"
+#include "shell/run_settings.h"
+#include "store/failure.h"
+
+namespace shell {
+
+void MAIN(MainCommands commands)
+{
+    store::OperationFrame frame("MAIN");
+    applyRunSettings();
+    Principal principal(std::move(commands), makerContact());
+    principal.window().Maximize();
+    principal.window().Activate();
+}
+
+}  // namespace shell

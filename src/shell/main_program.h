@@ -1,0 +1,12 @@
+// MAIN, the program's entry operation.
+#pragma once
+
+#include "shell/principal.h"
+
+namespace shell {
+
+// Makes the run-wide settings, defines the main window, maximises it and
+// activates it; returns when the main window has been released.
+void MAIN(MainCommands commands);
+
+}  // namespace shell

@@ -1,0 +1,159 @@
+#include "shell/principal.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "shell/about.h"
+#include "shell/run_settings.h"
+#include "shell/system_programs.h"
+#include "store/clock.h"
+#include "store/failure.h"
+#include "store/workspace.h"
+#include "toolkit/dialogs.h"
+
+namespace shell {
+
+namespace {
+
+toolkit::WindowDef principalDef()
+{
+    toolkit::WindowDef def;
+    def.name = "Principal";
+    def.title = "Tarvelis.";
+    def.rect = {0, 0, 640, 480};
+    def.icon = "Cadre.Ico";
+    def.main = true;
+    def.systemMenu = true;
+    def.minimizeBox = true;
+    def.maximizeBox = true;
+    def.resizable = true;
+    return def;
+}
+
+}  // namespace
+
+Principal::Principal(MainCommands commands, MakerContact maker)
+    : commands_(std::move(commands)),
+      maker_(std::move(maker)),
+      window_(toolkit::Window::define(principalDef()))
+{
+    defineMenu();
+    defineToolbar();
+    defineStatusBar();
+}
+
+toolkit::Action Principal::action(toolkit::Action operation) const
+{
+    return [operation = std::move(operation)] {
+        store::OperationFrame frame("(b)MAIN");
+        operation();
+    };
+}
+
+toolkit::Action Principal::command(const toolkit::Action& operation) const
+{
+    return action([operation] {
+        if (operation)
+            operation();
+    });
+}
+
+void Principal::defineMenu()
+{
+    window_.menu("&Program")
+        .item("&Initializare", command(commands_.INITIALIZARE))
+        .separator()
+        .item("&Actualizare", command(commands_.CADRE))
+        .item("&Vizualizare", command(commands_.VIZUALIZARE))
+        .separator()
+        .item("Importare Cadre", command(commands_.IMPCAD))
+        .item("Importare Discipline", command(commands_.IMPDIS))
+        .separator()
+        .item("&Exportare Excel", command(commands_.EXPORT))
+        .separator()
+        .item("Versiunea", action([this] { VERSIUNEA(); }))
+        .separator()
+        .item("&Exit", action([this] { PARASIRE(); }));
+    window_.menu("&Listare")
+        .item("Lista cadrelor si a &disciplinelor predate", command(commands_.RAPCD))
+        .separator()
+        .item("Lista cadrelor si a &numarului de ore", command(commands_.RAPORT));
+    window_.menu("&Inspectorat")
+        .item("&Creare fisier pentru inspectorat", command(commands_.FISIER));
+    window_.menu("&Utilitare")
+        .item("&Calculator", action([this] { CAL(); }))
+        .item("&Explorer", action([this] { EXPL(); }));
+}
+
+void Principal::defineToolbar()
+{
+    toolkit::ToolbarDef def;
+    def.buttonWidth = 110;
+    def.buttonHeight = 35;
+    def.imageWidth = 35;
+    def.imageHeight = 35;
+    def.flat = true;
+    def.captionRight = true;
+    def.sunken = true;
+    def.autoSize = true;
+
+    toolkit::Toolbar toolbar = window_.toolbar("ToolBar_1", def);
+    toolbar.button("Button_0", {.caption = "Initializare", .picture = "init.bmp", .tooltip = "",
+                                .onClick = command(commands_.INITIALIZARE)});
+    toolbar.button("Button_1", {.caption = "Actualizare", .picture = "edit.bmp", .tooltip = "",
+                                .onClick = command(commands_.CADRE)});
+    toolbar.button("Button_2", {.caption = "Vizualizare", .picture = "Find.bmp", .tooltip = "",
+                                .onClick = command(commands_.VIZUALIZARE)});
+    toolbar.button("Button_3", {.caption = "Manual", .picture = "readme.bmp", .tooltip = "",
+                                .onClick = action([this] { INFO(); })});
+    toolbar.button("Button_4", {.caption = "Iesire", .picture = "Close.bmp", .tooltip = "",
+                                .onClick = action([this] { PARASIRE(); })});
+}
+
+void Principal::defineStatusBar()
+{
+    store::Workspace& ws = store::workspace();
+    const std::string today = ws.DTOC(store::Clock::today());
+    window_.statusBar({.parts = {{kStatusInspectorate, 0},
+                                 {today, statusDateWidth(ws.dateFormat())}}});
+}
+
+void Principal::INFO()
+{
+    store::OperationFrame frame("INFO");
+    std::error_code ec;
+    if (std::filesystem::exists(kManualFile, ec))
+        toolkit::ShellOpen(kManualFile);
+    else
+        toolkit::MsgBox("Nu gasesc fisierul Manual.chm", "Eroare");
+}
+
+void Principal::CAL()
+{
+    store::OperationFrame frame("CAL");
+    const std::string program = calculatorProgram();
+    if (!program.empty())
+        toolkit::ShellOpen(program);
+}
+
+void Principal::EXPL()
+{
+    store::OperationFrame frame("EXPL");
+    const std::string target = fileManagerTarget();
+    if (!target.empty())
+        toolkit::ShellOpen(target);
+}
+
+void Principal::VERSIUNEA()
+{
+    store::OperationFrame frame("VERSIUNEA");
+    toolkit::MsgInfo(aboutText(maker_), kAboutTitle);
+}
+
+void Principal::PARASIRE()
+{
+    store::OperationFrame frame("PARASIRE");
+    window_.Release();
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+// The main window Principal: its menu, its toolbar ToolBar_1 and its
+// two-part status bar, and the commands that need no data: the manual
+// (INFO), the calculator (CAL), the explorer (EXPL), the version message and
+// leaving the program (PARASIRE).
+#pragma once
+
+#include <string>
+
+#include "shell/maker_contact.h"
+#include "toolkit/window.h"
+
+namespace shell {
+
+// The commands of the other windows, started from the menu and the toolbar.
+// One left empty does nothing.
+struct MainCommands {
+    toolkit::Action INITIALIZARE;  // school selection
+    toolkit::Action CADRE;         // staff window
+    toolkit::Action VIZUALIZARE;   // viewer
+    toolkit::Action IMPCAD;        // import of the staff table
+    toolkit::Action IMPDIS;        // import of the subjects table
+    toolkit::Action EXPORT;        // spreadsheet copies
+    toolkit::Action RAPCD;         // list of teachers and subjects
+    toolkit::Action RAPORT;        // list of teachers and hours
+    toolkit::Action FISIER;        // inspectorate file set
+};
+
+inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";
+inline constexpr const char* kManualFile = "Manual.CHM";
+
+class Principal {
+public:
+    // Defines the window with its menu, toolbar and status bar; the status
+    // bar's date is today's date in the date format in force, taken now.
+    // A missing toolbar picture ends the program through the failure handler.
+    Principal(MainCommands commands, MakerContact maker);
+
+    toolkit::Window& window() { return window_; }
+
+    void INFO();
+    void CAL();
+    void EXPL();
+    void VERSIUNEA();  // the About box
+    void PARASIRE();
+
+private:
+    void defineMenu();
+    void defineToolbar();
+    void defineStatusBar();
+    // An action defined inside MAIN: it runs under the frame "(b)MAIN".
+    toolkit::Action action(toolkit::Action operation) const;
+    toolkit::Action command(const toolkit::Action& operation) const;
+
+    MainCommands commands_;
+    MakerContact maker_;
+    toolkit::Window window_;
+};
+
+}  // namespace shell

@@ -1,0 +1,41 @@
+#include "shell/run_settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "store/workspace.h"
+#include "toolkit/settings.h"
+
+namespace shell {
+
+std::string dateFormatFor(bool fourDigitYears)
+{
+    return fourDigitYears ? "dd/mm/yyyy" : "dd/mm/yy";
+}
+
+RunSettings applyRunSettings()
+{
+    RunSettings settings;
+    settings.fourDigitYears = true;
+    settings.dateFormat = dateFormatFor(settings.fourDigitYears);
+    settings.deletedHidden = true;
+    settings.browseSync = true;
+
+    store::Workspace& ws = store::workspace();
+    ws.SET(store::setting::DATEFORMAT, settings.dateFormat);
+    ws.SET(store::setting::DELETED, settings.deletedHidden);
+    toolkit::SetBrowseSync(settings.browseSync);
+    return settings;
+}
+
+int statusDateWidth(std::string_view dateFormat)
+{
+    std::string lower(dateFormat);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool yearFirst = lower.starts_with("yyyy");
+    const bool yearLast = lower.ends_with("yyyy");
+    return yearFirst || yearLast ? 90 : 70;
+}
+
+}  // namespace shell
