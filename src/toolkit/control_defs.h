@@ -14,27 +14,27 @@ namespace toolkit {
 using Action = std::function<void()>;
 
 struct LabelDef {
-    std::string caption;
+    std::string caption {};
     Font font = {};
-    OptionalColour colour;     // text colour; the default colour when absent
+    OptionalColour colour {};     // text colour; the default colour when absent
     bool transparent = false;  // background of the page or window shows through
 };
 
 struct ButtonDef {
-    std::string caption;  // a "&" gives the Alt shortcut of the letter after it
+    std::string caption {};  // a "&" gives the Alt shortcut of the letter after it
     Font font = {};
-    std::string tooltip;
-    Action onClick;
+    std::string tooltip {};
+    Action onClick {};
 };
 
 struct ImageButtonDef {
-    std::string picture;  // bitmap file in the working folder
-    std::string tooltip;
-    Action onClick;
+    std::string picture {};  // bitmap file in the working folder
+    std::string tooltip {};
+    Action onClick {};
 };
 
 struct FrameDef {
-    std::string caption;
+    std::string caption {};
     Font font = {};
 };
 
@@ -43,11 +43,11 @@ struct TextBoxDef {
     Font font = {};
     bool upperCase = false;  // typed letters become capitals
     int maxLength = 255;
-    std::string value;       // initial text
+    std::string value {};       // initial text
     bool tabStop = true;
-    Action onLostFocus;
-    Action onGotFocus;
-    Action onChange;
+    Action onLostFocus {};
+    Action onGotFocus {};
+    Action onChange {};
 };
 
 // Text box whose value is a number, shown through a mask of 9s and a point
@@ -58,68 +58,68 @@ struct NumberBoxDef {
     Font font = {};
     double value = 0;
     bool tabStop = true;
-    Action onLostFocus;
-    Action onGotFocus;
-    Action onChange;
+    Action onLostFocus {};
+    Action onGotFocus {};
+    Action onChange {};
 };
 
 // Multi-line edit box: Enter starts a new line, vertical scroll bar only.
 struct EditBoxDef {
     Font font = {};
     int maxLength = 0;  // 0: no limit
-    std::string value;
+    std::string value {};
     bool tabStop = true;
-    Action onChange;
+    Action onChange {};
 };
 
 struct CheckBoxDef {
-    std::string caption;
+    std::string caption {};
     Font font = {};
     bool value = false;
     bool tabStop = true;
-    Action onChange;  // runs on every click and on every setting of the value
+    Action onChange {};  // runs on every click and on every setting of the value
 };
 
 // Drop-down list over a table: one item per visible record of the work area
 // `workArea`, in its order, showing `itemField`; its value is `valueField` of
 // the chosen record. The list chooses only among its items.
 struct ComboDef {
-    std::string workArea;
-    std::string itemField;
-    std::string valueField;
+    std::string workArea {};
+    std::string itemField {};
+    std::string valueField {};
     int value = 0;  // declared value: the record number chosen at first activation
     Font font = {};
     bool tabStop = true;
-    Action onLostFocus;
-    Action onGotFocus;
+    Action onLostFocus {};
+    Action onGotFocus {};
 };
 
 struct Column {
-    std::string caption;
+    std::string caption {};
     int width = 0;
-    std::string field;
+    std::string field {};
 };
 
 // Data browse over a work area: rows are the visible records in the area's
 // order and through its filter; its value is the selected record number.
 struct BrowseDef {
-    std::string workArea;
-    std::vector<Column> columns;
+    std::string workArea {};
+    std::vector<Column> columns {};
     Font font = {};
     bool gridLines = true;
     bool inPlaceEdit = false;  // double-click or Enter edits cells
-    std::string tooltip;
+    std::string tooltip {};
     bool tabStop = true;
-    Action onChange;           // selection change, also on every setting of the value
-    Action onDblClick;         // double-click on a row, or Enter
-    Action onLostFocus;
-    Action onGotFocus;
+    Action onChange {};           // selection change, also on every setting of the value
+    Action onDblClick {};         // double-click on a row, or Enter
+    Action onLostFocus {};
+    Action onGotFocus {};
 };
 
 struct TabDef {
-    std::vector<std::string> pages;  // page captions, page 1 first
+    std::vector<std::string> pages {};  // page captions, page 1 first
     Font font = {};
-    Action onChange;
+    Action onChange {};
 };
 
 struct ToolbarDef {
@@ -134,19 +134,19 @@ struct ToolbarDef {
 };
 
 struct ToolButtonDef {
-    std::string caption;  // a "&" gives an Alt shortcut, active while the button is enabled
-    std::string picture;  // bitmap file in the working folder; missing is a fatal failure
-    std::string tooltip;
-    Action onClick;
+    std::string caption {};  // a "&" gives an Alt shortcut, active while the button is enabled
+    std::string picture {};  // bitmap file in the working folder; missing is a fatal failure
+    std::string tooltip {};
+    Action onClick {};
 };
 
 struct StatusPart {
-    std::string text;
+    std::string text {};
     int width = 0;  // pixels; 0: takes the remaining width
 };
 
 struct StatusBarDef {
-    std::vector<StatusPart> parts;
+    std::vector<StatusPart> parts {};
     Font font = {};
 };
 

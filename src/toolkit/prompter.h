@@ -22,8 +22,8 @@ enum class BoxKind {
 
 // One line of a file dialog's type list, e.g. {"Tabele", "*.dbf"}.
 struct FileFilter {
-    std::string description;
-    std::string pattern;
+    std::string description {};
+    std::string pattern {};
 };
 
 // Texts are Windows-1250, as everywhere at the toolkit's interface.

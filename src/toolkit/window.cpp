@@ -272,7 +272,6 @@ void Window::Show()
         if (entry->centerOnShow) centerOnScreen(w);
     }
     w->activateWindow();
-    w->raise();
 
     detail::runAction(entry->def.onInit);
     if (entry->released) return;

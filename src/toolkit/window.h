@@ -30,17 +30,17 @@ struct WindowEntry;
 class Tab;
 
 struct WindowDef {
-    std::string name;
-    std::string title;
+    std::string name {};
+    std::string title {};
     Rect rect = {0, 0, 640, 480};  // outer size
-    std::string icon;              // icon file in the working folder
+    std::string icon {};              // icon file in the working folder
     bool main = false;             // the main window: releasing it ends the run
     bool systemMenu = true;        // system menu with the close box
     bool minimizeBox = false;
     bool maximizeBox = false;
     bool resizable = true;
-    Action onInit;
-    Action onRelease;
+    Action onInit {};
+    Action onRelease {};
 };
 
 // A window or a page of a tab control: the place controls are added to.

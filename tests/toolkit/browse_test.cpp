@@ -1,0 +1,288 @@
+// Data browses over a work area: rows, value, synchronisation, refresh,
+// double-click and Enter, in-place editing.
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include "fixture.h"
+#include "toolkit/browse_view.h"
+
+namespace {
+
+using namespace toolkit;
+using toolkittest::Col;
+using toolkittest::Row;
+
+const std::vector<Col> CADRE = {{"NUME", 'C', 20}, {"TOTALORE", 'N', 6, 2}, {"CNP", 'C', 13}};
+
+class Browse : public toolkittest::ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        open("cadre", CADRE,
+             {{{"POPESCU", "18.5", "1"}},
+              {{"ALBU", "12", "2"}},
+              {{"CIOBANU", "3", "3"}, true},
+              {{"MARIN", "0", "4"}},
+              {{"DUMITRU", "20.25", "5"}}});
+        ws.DBCREATEINDEX("idnume", "NUME");
+    }
+
+    Window staffWindow(BrowseDef def)
+    {
+        Window w = Window::define({.name = "Frmcad", .title = "T", .rect = {0, 0, 640, 490}});
+        if (def.workArea.empty()) def.workArea = "Cadre";
+        if (def.columns.empty()) def.columns = {{"Numele si prenumele", 120, "NUME"}, {"Ore", 40, "TOTALORE"}};
+        w.browse("brnume", {445, 40, 180, 380}, def);
+        return w;
+    }
+
+    static QTableView* view(const Control& browse) { return static_cast<QTableView*>(widget(browse)); }
+
+    static std::vector<long> rows(const Control& browse)
+    {
+        auto* v = static_cast<detail::BrowseView*>(widget(browse));
+        std::vector<long> recnos;
+        for (int row = 0; row < v->records().rowCount(); ++row) recnos.push_back(v->records().recnoAt(row));
+        return recnos;
+    }
+
+    static QString cell(const Control& browse, int row, int column)
+    {
+        return view(browse)->model()->index(row, column).data().toString();
+    }
+
+    static void clickRow(const Control& browse, int row, bool twice = false)
+    {
+        QTableView* v = view(browse);
+        const QPoint at = v->visualRect(v->model()->index(row, 0)).center();
+        if (twice)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+TEST_F(Browse, RowsAreTheVisibleRecordsInTheAreasOrderAndFilter)
+{
+    Window w = staffWindow({});
+    Control list = w.control("brnume");
+    w.Show();
+    EXPECT_EQ(rows(list), (std::vector<long>{2, 5, 4, 1}));
+    EXPECT_EQ(cell(list, 0, 0), "ALBU");
+    EXPECT_EQ(cell(list, 0, 1), "12.00");
+    EXPECT_EQ(cell(list, 1, 1), "20.25");
+    EXPECT_EQ(view(list)->model()->headerData(0, Qt::Horizontal).toString(), "Numele si prenumele");
+    EXPECT_EQ(view(list)->columnWidth(0), 120);
+
+    ws.DBSETFILTER([this] { return store::numberOf(ws.FIELDGET("TOTALORE")) > 1; }, "TOTALORE > 1");
+    list.Refresh();
+    EXPECT_EQ(rows(list), (std::vector<long>{2, 5, 1}));
+}
+
+TEST_F(Browse, ActivationSelectsTheTablesCurrentRecordWithoutTheChangeOperation)
+{
+    int changes = 0;
+    Window w = staffWindow({.onChange = [&] { ++changes; }});
+    ws.DBGOTO(4);
+    w.Show();
+    EXPECT_EQ(w.control("brnume").Value(), Datum(4));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Browse, ValueIsZeroWhenNothingIsSelected)
+{
+    open("discipline", {{"DISCIPLINA", 'C', 30}}, {});
+    Window w = Window::define({.name = "frmTant", .title = "T"});
+    Control subjects = w.browse("BRDIS", {18, 163, 604, 260},
+                                {.workArea = "discipline", .columns = {{"Denumirea disciplinei", 400, "DISCIPLINA"}}});
+    w.Show();
+    EXPECT_EQ(subjects.Value(), Datum(0));
+    EXPECT_EQ(subjects.DisplayValue(), "");
+}
+
+TEST_F(Browse, SettingTheValueSelectsSynchronisesAndRunsTheChangeOperation)
+{
+    std::vector<long> seen;  // the table's current record as the change operation finds it
+    Window w = staffWindow({.onChange = [&] { seen.push_back(ws.in("cadre", [&] { return ws.RECNO(); })); }});
+    Control list = w.control("brnume");
+    w.Show();
+
+    ws.DBGOTO(1);
+    list.SetValue(4);
+    EXPECT_EQ(list.Value(), Datum(4));
+    EXPECT_EQ(seen, (std::vector<long>{4}));
+
+    SetBrowseSync(false);
+    ws.DBGOTO(1);
+    list.SetValue(5);
+    EXPECT_EQ(list.Value(), Datum(5));
+    EXPECT_EQ(seen, (std::vector<long>{4, 1}));  // still ran, the table stayed
+
+    SetBrowseSync(true);
+    list.SetValue(5);  // the same value again still runs it
+    EXPECT_EQ(seen, (std::vector<long>{4, 1, 5}));
+
+    list.SetValue(3);  // marked deleted: no row
+    EXPECT_EQ(list.Value(), Datum(0));
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(Browse, UserSelectionSynchronisesBeforeTheChangeOperation)
+{
+    std::vector<long> seen;
+    Window w = staffWindow({.onChange = [&] { seen.push_back(ws.RECNO()); }});
+    Control list = w.control("brnume");
+    w.Show();
+    ws.DBGOTO(2);
+    clickRow(list, 3);  // POPESCU, record 1
+    EXPECT_EQ(list.Value(), Datum(1));
+    EXPECT_EQ(seen, (std::vector<long>{1}));
+
+    QTest::keyClick(view(list), Qt::Key_Up);
+    EXPECT_EQ(list.Value(), Datum(4));
+    EXPECT_EQ(seen, (std::vector<long>{1, 4}));
+}
+
+TEST_F(Browse, SelectedRecordIsPutMidPageAndKeepsItsScreenRowOnRefresh)
+{
+    ws.DBCLOSEALL();
+    std::vector<Row> many;
+    for (int k = 0; k < 200; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "N%03d", 2 * k);
+        many.push_back({{name, "1", ""}});
+    }
+    open("cadre", CADRE, many);
+    ws.DBCREATEINDEX("idnume", "NUME");
+    Window w = staffWindow({});
+    Control list = w.control("brnume");
+    w.Show();
+
+    list.SetValue(101);  // "N200", row 100
+    QTableView* v = view(list);
+    const int top = v->verticalScrollBar()->value();
+    const int pageRows = v->viewport()->height() / v->rowHeight(0);
+    EXPECT_GT(100 - top, pageRows / 2 - 2);
+    EXPECT_LT(100 - top, pageRows / 2 + 2);
+    const int y = v->visualRect(v->model()->index(100, 0)).top();
+
+    // Three names that sort before it arrive; its screen row stays.
+    for (const char* name : {"A1", "A2", "A3"}) {
+        ws.DBAPPEND();
+        ws.FIELDPUT("NUME", store::Value(std::string(name)));
+    }
+    list.Refresh();
+    EXPECT_EQ(list.Value(), Datum(101));
+    EXPECT_EQ(v->visualRect(v->model()->index(103, 0)).top(), y);
+}
+
+TEST_F(Browse, DoubleClickAndEnterRunTheDoubleClickOperation)
+{
+    int opened = 0;
+    Window w = staffWindow({.onDblClick = [&] { ++opened; }});
+    Control list = w.control("brnume");
+    w.Show();
+    clickRow(list, 1, true);
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(view(list), Qt::Key_Return);
+    QTest::keyClick(view(list), Qt::Key_Enter);
+    EXPECT_EQ(opened, 3);
+}
+
+class InPlace : public toolkittest::ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        open("discipline", {{"DISCIPLINA", 'C', 10}, {"NRORE", 'N', 6, 2}, {"CLASA", 'C', 4}},
+             {{{"MATEMATICA", "4", "5A"}}, {{"FIZICA", "2.5", "6B"}}});
+        Window w = Window::define({.name = "frmTant", .title = "T", .rect = {0, 0, 640, 490}});
+        subjects = w.browse("BRDIS", {18, 163, 604, 260},
+                            {.workArea = "discipline",
+                             .columns = {{"Denumirea disciplinei", 300, "DISCIPLINA"},
+                                         {"Nr. ore", 50, "NRORE"},
+                                         {"Clasa", 40, "CLASA"}},
+                             .inPlaceEdit = true});
+        w.Show();
+        QApplication::setActiveWindow(widget(w));
+    }
+
+    QLineEdit* editor()
+    {
+        for (QLineEdit* line : widget(subjects)->findChildren<QLineEdit*>())
+            if (line->isVisible()) return line;
+        return nullptr;
+    }
+
+    store::Value field(long recno, const char* name)
+    {
+        ws.DBGOTO(recno);
+        return ws.FIELDGET(name);
+    }
+
+    void type(const QString& text, Qt::Key finish)
+    {
+        QLineEdit* line = editor();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, finish);
+    }
+
+    Control subjects;
+};
+
+TEST_F(InPlace, DoubleClickEditsACellAndEnterWritesItAtOnce)
+{
+    QTableView* v = static_cast<QTableView*>(widget(subjects));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "2.50");
+    type("3.75x", Qt::Key_Return);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(store::numberOf(field(2, "NRORE")), 3.75);
+    EXPECT_EQ(v->model()->index(1, 1).data().toString(), "3.75");
+
+    // A text is limited to its field's width; Escape changes nothing.
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 2)).center());
+    type("10ABCDEF", Qt::Key_Escape);
+    EXPECT_EQ(store::textOf(field(1, "CLASA")), "5A  ");
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 2)).center());
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), "10ABCDEF");
+    QTest::keyClick(editor(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(store::textOf(field(1, "CLASA")), "10AB");
+}
+
+TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
+{
+    QTableView* v = static_cast<QTableView*>(widget(subjects));
+    subjects.SetValue(1);
+    QTest::keyClick(v, Qt::Key_Return);
+    type("ISTORIE", Qt::Key_Return);    // column 1 written, editor moves on
+    type("5", Qt::Key_Escape);          // column 2 left alone, walk stops
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(store::textOf(field(1, "DISCIPLINA")), "ISTORIE   ");
+    EXPECT_EQ(store::numberOf(field(1, "NRORE")), 4);
+
+    QTest::keyClick(v, Qt::Key_Return);  // resumes at column 2
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "4.00");
+    type("6", Qt::Key_Return);
+    type("7C", Qt::Key_Return);          // last column: the walk ends
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(store::numberOf(field(1, "NRORE")), 6);
+    EXPECT_EQ(store::textOf(field(1, "CLASA")), "7C  ");
+
+    QTest::keyClick(v, Qt::Key_Return);  // starts again at the first column
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "ISTORIE");
+    QTest::keyClick(editor(), Qt::Key_Escape);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Drop-down lists over a table field with a value field.
+#include <QComboBox>
+
+#include "fixture.h"
+
+namespace {
+
+using namespace toolkit;
+using toolkittest::Col;
+using toolkittest::Row;
+
+const std::vector<Col> RETEA = {{"CODSC", 'N', 8}, {"DENSC", 'C', 30}};
+const std::vector<Row> SCHOOLS = {
+    {{"101", "SCOALA A"}},
+    {{"102", "SCOALA B"}, true},  // marked deleted
+    {{"103", "SCOALA C"}},
+    {{"104", "LICEUL D"}},
+};
+
+class Combo : public toolkittest::ToolkitTest {
+protected:
+    // A window whose on-init opens `retea`, as the windows do.
+    Window schoolWindow(int declared, std::function<void()> afterOpen = {})
+    {
+        table("retea", RETEA, SCHOOLS);
+        Window w = Window::define({.name = "frmSc", .title = "T", .onInit = [this, afterOpen] {
+                                       ws.DBUSEAREA(true, "retea", "retea");
+                                       if (afterOpen) afterOpen();
+                                   }});
+        w.comboBox("CboRetea", {10, 10, 200, 150},
+                   {.workArea = "retea", .itemField = "DENSC", .valueField = "CODSC", .value = declared});
+        return w;
+    }
+
+    static QStringList items(const Control& combo)
+    {
+        auto* box = static_cast<QComboBox*>(widget(combo));
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        return texts;
+    }
+};
+
+TEST_F(Combo, IsEmptyUntilActivationThenHoldsTheLiveRecordsInTableOrder)
+{
+    Window w = schoolWindow(1);
+    Control combo = w.control("CboRetea");
+    EXPECT_TRUE(items(combo).isEmpty());
+    EXPECT_EQ(combo.Value(), Datum(0));
+    combo.SetValue(3);  // remembered for activation
+
+    w.Show();
+    EXPECT_EQ(items(combo), QStringList({"SCOALA A", "SCOALA C", "LICEUL D"}));
+    EXPECT_EQ(combo.Value(), Datum(103));
+    EXPECT_EQ(combo.DisplayValue(), "SCOALA C");
+}
+
+TEST_F(Combo, SettingARecordNumberChoosesItOrTheLastItem)
+{
+    struct Case {
+        int set;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 101, "SCOALA A"},
+        {4, 104, "LICEUL D"},
+        {2, 104, "LICEUL D"},   // marked deleted: not an item
+        {9, 104, "LICEUL D"},   // no such record
+        {0, 104, "LICEUL D"},
+        {3, 103, "SCOALA C"},
+    };
+    Window w = schoolWindow(1);
+    w.Show();
+    Control combo = w.control("CboRetea");
+    for (const Case& c : cases) {
+        combo.SetValue(c.set);
+        EXPECT_EQ(combo.Value(), Datum(c.value)) << c.set;
+        EXPECT_EQ(combo.DisplayValue(), c.shown) << c.set;
+    }
+}
+
+TEST_F(Combo, ActivationGivesTheDeclaredValueThenTheLastOneSet)
+{
+    Window w = schoolWindow(4);
+    w.Show();
+    EXPECT_EQ(w.control("CboRetea").Value(), Datum(104));
+
+    toolkittest::releaseAllWindows();
+    ws.DBCLOSEALL();
+    Window again = schoolWindow(1, [] { control("frmSc", "CboRetea").SetValue(3); });
+    again.Show();
+    EXPECT_EQ(again.control("CboRetea").Value(), Datum(103));
+}
+
+TEST_F(Combo, TextValueFieldAndTheAreasFilterAndOrder)
+{
+    open("profil", {{"POST", 'C', 20}, {"COD", 'N', 3}},
+         {{{"PROFESOR", "3"}}, {{"INVATATOR", "1"}}, {{"EDUCATOR", "2"}}});
+    Window w = Window::define({.name = "frmP", .title = "T"});
+    Control post = w.comboBox("CboPost", {10, 10, 200, 150},
+                              {.workArea = "PROFIL", .itemField = "post", .valueField = "POST", .value = 2});
+    w.Show();
+    EXPECT_EQ(post.Value(), Datum("INVATATOR           "));  // as stored
+    EXPECT_EQ(post.DisplayValue(), "INVATATOR");
+
+    ws.DBCREATEINDEX("idpost", "POST");
+    ws.DBSETFILTER([this] { return store::textOf(ws.FIELDGET("POST")) != "EDUCATOR            "; }, "POST != EDUCATOR");
+    post.Refresh();
+    EXPECT_EQ(items(post), QStringList({"INVATATOR", "PROFESOR"}));
+    EXPECT_EQ(post.Value(), Datum("INVATATOR           "));
+}
+
+TEST_F(Combo, EmptyTableGivesNoChoiceAndZero)
+{
+    open("lbpred", {{"LIMBA", 'C', 15}}, {});
+    Window w = Window::define({.name = "frmL", .title = "T"});
+    Control language = w.comboBox("CBOLBPRED", {10, 10, 100, 80},
+                                  {.workArea = "lbpred", .itemField = "LIMBA", .valueField = "LIMBA", .value = 1});
+    w.Show();
+    EXPECT_EQ(language.Value(), Datum(0));
+    EXPECT_EQ(language.DisplayValue(), "");
+}
+
+TEST_F(Combo, UserChoiceIsWhatActivationAndRefreshKeep)
+{
+    Window w = schoolWindow(1);
+    w.Show();
+    Control combo = w.control("CboRetea");
+    static_cast<QComboBox*>(widget(combo))->setCurrentIndex(2);  // as the user would
+    EXPECT_EQ(combo.Value(), Datum(104));
+    combo.Refresh();
+    EXPECT_EQ(combo.Value(), Datum(104));
+}
+
+}  // namespace
