@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace storetest {
@@ -104,9 +105,8 @@ void StoreTest::SetUp()
     static std::atomic<int> counter{0};
     previous_ = std::filesystem::current_path();
     folder = std::filesystem::temp_directory_path() /
-             ("tarvelis-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              std::to_string(counter++) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("tarvelis-store-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
