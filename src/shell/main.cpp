@@ -1,5 +1,7 @@
 // The program: the failure handler first, then MAIN in the current folder,
 // which is the working folder.
+#include <QFile>
+
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
@@ -10,6 +12,11 @@ int main(int argc, char** argv)
 {
     toolkit::Application application(argc, argv);
     shell::ERRORSYS(shell::programErrorSetup());
-    shell::MAIN(shell::programCommands());
+
+    // The main window's icon is taken from the program's resources when it is
+    // built in, otherwise from the file in the working folder.
+    const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
+    shell::MAIN(shell::programCommands(),
+                QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
     return 0;
 }

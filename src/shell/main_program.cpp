@@ -6,11 +6,11 @@
 
 namespace shell {
 
-void MAIN(MainCommands commands)
+void MAIN(MainCommands commands, std::string icon)
 {
     store::OperationFrame frame("MAIN");
     applyRunSettings();
-    Principal principal(std::move(commands), makerContact());
+    Principal principal(std::move(commands), makerContact(), std::move(icon));
     principal.window().Maximize();
     principal.window().Activate();
 }

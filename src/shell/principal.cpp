@@ -15,13 +15,13 @@ namespace shell {
 
 namespace {
 
-toolkit::WindowDef principalDef()
+toolkit::WindowDef principalDef(const std::string& icon)
 {
     toolkit::WindowDef def;
     def.name = "Principal";
     def.title = "Tarvelis.";
     def.rect = {0, 0, 640, 480};
-    def.icon = "Cadre.Ico";
+    def.icon = icon;
     def.main = true;
     def.systemMenu = true;
     def.minimizeBox = true;
@@ -32,10 +32,11 @@ toolkit::WindowDef principalDef()
 
 }  // namespace
 
-Principal::Principal(MainCommands commands, MakerContact maker)
-    : commands_(std::move(commands)),
+Principal::Principal(MainCommands commands, MakerContact maker, std::string icon)
+    : icon_(std::move(icon)),
+      commands_(std::move(commands)),
       maker_(std::move(maker)),
-      window_(toolkit::Window::define(principalDef()))
+      window_(toolkit::Window::define(principalDef(icon_)))
 {
     defineMenu();
     defineToolbar();

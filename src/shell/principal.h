@@ -27,13 +27,16 @@ struct MainCommands {
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";
 inline constexpr const char* kManualFile = "Manual.CHM";
+inline constexpr const char* kIconFile = "Cadre.Ico";
 
 class Principal {
 public:
     // Defines the window with its menu, toolbar and status bar; the status
     // bar's date is today's date in the date format in force, taken now.
     // A missing toolbar picture ends the program through the failure handler.
-    Principal(MainCommands commands, MakerContact maker);
+    // `icon` is a file in the working folder or a resource of the program;
+    // when it does not exist the window gets the system's default icon.
+    Principal(MainCommands commands, MakerContact maker, std::string icon = kIconFile);
 
     toolkit::Window& window() { return window_; }
 
@@ -51,6 +54,7 @@ private:
     toolkit::Action action(toolkit::Action operation) const;
     toolkit::Action command(const toolkit::Action& operation) const;
 
+    std::string icon_;
     MainCommands commands_;
     MakerContact maker_;
     toolkit::Window window_;

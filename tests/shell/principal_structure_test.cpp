@@ -1,5 +1,7 @@
 // The main window as declared: menu, toolbar and status bar.
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
@@ -177,6 +179,22 @@ TEST_F(PrincipalFixture, StatusBarShowsTheInspectorateAndTodayInAPartSizedForThe
         principal.window().Release();
         dropReleasedWidgets();
     }
+}
+
+TEST_F(PrincipalFixture, WindowIconComesFromTheIconFileOrTheSystemDefault)
+{
+    const QImage fromFile = QIcon(QString::fromStdString(shell::kIconFile)).pixmap(32).toImage();
+    {
+        Principal principal({}, {});
+        EXPECT_EQ(mainWidget()->windowIcon().pixmap(32).toImage(), fromFile);
+        principal.window().Release();
+        dropReleasedWidgets();
+    }
+    fs::remove(folder_ / shell::kIconFile);
+    Principal principal({}, {});
+    const QIcon icon = mainWidget()->windowIcon();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_NE(icon.pixmap(32).toImage(), fromFile);
 }
 
 TEST(StatusDateWidth, FourDigitYearAtEitherEndGivesNinetyElseSeventy)
