@@ -29,6 +29,11 @@ public:
     // 0-based field index by name (any case), -1 when absent.
     int fieldIndex(std::string_view name) const;
     Value get(int index) const;
+    std::string_view bytes(int index) const
+    {
+        const Field& f = fields()[static_cast<std::size_t>(index)];
+        return {buffer_.data() + f.offset, static_cast<std::size_t>(f.width)};
+    }
     enum class Put { Done, AtEnd, TypeMismatch, TooWide };
     Put put(int index, const Value& value);
 

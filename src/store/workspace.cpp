@@ -392,6 +392,14 @@ void Workspace::FIELDPUT(int position, const Value& value)
     assign(*a, position - 1, value);
 }
 
+std::string_view Workspace::fieldBytes(int position) const
+{
+    const Area* a = area(current_);
+    if (!a || position < 1 || position > static_cast<int>(a->fields().size()))
+        return {};
+    return a->bytes(position - 1);
+}
+
 void Workspace::assign(Area& a, int index, const Value& value)
 {
     if (a.atEnd())

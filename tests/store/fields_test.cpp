@@ -28,6 +28,8 @@ TEST_F(Fields, ReadAsTheirTypes)
     EXPECT_EQ(ws.FIELDGET("CAS"), Value(true));
     EXPECT_EQ(ws.FIELDGET("DATA"), Value(Date{2024, 1, 31}));
     EXPECT_EQ(ws.FIELDGET(2), Value(12.5));
+    EXPECT_EQ(ws.fieldBytes(2), " 12.50");
+    EXPECT_EQ(ws.fieldBytes(6), "");
     EXPECT_EQ(ws.FIELDPOS("cas"), 4);
     ASSERT_EQ(ws.fields().size(), 5u);
     EXPECT_EQ(ws.fields()[1].name, "ORE");

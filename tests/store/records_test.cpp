@@ -274,3 +274,29 @@ TEST_F(Records, ARecordThatCannotBeReadInFullRaisesReadError)
     EXPECT_EQ(failures[0].fileName, "big.dbf");
     EXPECT_TRUE(ws.EOF_());
 }
+
+TEST_F(Records, EvalActionsThatAssignWriteEveryRecord)
+{
+    table("t", {{"TOTAL", 'N', 6, 2}, {"NORMA", 'N', 6, 2}, {"PESTE", 'N', 6, 2}},
+          {Row{{"20", "18", "9"}}, Row{{"10", "18", "9"}}, deletedRow({"30", "18", "9"})});
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+    ws.DBEVAL([this] {
+        const double over = numberOf(ws.FIELDGET("TOTAL")) - numberOf(ws.FIELDGET("NORMA"));
+        ws.FIELDPUT("PESTE", over < 0 ? 0.0 : over);
+    });
+    ws.DBCLOSEAREA();
+    const std::string f = file();
+    EXPECT_EQ(recordBytes(f, 1), "     20    18  2.00");
+    EXPECT_EQ(recordBytes(f, 2), "     10    18  0.00");
+    EXPECT_EQ(recordBytes(f, 3), "*    30    18     9");  // hidden: left alone
+}
+
+TEST_F(Records, AppendFromWithAFieldListCopiesOnlyThoseFields)
+{
+    table("t", kCols, {});
+    table("src", kCols, {Row{{"ANA", "4"}}});
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+    EXPECT_TRUE(ws.DBAPP("src.dbf", {"nume"}));
+    EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("ANA   ")));
+    EXPECT_EQ(ws.FIELDGET("ORE"), Value(0.0));
+}
