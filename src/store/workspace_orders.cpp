@@ -1,0 +1,101 @@
+// Order operations of the workspace.
+#include "store/workspace.h"
+
+#include "store/area.h"
+#include "store/names.h"
+#include "store/raise.h"
+
+#include <system_error>
+
+namespace store {
+
+void Workspace::DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key)
+{
+    Area* a = currentOrRaise("DBCREATEINDEX");
+    if (!a || !a->flush())
+        return;
+    int field = -1;
+    if (!key) {
+        for (;;) {
+            field = a->fieldIndex(keyText);
+            if (field >= 0)
+                break;
+            if (!raiseStore(gen::NOVAR, "BASE", 1003,
+                            {.operation = upperCase(trimmed(keyText)), .canRetry = true}))
+                return;
+        }
+    }
+    const std::filesystem::path name = withExtension(bag, ".ntx");
+    std::error_code ec;
+    std::filesystem::path path = existingSpelling(std::filesystem::absolute(name, ec));
+    if (a->order() && upperCase(a->orderPath().string()) == upperCase(path.string()))
+        a->clearOrder();
+    for (;;) {
+        int osCode = 0;
+        fs::File file = fs::File::create(path, osCode);
+        if (file.isOpen()) {
+            a->buildOrder(std::move(file), path, keyText, std::move(key), field);
+            return;
+        }
+        if (!raiseStore(gen::CREATE, "DBFNTX", 1006,
+                        {.fileName = name.string(), .osCode = osCode, .canRetry = true, .canDefault = true}))
+            return;
+    }
+}
+
+void Workspace::DBCLEARINDEX()
+{
+    if (Area* a = area(current_))
+        a->clearOrder();
+}
+
+bool Workspace::DBSEEK(const Value& key)
+{
+    Area* a = currentOrRaise("DBSEEK");
+    if (!a || !a->flush())
+        return false;
+    if (!a->order()) {
+        raiseStore(gen::NOORDER, "DBFNTX", 1201, {.canDefault = true});
+        return false;
+    }
+    return a->seek(key);
+}
+
+int Workspace::INDEXORD() const
+{
+    Area* a = area(current_);
+    return a && a->order() ? 1 : 0;
+}
+
+Value Workspace::ORDKEYVAL()
+{
+    Area* a = area(current_);
+    return a ? a->currentKey() : Value{};
+}
+
+long Workspace::ORDKEYNO()
+{
+    Area* a = area(current_);
+    if (!a)
+        return 0;
+    if (!a->order())
+        return a->recno();
+    const long place = a->atEnd() ? 0 : a->order()->position(a->recno());
+    return place == 0 ? a->order()->size() + 1 : place;
+}
+
+long Workspace::ORDKEYCOUNT()
+{
+    Area* a = area(current_);
+    if (!a)
+        return 0;
+    return a->order() ? a->order()->size() : a->recordCount();
+}
+
+std::string Workspace::indexKeyText() const
+{
+    Area* a = area(current_);
+    return a && a->order() ? a->orderKeyText() : std::string{};
+}
+
+}  // namespace store

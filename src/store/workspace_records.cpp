@@ -1,0 +1,189 @@
+// Record operations of the workspace: append, delete, pack, empty, append-from,
+// locate and evaluate.
+#include "store/workspace.h"
+
+#include "store/area.h"
+#include "store/names.h"
+#include "store/open_table.h"
+#include "store/raise.h"
+
+namespace store {
+
+bool Workspace::DBAPPEND()
+{
+    Area* a = currentOrRaise("DBAPPEND");
+    if (!a)
+        return false;
+    netErr_ = false;
+    if (a->table().readOnly()) {
+        raiseWriteNotAllowed();
+        return false;
+    }
+    if (!a->flush())
+        return false;
+    if (a->table().shared()) {
+        if (!a->table().tryLockAppend()) {
+            raiseStore(gen::APPENDLOCK, "DBFNTX", 1024, {.canDefault = true});
+            return false;
+        }
+        a->holdsAppendLock = true;
+        int osCode = 0;
+        a->table().recount(osCode);  // others may have appended meanwhile
+    }
+    a->append();
+    return true;
+}
+
+void Workspace::DBDELETE()
+{
+    Area* a = currentOrRaise("DBDELETE");
+    if (!a || a->atEnd())
+        return;
+    if (a->table().readOnly()) {
+        raiseWriteNotAllowed();
+        return;
+    }
+    a->markDeleted(true);
+}
+
+void Workspace::DBRECALL()
+{
+    Area* a = currentOrRaise("DBRECALL");
+    if (!a || a->atEnd())
+        return;
+    if (a->table().readOnly()) {
+        raiseWriteNotAllowed();
+        return;
+    }
+    a->markDeleted(false);
+}
+
+namespace {
+// Pack and empty need the table to themselves and writable.
+bool mayRewrite(Area& a)
+{
+    if (a.table().shared()) {
+        raiseStore(gen::SHARED, "DBFNTX", 1023, {});
+        return false;
+    }
+    if (a.table().readOnly()) {
+        raiseWriteNotAllowed();
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Workspace::DBPACK()
+{
+    Area* a = currentOrRaise("__DBPACK");
+    if (!a || !mayRewrite(*a) || !a->flush())
+        return;
+    long removed = 0;
+    int osCode = 0;
+    if (!a->table().pack(removed, osCode))
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().name().string(), .osCode = osCode});
+    a->afterRewrite();
+    a->goTop();
+}
+
+void Workspace::DBZAP()
+{
+    Area* a = currentOrRaise("__DBZAP");
+    if (!a || !mayRewrite(*a) || !a->flush())
+        return;
+    int osCode = 0;
+    if (!a->table().zap(osCode))
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().name().string(), .osCode = osCode});
+    a->afterRewrite();
+    a->goTop();
+}
+
+bool Workspace::DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames)
+{
+    Area* a = currentOrRaise("__DBAPP");
+    if (!a)
+        return false;
+    const int target = a->number();
+    netErr_ = false;
+    const std::filesystem::path name = withExtension(sourceFile, ".dbf");
+    std::unique_ptr<Table> source = openTable(name, true, true);
+    if (!source)
+        return false;
+
+    struct Pair {
+        std::size_t from;
+        int to;
+    };
+    std::vector<Pair> pairs;
+    const auto& sourceFields = source->fields();
+    for (std::size_t i = 0; i < sourceFields.size(); ++i) {
+        if (!fieldNames.empty()) {
+            bool listed = false;
+            for (const std::string& n : fieldNames)
+                listed = listed || upperCase(trimmed(n)) == sourceFields[i].name;
+            if (!listed)
+                continue;
+        }
+        const int to = a->fieldIndex(sourceFields[i].name);
+        if (to >= 0)
+            pairs.push_back({i, to});
+    }
+    if (pairs.empty())
+        return false;
+
+    std::vector<char> record(static_cast<std::size_t>(source->recordLength()));
+    for (long r = 1; r <= source->recordCount(); ++r) {
+        int osCode = 0;
+        if (!source->read(r, record.data(), osCode)) {
+            raiseStore(gen::READ, "DBFNTX", 1010, {.fileName = name.string(), .osCode = osCode});
+            return false;
+        }
+        if (deletedHidden_ && record[0] == '*')
+            continue;
+        current_ = target;
+        if (!DBAPPEND())
+            return false;
+        a = area(target);
+        if (!a)
+            return false;
+        for (const Pair& p : pairs)
+            assign(*a, p.to, fieldValue(sourceFields[p.from], record.data()));
+    }
+    return true;
+}
+
+void Workspace::DBLOCATE(const Condition& condition)
+{
+    Area* a = currentOrRaise("__DBLOCATE");
+    if (!a)
+        return;
+    const int number = a->number();
+    a->goTop();
+    while (a && !a->eof) {
+        if (condition()) {
+            if ((a = area(number)))
+                a->found = true;
+            return;
+        }
+        if ((a = area(number)))
+            a->skip(1);
+    }
+}
+
+void Workspace::DBEVAL(const Action& action, const Condition& condition)
+{
+    Area* a = currentOrRaise("DBEVAL");
+    if (!a)
+        return;
+    const int number = a->number();
+    a->goTop();
+    while (a && !a->eof) {
+        if (!condition || condition())
+            action();
+        if ((a = area(number)))
+            a->skip(1);
+    }
+}
+
+}  // namespace store
