@@ -9,50 +9,6 @@
 namespace store {
 
 namespace {
-// Dates of width 3 or 4 are held as little-endian day numbers of the Julian period.
-constexpr long JULIAN_OF_1970 = 2440588;
-
-long daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-Date civilFromDays(long z)
-{
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return Date{static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
-}
-
-Date binaryDate(const char* p, int width)
-{
-    long julian = 0;
-    for (int i = width - 1; i >= 0; --i)
-        julian = julian << 8 | static_cast<unsigned char>(p[i]);
-    if (julian == 0 || julian == (width == 3 ? 0x202020L : 0x20202020L))
-        return {};
-    const Date d = civilFromDays(julian - JULIAN_OF_1970);
-    return isValidDate(d) ? d : Date{};
-}
-
-void putBinaryDate(char* p, int width, Date d)
-{
-    long julian = d.empty() || !isValidDate(d) ? 0 : daysFromCivil(d.year, d.month, d.day) + JULIAN_OF_1970;
-    for (int i = 0; i < width; ++i, julian >>= 8)
-        p[i] = static_cast<char>(julian & 0xFF);
-}
-
 bool sameName(std::string_view upperName, std::string_view name)
 {
     if (upperName.size() != name.size())
@@ -115,72 +71,20 @@ Value Area::get(int index) const
     return fieldValue(fields()[static_cast<std::size_t>(index)], buffer_.data());
 }
 
-Value fieldValue(const Field& f, const char* record)
-{
-    const char* p = record + f.offset;
-    switch (f.type) {
-    case 'C':
-        return std::string(p, static_cast<std::size_t>(f.width));
-    case 'N':
-        return parseNumber(std::string_view(p, static_cast<std::size_t>(f.width)));
-    case 'L':
-        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
-    default:
-        if (f.width != 8)
-            return binaryDate(p, f.width);
-        return dateFromStored(std::string_view(p, 8));
-    }
-}
-
 Area::Put Area::put(int index, const Value& value)
 {
     if (atEnd())
         return Put::AtEnd;
-    const Field& f = fields()[static_cast<std::size_t>(index)];
-    char* p = buffer_.data() + f.offset;
-    const auto width = static_cast<std::size_t>(f.width);
-    switch (f.type) {
-    case 'C': {
-        const auto* text = std::get_if<std::string>(&value);
-        if (!text)
-            return Put::TypeMismatch;
-        const std::size_t n = std::min(text->size(), width);
-        std::memcpy(p, text->data(), n);
-        std::memset(p + n, ' ', width - n);
-        break;
-    }
-    case 'N': {
-        const auto* number = std::get_if<double>(&value);
-        if (!number)
-            return Put::TypeMismatch;
+    switch (putField(fields()[static_cast<std::size_t>(index)], buffer_.data(), value)) {
+    case FieldPut::TypeMismatch:
+        return Put::TypeMismatch;
+    case FieldPut::TooWide:
         changed_ = true;
-        const auto text = formatNumberField(*number, f.width, f.decimals);
-        if (!text) {
-            std::memset(p, '*', width);
-            return Put::TooWide;
-        }
-        std::memcpy(p, text->data(), width);
-        break;
+        return Put::TooWide;
+    default:
+        changed_ = true;
+        return Put::Done;
     }
-    case 'L': {
-        const auto* flag = std::get_if<bool>(&value);
-        if (!flag)
-            return Put::TypeMismatch;
-        *p = *flag ? 'T' : 'F';
-        break;
-    }
-    default: {
-        const auto* date = std::get_if<Date>(&value);
-        if (!date)
-            return Put::TypeMismatch;
-        if (f.width != 8)
-            putBinaryDate(p, f.width, *date);
-        else
-            std::memcpy(p, dateToStored(*date).data(), 8);
-    }
-    }
-    changed_ = true;
-    return Put::Done;
 }
 
 void Area::markDeleted(bool on)

@@ -2,6 +2,7 @@
 // its filter and its controlling order.
 #pragma once
 
+#include "store/field_codec.h"
 #include "store/order.h"
 #include "store/table.h"
 #include "store/workspace.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace store {
-
-// A field's value from a record's bytes.
-Value fieldValue(const Field& field, const char* record);
 
 class Area {
 public:

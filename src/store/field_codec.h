@@ -1,0 +1,18 @@
+// The bytes of a field in a record and the values they stand for.
+#pragma once
+
+#include "store/field.h"
+#include "store/value.h"
+
+namespace store {
+
+// A field's value from a record's bytes.
+Value fieldValue(const Field& field, const char* record);
+
+enum class FieldPut { Done, TypeMismatch, TooWide };
+// Stores `value` into the field's bytes of `record`: text cut or padded, numbers
+// right-aligned with the field's decimals (stars when too wide), true/false as
+// T/F, dates as YYYYMMDD. A value of another type leaves the bytes as they were.
+FieldPut putField(const Field& field, char* record, const Value& value);
+
+}  // namespace store
