@@ -71,6 +71,8 @@ public:
     void DBGOTO(long recno);
     void DBSKIP(long n = 1);
 
+    // On a free area these queries answer quietly (EOF and BOF true, FOUND and
+    // DELETED false, 0); the operations above raise "Workarea not in use".
     // EOF is a C macro, hence the trailing underscore.
     bool EOF_() const;
     bool BOF() const;
@@ -99,7 +101,8 @@ public:
     void DBPACK();  // __DBPACK
     void DBZAP();   // __DBZAP
     // __DBAPP: appends the live records of another table file, fields paired by name
-    // (`fieldNames` empty: all). True when appended.
+    // (`fieldNames` empty: all). False when the source could not be opened, shares
+    // no field, or an append was refused; an empty source gives true.
     bool DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames = {});
     void DBLOCATE(const Condition& condition);  // __DBLOCATE
     void DBEVAL(const Action& action, const Condition& condition = {});
