@@ -15,6 +15,17 @@ void BrowseModel::reload()
 {
     beginResetModel();
     records_ = visibleRecords(workArea_);
+    shapes_.assign(columns_.size(), FieldShape{});
+    if (areaOpen(workArea_)) {
+        store::Workspace& ws = workspaceInUse();
+        store::Workspace::Scope scope(ws, workArea_);
+        for (std::size_t k = 0; k < columns_.size(); ++k) {
+            const int pos = ws.FIELDPOS(columns_[k].field);
+            if (!pos) continue;
+            const store::Field& field = ws.fields()[static_cast<std::size_t>(pos - 1)];
+            shapes_[k] = {field.type, field.width, field.decimals};
+        }
+    }
     rowOfRecord_.clear();
     for (std::size_t row = 0; row < records_.size(); ++row) rowOfRecord_[records_[row]] = static_cast<int>(row);
     cache_.clear();
@@ -91,13 +102,8 @@ Qt::ItemFlags BrowseModel::flags(const QModelIndex& index) const
 
 BrowseModel::FieldShape BrowseModel::shapeOf(int column) const
 {
-    if (!areaOpen(workArea_) || column < 0 || column >= static_cast<int>(columns_.size())) return {};
-    store::Workspace& ws = workspaceInUse();
-    store::Workspace::Scope scope(ws, workArea_);
-    const int pos = ws.FIELDPOS(columns_[static_cast<std::size_t>(column)].field);
-    if (!pos) return {};
-    const store::Field& field = ws.fields()[static_cast<std::size_t>(pos - 1)];
-    return {field.type, field.width, field.decimals};
+    if (column < 0 || column >= static_cast<int>(shapes_.size())) return {};
+    return shapes_[static_cast<std::size_t>(column)];
 }
 
 QString BrowseModel::editText(const QModelIndex& index) const

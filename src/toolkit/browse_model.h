@@ -53,6 +53,7 @@ private:
     std::string workArea_;
     std::vector<Column> columns_;
     bool editable_;
+    std::vector<FieldShape> shapes_;  // of each column, read at reload
     std::vector<long> records_;
     std::unordered_map<long, int> rowOfRecord_;
     mutable std::unordered_map<int, QStringList> cache_;

@@ -103,6 +103,7 @@ Control Container::label(const std::string& name, Rect rect, LabelDef def)
     w->setFont(qtFont(def.font));
     w->setAutoFillBackground(!def.transparent);
     w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    w->setWordWrap(true);
     setTextColour(w, def.colour);
     return Control(entry);
 }

@@ -97,7 +97,7 @@ private:
     void focusIn(QObject* watched)
     {
         ControlEntry* control = controlOf(watched);
-        if (!control) return;
+        if (!control || control->window->released) return;
         if (auto* line = qobject_cast<QLineEdit*>(watched)) {
             QPointer<QLineEdit> guarded = line;
             QTimer::singleShot(0, line, [guarded] {
@@ -111,7 +111,7 @@ private:
     {
         if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
         ControlEntry* control = controlOf(watched);
-        if (control) runAction(control->onLostFocus);
+        if (control && !control->window->released) runAction(control->onLostFocus);
     }
 };
 
