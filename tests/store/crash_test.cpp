@@ -22,7 +22,8 @@ protected:
                                   " t.dbf >/dev/null 2>&1 & echo $! > pid";
         ASSERT_EQ(std::system(start.c_str()), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        ASSERT_EQ(std::system("kill -9 $(cat pid) 2>/dev/null; sleep 0.05"), 0);
+        ASSERT_EQ(std::system("kill -9 $(cat pid) 2>/dev/null; true"), 0);
+        ASSERT_TRUE(waitUntilFree("t.dbf"));
     }
 
     // Every record the table holds is whole: N is its first number and TEXT its letters.

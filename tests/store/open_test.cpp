@@ -178,10 +178,10 @@ int holdFromAnotherProcess(const std::string& file, const std::string& mode)
     return std::stoi(readFile("ready"));
 }
 
-void release()
+void release(const char* file)
 {
     writeFile("release", "x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(waitUntilFree(file));
 }
 }  // namespace
 
@@ -191,7 +191,7 @@ TEST_F(Open, ExclusiveUseHoldsAgainstAnotherProcess)
     EXPECT_FALSE(ws.DBUSEAREA(true, "cadre"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].osCode, 32);
-    release();
+    release("cadre.dbf");
     EXPECT_TRUE(ws.DBUSEAREA(true, "cadre"));
 }
 
@@ -202,7 +202,7 @@ TEST_F(Open, AnotherProcessCannotOpenATableHeldHereEvenAfterAPack)
     ws.DBPACK();
     EXPECT_EQ(ws.LASTREC(), 1);
     EXPECT_EQ(holdFromAnotherProcess("cadre.dbf", "shared"), 32);
-    release();
+    writeFile("release", "x");
     EXPECT_TRUE(failures.empty());
 }
 #endif

@@ -1,11 +1,14 @@
 #include "support.h"
 
 #include "store/clock.h"
+#include "store/file.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace storetest {
 
@@ -99,6 +102,17 @@ std::string recordBytes(const std::string& file, long recno)
 }
 
 long storedCount(const std::string& file) { return static_cast<long>(get32(file, 4)); }
+
+bool waitUntilFree(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 1000; ++i) {
+        int osCode = 0;
+        if (store::fs::File::open(path, store::fs::Access::Read, store::fs::Share::Exclusive, osCode).isOpen())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 void StoreTest::SetUp()
 {

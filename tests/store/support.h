@@ -45,6 +45,9 @@ std::string readFile(const std::filesystem::path& path);
 std::string recordBytes(const std::string& file, long recno);
 long storedCount(const std::string& file);
 
+// Waits (up to ten seconds) until no other process holds `path`; true when free.
+bool waitUntilFree(const std::filesystem::path& path);
+
 // A fresh current folder for each test, removed afterwards; a recording handler
 // installed that answers Default unless `answer` says otherwise.
 class StoreTest : public ::testing::Test {
