@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "toolkit/cp1250.h"
+
 namespace shell {
 
 #ifdef _WIN32
@@ -54,7 +56,8 @@ std::string calculatorProgram()
 std::string fileManagerTarget()
 {
     std::error_code ec;
-    return std::filesystem::current_path(ec).string();
+    const std::u8string folder = std::filesystem::current_path(ec).u8string();
+    return toolkit::cp1250FromUtf8(std::string(folder.begin(), folder.end()));
 }
 
 #endif

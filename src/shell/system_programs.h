@@ -9,8 +9,9 @@ namespace shell {
 // PATH, or "" when there is none.
 std::string calculatorProgram();
 
-// "explorer.exe" on Windows; elsewhere the working folder, which the shell
-// opens in the desktop's file manager.
+// "explorer.exe" on Windows; elsewhere the working folder (as Windows-1250
+// text, like every text handed to the toolkit), which the shell opens in the
+// desktop's file manager.
 std::string fileManagerTarget();
 
 }  // namespace shell

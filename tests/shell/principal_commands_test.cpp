@@ -1,9 +1,12 @@
 // The commands of the main window that need no data, leaving the program,
 // MAIN itself and the fatal end when a toolbar picture is missing.
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -132,12 +135,27 @@ TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
 }
 #endif
 
-TEST_F(PrincipalFixture, ExitReleasesTheMainWindow)
+TEST_F(PrincipalFixture, ExitMenuItemIesireButtonAndCloseBoxEachReleaseTheMainWindow)
 {
-    Principal principal({}, {});
-    principal.window().Show();
-    QTest::mouseClick(toolButton("Iesire"), Qt::LeftButton);
-    EXPECT_FALSE(toolkit::windowExists("Principal"));
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"menu item &Exit",
+         [] {
+             for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
+                 for (QAction* item : menu->menu()->actions())
+                     if (item->text() == "&Exit")
+                         item->trigger();
+         }},
+        {"tool button Iesire", [] { QTest::mouseClick(toolButton("Iesire"), Qt::LeftButton); }},
+        {"close box", [] { mainWidget()->close(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        Principal principal({}, {});
+        principal.window().Show();
+        leave();
+        EXPECT_FALSE(toolkit::windowExists("Principal"));
+        dropReleasedWidgets();
+    }
 }
 
 TEST_F(PrincipalFixture, MainShowsTheWindowMaximisedAndReturnsWhenItIsReleased)
