@@ -14,7 +14,10 @@ BrowseModel::BrowseModel(std::string workArea, std::vector<Column> columns, bool
 void BrowseModel::reload()
 {
     beginResetModel();
-    records_ = visibleRecords(workArea_);
+    records_.clear();
+    rowOfRecord_.clear();
+    complete_ = !areaOpen(workArea_);
+    append(walk(CHUNK));
     shapes_.assign(columns_.size(), FieldShape{});
     if (areaOpen(workArea_)) {
         store::Workspace& ws = workspaceInUse();
@@ -26,10 +29,73 @@ void BrowseModel::reload()
             shapes_[k] = {field.type, field.width, field.decimals};
         }
     }
-    rowOfRecord_.clear();
-    for (std::size_t row = 0; row < records_.size(); ++row) rowOfRecord_[records_[row]] = static_cast<int>(row);
     cache_.clear();
     endResetModel();
+}
+
+std::vector<long> BrowseModel::walk(int count)
+{
+    std::vector<long> walked;
+    if (complete_) return walked;
+    store::Workspace& ws = workspaceInUse();
+    RecordVisit visit(ws, workArea_);
+    if (records_.empty()) {
+        ws.DBGOTOP();
+    } else {
+        ws.DBGOTO(records_.back());
+        ws.DBSKIP(1);
+    }
+    for (; static_cast<int>(walked.size()) < count && !ws.EOF_(); ws.DBSKIP(1)) {
+        const long recno = ws.RECNO();
+        if (rowOfRecord_.count(recno)) break;  // the order changed under the walk
+        walked.push_back(recno);
+    }
+    complete_ = static_cast<int>(walked.size()) < count || ws.EOF_();
+    return walked;
+}
+
+void BrowseModel::append(const std::vector<long>& walked)
+{
+    for (long recno : walked) {
+        rowOfRecord_[recno] = static_cast<int>(records_.size());
+        records_.push_back(recno);
+    }
+}
+
+void BrowseModel::fetch(int count)
+{
+    const std::vector<long> walked = walk(count);
+    if (walked.empty()) return;
+    const int first = static_cast<int>(records_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(walked.size()) - 1);
+    append(walked);
+    endInsertRows();
+}
+
+void BrowseModel::ensureRows(int count)
+{
+    while (!complete_ && static_cast<int>(records_.size()) < count) fetch(CHUNK);
+}
+
+bool BrowseModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !complete_;
+}
+
+void BrowseModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid()) fetch(CHUNK);
+}
+
+bool BrowseModel::visible(long recno) const
+{
+    if (recno <= 0 || !areaOpen(workArea_)) return false;
+    store::Workspace& ws = workspaceInUse();
+    RecordVisit visit(ws, workArea_);
+    ws.DBGOTO(recno);
+    if (ws.EOF_()) return false;
+    if (ws.deletedHidden() && ws.DELETED()) return false;
+    return ws.passesFilter();
 }
 
 long BrowseModel::recnoAt(int row) const
@@ -37,10 +103,17 @@ long BrowseModel::recnoAt(int row) const
     return row >= 0 && row < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(row)] : 0;
 }
 
-int BrowseModel::rowOf(long recno) const
+int BrowseModel::rowOf(long recno)
 {
-    const auto found = rowOfRecord_.find(recno);
-    return found == rowOfRecord_.end() ? -1 : found->second;
+    auto found = rowOfRecord_.find(recno);
+    if (found != rowOfRecord_.end()) return found->second;
+    if (complete_ || !visible(recno)) return -1;
+    while (!complete_) {
+        fetch(CHUNK);
+        found = rowOfRecord_.find(recno);
+        if (found != rowOfRecord_.end()) return found->second;
+    }
+    return -1;
 }
 
 int BrowseModel::rowCount(const QModelIndex& parent) const

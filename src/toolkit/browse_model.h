@@ -1,6 +1,7 @@
 // Rows of a data browse read through the record store on demand (internal).
-// Only the record numbers of the visible records are kept; cells are read
-// when shown and cached for a modest number of rows.
+// The visible records are walked in the area's order only as far as the view
+// (or a selected record) needs, a chunk at a time; only their record numbers
+// are kept, and cells are read when shown and cached for a modest number of rows.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -20,11 +21,18 @@ public:
     const std::string& workArea() const { return workArea_; }
     const std::vector<Column>& columns() const { return columns_; }
 
-    // Re-reads which records are visible.
+    // Starts again from the area's first visible record.
     void reload();
 
-    long recnoAt(int row) const;  // 0 outside the rows
-    int rowOf(long recno) const;  // -1 when not visible
+    long recnoAt(int row) const;  // 0 outside the rows walked so far
+    // The record's row, walking further as needed; -1 when it is not visible.
+    int rowOf(long recno);
+
+    // Walks until at least `count` rows are known or the records end.
+    void ensureRows(int count);
+
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -47,14 +55,21 @@ public:
 
 private:
     const QStringList& cells(int row) const;
+    // The next `count` visible records after those walked so far (fewer at the end).
+    std::vector<long> walk(int count);
+    void append(const std::vector<long>& walked);
+    void fetch(int count);  // walks and announces the new rows
+    bool visible(long recno) const;
 
     static constexpr std::size_t CACHED_ROWS = 512;
+    static constexpr int CHUNK = 256;
 
     std::string workArea_;
     std::vector<Column> columns_;
     bool editable_;
     std::vector<FieldShape> shapes_;  // of each column, read at reload
     std::vector<long> records_;
+    bool complete_ = true;  // every visible record has been walked
     std::unordered_map<long, int> rowOfRecord_;
     mutable std::unordered_map<int, QStringList> cache_;
 };

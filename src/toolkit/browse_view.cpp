@@ -137,6 +137,9 @@ void BrowseView::select(long recno, QAbstractItemView::ScrollHint hint)
     const bool wasQuiet = quiet_;
     quiet_ = true;
     const int row = model_->rowOf(recno);
+    // Enough rows below it to put it mid-page.
+    const int pageRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize());
+    if (row >= 0) model_->ensureRows(row + 1 + pageRows);
     if (row < 0) {
         selectionModel()->clear();
     } else {

@@ -26,16 +26,6 @@ RecordVisit::~RecordVisit()
     ws_.DBGOTO(saved_);
 }
 
-std::vector<long> visibleRecords(const std::string& alias)
-{
-    std::vector<long> records;
-    if (!areaOpen(alias)) return records;
-    store::Workspace& ws = workspaceInUse();
-    RecordVisit visit(ws, alias);
-    for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) records.push_back(ws.RECNO());
-    return records;
-}
-
 Datum datumOf(const store::Value& value, const store::Workspace& ws)
 {
     if (store::isText(value)) return Datum(store::textOf(value));

@@ -30,9 +30,6 @@ private:
     long saved_ = 0;
 };
 
-// The visible records of the area (its order, its filter, deleted records hidden).
-std::vector<long> visibleRecords(const std::string& alias);
-
 Datum datumOf(const store::Value& value, const store::Workspace& ws);
 
 // A field value as a list shows it: text without trailing blanks, numbers with

@@ -286,3 +286,36 @@ TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace toolkit;
+
+class LargeBrowse : public toolkittest::ToolkitTest {};
+
+TEST_F(LargeBrowse, ReadsOnlyTheRowsItNeedsAndStillFindsAnyRecord)
+{
+    std::vector<toolkittest::Row> many;
+    for (int k = 0; k < 3000; ++k) many.push_back({{std::to_string(100000 + k)}, k == 2998});
+    open("big", {{"NUME", 'C', 10}}, many);
+    Window w = Window::define({.name = "frmBig", .title = "T"});
+    Control list = w.browse("brBig", {0, 0, 200, 300}, {.workArea = "big", .columns = {{"Nume", 150, "NUME"}}});
+    w.Show();
+    auto* view = static_cast<detail::BrowseView*>(widget(list));
+    EXPECT_LT(view->records().rowCount(), 1000);
+    EXPECT_EQ(list.Value(), Datum(1));
+
+    list.SetValue(3000);
+    EXPECT_EQ(list.Value(), Datum(3000));
+    EXPECT_EQ(list.DisplayValue(), "102999");
+    list.SetValue(2999);  // marked deleted
+    EXPECT_EQ(list.Value(), Datum(0));
+
+    // Scrolling to the end fetches the rest.
+    list.SetValue(1);
+    view->scrollToBottom();
+    while (view->records().canFetchMore({})) view->records().fetchMore({});
+    EXPECT_EQ(view->records().rowCount(), 2999);
+}
+
+}  // namespace
