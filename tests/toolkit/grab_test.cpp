@@ -1,5 +1,7 @@
 // Draws a staff-like window with every kind of control and keeps the picture
 // for a look (TOOLKIT_GRABS names a folder to copy it to).
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QtGlobal>
 
@@ -60,6 +62,19 @@ TEST_F(Grab, StaffLikeWindowDrawsItsControls)
     EXPECT_GT(picture.width(), 600);
     if (!qEnvironmentVariableIsEmpty("TOOLKIT_GRABS"))
         picture.save(qEnvironmentVariable("TOOLKIT_GRABS") + "/frmcad.png");
+}
+
+TEST(Fonts, ArialAndCourierNewAreServedByMetricCompatibleFaces)
+{
+    const QStringList installed = QFontDatabase::families();
+    struct Case {
+        const char* asked;
+        const char* standIn;
+    };
+    for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"Courier New", "Liberation Mono"}}) {
+        if (installed.contains(c.asked) || !installed.contains(c.standIn)) continue;
+        EXPECT_EQ(QFontInfo(QFont(c.asked, 9)).family(), c.standIn);
+    }
 }
 
 }  // namespace
