@@ -64,6 +64,27 @@ TEST_F(Grab, StaffLikeWindowDrawsItsControls)
         picture.save(qEnvironmentVariable("TOOLKIT_GRABS") + "/frmcad.png");
 }
 
+TEST_F(Grab, MainWindowDrawsMenuToolbarAndStatusBar)
+{
+    QImage image(35, 35, QImage::Format_RGB32);
+    image.fill(QColor(200, 80, 40));
+    image.save(QString::fromStdString((folder / "init.bmp").string()), "BMP");
+    Window w = Window::define({.name = "Principal", .title = "Tarvelis.", .rect = {0, 0, 640, 480}, .main = true,
+                               .minimizeBox = true, .maximizeBox = true});
+    w.menu("&Program").item("&Initializare", [] {}).separator().item("&Exit", [] {});
+    w.menu("&Listare").item("Lista cadrelor si a &numarului de ore", [] {});
+    Toolbar bar = w.toolbar("ToolBar_1", {.buttonWidth = 110, .buttonHeight = 35, .imageWidth = 35, .imageHeight = 35});
+    bar.button("Button_0", {.caption = "Initializare", .picture = "init.bmp"});
+    bar.button("Button_1", {.caption = "Actualizare", .picture = "init.bmp"});
+    w.statusBar({.parts = {{"Inspectoratul Scolar al Judetului Valdora", 0}, {"01/10/2009", 90}}});
+    w.Show();
+    const auto file = folder / "principal.png";
+    ASSERT_TRUE(w.grabToPng(file));
+    EXPECT_TRUE(failures.empty());
+    if (!qEnvironmentVariableIsEmpty("TOOLKIT_GRABS"))
+        QImage(QString::fromStdString(file.string())).save(qEnvironmentVariable("TOOLKIT_GRABS") + "/principal.png");
+}
+
 TEST(Fonts, ArialAndCourierNewAreServedByMetricCompatibleFaces)
 {
     const QStringList installed = QFontDatabase::families();
