@@ -1,11 +1,16 @@
 #include "shell/program_commands.h"
 
+#include "network/frminit.h"
+#include "store/workspace.h"
+
 namespace shell {
 
 // Each window's command is added here as its window comes in.
 MainCommands programCommands()
 {
-    return {};
+    MainCommands commands;
+    commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
+    return commands;
 }
 
 }  // namespace shell

@@ -1,0 +1,148 @@
+#include "network/frminit.h"
+
+#include <string>
+
+#include "store/failure.h"
+#include "toolkit/control_defs.h"
+#include "toolkit/dialogs.h"
+
+namespace network {
+
+namespace {
+
+const char* const kInUse = "Unitatea scolara nu poate fi sters deoarece este utilizat de baza de date cadre.dbf";
+
+std::vector<toolkit::Column> schoolColumns()
+{
+    return {{"Denumirea unitatii", 315, "DENSC"}, {"Cod Sir.", 65, "CODSC"}, {"Cod Unitate", 40, "BUGET"}};
+}
+
+}  // namespace
+
+Frminit::Frminit(store::Workspace& ws) : ws_(ws) {}
+
+Frminit::~Frminit()
+{
+    window_.Release();
+}
+
+toolkit::Action Frminit::action(void (Frminit::*operation)())
+{
+    return [this, operation] {
+        store::OperationFrame frame("(b)INITIALIZARE");
+        (this->*operation)();
+    };
+}
+
+void Frminit::define()
+{
+    using toolkit::arial;
+    window_ = toolkit::Window::define({.name = "frminit",
+                                       .title = "Selectare unitati scolare",
+                                       .rect = {0, 0, 550, 400},
+                                       .icon = "Cadre.Ico",
+                                       .systemMenu = true,
+                                       .minimizeBox = false,
+                                       .maximizeBox = false,
+                                       .resizable = true,
+                                       .onInit = action(&Frminit::OPEN),
+                                       .onRelease = action(&Frminit::CLOSE)});
+    window_.browse("brSCOLI", {25, 29, 450, 130},
+                   {.workArea = "scoli", .columns = schoolColumns(), .font = arial(8), .gridLines = false,
+                    .onDblClick = action(&Frminit::ALEG)});
+    window_.browse("brales", {25, 202, 450, 130},
+                   {.workArea = "retea", .columns = schoolColumns(), .font = arial(8), .gridLines = false,
+                    .onDblClick = action(&Frminit::STERGALES)});
+    window_.label("lbr", {26, 9, 100, 20}, {.caption = "Reteaua scolara", .font = arial(8)});
+    window_.label("lba", {23, 182, 120, 20}, {.caption = "Unitati scolare selectate", .font = arial(8)});
+    window_.imageButton("cmdales", {488, 64, 40, 30},
+                        {.picture = "select.bmp", .tooltip = "Adaugarea unitatii selectate",
+                         .onClick = action(&Frminit::ALEG)});
+    window_.imageButton("cmdsterg", {488, 242, 40, 30},
+                        {.picture = "torol.bmp", .tooltip = "Eliminarea unitatii selectate",
+                         .onClick = action(&Frminit::STERGALES)});
+    window_.statusBar({.parts = {{"Dublu clic pe unitatea selectata pentru Adaugare/Stergere", 0}},
+                       .font = arial(9)});
+    window_.Center();
+}
+
+void Frminit::INITIALIZARE()
+{
+    store::OperationFrame frame("INITIALIZARE");
+    define();
+    window_.Activate();
+}
+
+void INITIALIZARE(store::Workspace& ws)
+{
+    Frminit frminit(ws);
+    frminit.INITIALIZARE();
+}
+
+void Frminit::OPEN()
+{
+    store::OperationFrame frame("OPEN");
+    ws_.DBUSEAREA(true, "scoli");
+    ws_.DBUSEAREA(true, "retea");
+    ws_.DBUSEAREA(true, "cadre");
+}
+
+void Frminit::ALEG()
+{
+    store::OperationFrame frame("ALEG");
+    ws_.DBSELECTAREA("scoli");
+    ws_.DBGOTO(static_cast<long>(window_.control("brSCOLI").Value().number()));
+    const store::Value name = ws_.FIELDGET("DENSC");
+    const store::Value code = ws_.FIELDGET("CODSC");
+    const store::Value unit = ws_.FIELDGET("BUGET");
+
+    ws_.DBSELECTAREA("retea");
+    ws_.DBAPPEND();
+    ws_.FIELDPUT("CODSC", code);
+    ws_.FIELDPUT("DENSC", name);
+    ws_.FIELDPUT("BUGET", unit);
+
+    toolkit::Control chosen = window_.control("brales");
+    chosen.Refresh();  // the list learns of the new record before it is selected
+    chosen.SetValue(ws_.RECNO());
+    chosen.SetFocus();
+    chosen.Refresh();
+}
+
+void Frminit::STERGALES()
+{
+    store::OperationFrame frame("STERGALES");
+    toolkit::Control chosen = window_.control("brales");
+    ws_.DBSELECTAREA("retea");
+    ws_.DBGOTO(static_cast<long>(chosen.Value().number()));
+    const store::Value code = ws_.FIELDGET("CODSC");
+
+    ws_.DBSELECTAREA("cadre");
+    ws_.DBLOCATE([this, &code] {
+        store::OperationFrame block("(b)STERGALES");
+        return ws_.FIELDGET("CODSC") == code;
+    });
+    if (ws_.FOUND()) {
+        toolkit::MsgStop(kInUse, "Atentie !");
+        ws_.DBSELECTAREA("retea");
+        return;
+    }
+
+    ws_.DBSELECTAREA("retea");
+    ws_.DBDELETE();
+    ws_.DBSKIP(-1);
+    chosen.SetValue(ws_.RECNO());
+    chosen.SetFocus();
+    chosen.Refresh();
+}
+
+void Frminit::CLOSE()
+{
+    store::OperationFrame frame("CLOSE");
+    ws_.DBSELECTAREA("retea");
+    ws_.DBPACK();
+    ws_.DBCLOSEALL();
+    ws_.DBSELECTAREA("1");
+}
+
+}  // namespace network

@@ -1,0 +1,52 @@
+// The program-wide variables that windows share and report expressions read.
+// A variable that has not been created yet holds no value.
+#pragma once
+
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/value.h"
+
+namespace store {
+
+struct ProgramState {
+    // The teacher selected in the staff window; kept after it closes.
+    std::optional<std::string> VCNP;    // trimmed
+    std::optional<std::string> VNUME;   // trimmed
+    std::optional<long> VRECNO;         // 0 when no row is selected
+    std::optional<double> VCODSC;       // as stored
+    // Something was marked deleted while the staff window was open.
+    std::optional<bool> ASTERS;
+    // The selected teacher's total weekly hours (subjects window).
+    std::optional<double> VTOT;
+    // The school name handed to the record sheet's report, only while it prints.
+    std::optional<std::string> VSCOALA;
+
+    // The variable's value by name (any case); None when it does not exist.
+    Value lookup(std::string_view name) const
+    {
+        std::string upper(name);
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == "VCNP" && VCNP) return *VCNP;
+        if (upper == "VNUME" && VNUME) return *VNUME;
+        if (upper == "VRECNO" && VRECNO) return static_cast<double>(*VRECNO);
+        if (upper == "VCODSC" && VCODSC) return *VCODSC;
+        if (upper == "ASTERS" && ASTERS) return *ASTERS;
+        if (upper == "VTOT" && VTOT) return *VTOT;
+        if (upper == "VSCOALA" && VSCOALA) return *VSCOALA;
+        return None{};
+    }
+
+    bool exists(std::string_view name) const { return !isNone(lookup(name)); }
+};
+
+// The program's one state object, handed to the windows by the shell.
+inline ProgramState& programState()
+{
+    static ProgramState state;
+    return state;
+}
+
+}  // namespace store

@@ -1,0 +1,168 @@
+#include "workfolder.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <fstream>
+#include <random>
+
+#include "store/clock.h"
+#include "toolkit/entries.h"
+#include "toolkit/prompter.h"
+#include "toolkit/settings.h"
+#include "toolkit/window_widget.h"
+#include "tools/dbf_writer.h"
+#include "tools/supplied_tables.h"
+
+namespace windowtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
+                                 "Cerrar.bmp", "select.bmp", "torol.bmp", "Cadre.Ico"};
+
+void writeTable(const fs::path& folder, const tools::Table& table)
+{
+    const std::string bytes = tools::encodeDbf(table, kToday);
+    std::ofstream out(folder / (table.name + ".dbf"), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string withoutTrailingBlanks(std::string text)
+{
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+const store::Value& fieldOf(const Stored& record, const std::string& field)
+{
+    static const store::Value none;
+    const auto found = record.fields.find(field);
+    return found == record.fields.end() ? none : found->second;
+}
+
+}  // namespace
+
+std::string Stored::text(const std::string& field) const
+{
+    return withoutTrailingBlanks(store::textOf(fieldOf(*this, field)));
+}
+
+double Stored::number(const std::string& field) const { return store::numberOf(fieldOf(*this, field)); }
+bool Stored::logical(const std::string& field) const { return store::boolOf(fieldOf(*this, field)); }
+store::Date Stored::date(const std::string& field) const { return store::dateOf(fieldOf(*this, field)); }
+
+void WorkFolderTest::SetUp()
+{
+    previousFolder_ = fs::current_path();
+    folder = fs::temp_directory_path() / ("tarvelis-window-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+    tables_ = tools::loadSuppliedTables(TARVELIS_DATA_DIR, false);
+    for (const tools::Table& table : tables_) writeTable(folder, table);
+    for (const char* picture : kPictures) fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder / picture);
+    fs::current_path(folder);
+
+    store::Clock::set(store::Moment{kToday, {10, 0, 0}});
+    previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
+        failures.push_back(e);
+        return store::Reply{};
+    });
+    previousPrompter_ = toolkit::installPrompter(prompter);
+    toolkit::SetWorkspace(&ws);
+    ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
+    ws.SET(store::setting::DELETED, true);
+    toolkit::SetBrowseSync(true);
+    toolkit::SetEnterNavigation(false);
+    toolkit::SetCloseAllowed(true);
+}
+
+void WorkFolderTest::TearDown()
+{
+    auto all = toolkit::detail::windows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) toolkit::Window(*it).Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ws.DBCLOSEALL();
+    toolkit::SetWorkspace(nullptr);
+    toolkit::SetCloseAllowed(true);
+    toolkit::installPrompter(previousPrompter_);
+    store::installFailureHandler(previousHandler_);
+    store::Clock::set(std::nullopt);
+    fs::current_path(previousFolder_);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    for (const store::Error& e : failures)
+        ADD_FAILURE() << "failure reached the handler: " << store::defaultDescription(e.genCode) << " "
+                      << e.operation << " " << e.fileName;
+}
+
+void WorkFolderTest::records(const std::string& name, const std::vector<Record>& rows)
+{
+    for (tools::Table& table : tables_) {
+        if (table.name != name) continue;
+        table.records.clear();
+        for (const Record& row : rows) {
+            std::vector<std::string> values(table.fields.size());
+            for (const auto& [field, value] : row) {
+                const int index = table.fieldIndex(field);
+                if (index < 0) throw std::runtime_error(name + " has no field " + field);
+                values[static_cast<std::size_t>(index)] = value;
+            }
+            table.records.push_back(std::move(values));
+        }
+        table.recordLines.assign(table.records.size(), 0);
+        writeTable(folder, table);
+        return;
+    }
+    throw std::runtime_error("no supplied table " + name);
+}
+
+std::vector<Stored> WorkFolderTest::read(const std::string& table) const
+{
+    store::Workspace reader;
+    std::vector<Stored> result;
+    if (!reader.DBUSEAREA(true, table)) {
+        ADD_FAILURE() << table << " could not be opened for reading";
+        return result;
+    }
+    for (long recno = 1; recno <= reader.LASTREC(); ++recno) {
+        reader.DBGOTO(recno);
+        Stored record;
+        record.deleted = reader.DELETED();
+        for (const store::Field& field : reader.fields()) record.fields[field.name] = reader.FIELDGET(field.name);
+        result.push_back(std::move(record));
+    }
+    return result;
+}
+
+std::vector<Stored> WorkFolderTest::live(const std::string& table) const
+{
+    std::vector<Stored> result;
+    for (Stored& record : read(table))
+        if (!record.deleted) result.push_back(std::move(record));
+    return result;
+}
+
+std::vector<std::string> WorkFolderTest::shown() const
+{
+    std::vector<std::string> lines;
+    for (const auto& box : prompter->shown()) lines.push_back(box.what + "|" + box.title + "|" + box.text);
+    return lines;
+}
+
+QWidget* WorkFolderTest::widget(const toolkit::Control& control)
+{
+    return control.entry()->widget;
+}
+
+QWidget* WorkFolderTest::widget(const toolkit::Window& window)
+{
+    return toolkit::detail::findWindow(window.name())->widget.data();
+}
+
+void WorkFolderTest::grab(const toolkit::Window& window, const fs::path& file)
+{
+    ASSERT_TRUE(window.grabToPng(file)) << file;
+}
+
+}  // namespace windowtest
