@@ -163,7 +163,7 @@ void BrowseView::setValue(long recno)
     last_ = recno;
     select(recno, QAbstractItemView::PositionAtCenter);
     synchronise(value());
-    runAction(owner_->onChange);
+    runEvent(*owner_, owner_->onChange);
 }
 
 void BrowseView::selectionMoved()
@@ -175,7 +175,7 @@ void BrowseView::selectionMoved()
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     last_ = value();
     synchronise(last_);
-    runAction(owner_->onChange);
+    runEvent(*owner_, owner_->onChange);
 }
 
 void BrowseView::refresh()
@@ -229,7 +229,7 @@ void BrowseView::keyPressEvent(QKeyEvent* event)
             walkRecord_ = recno;
             editCell(model_->rowOf(recno), walkColumn_, true);
         } else {
-            runAction(owner_->onClick);
+            runEvent(*owner_, owner_->onClick);
         }
         return;
     }
@@ -243,7 +243,7 @@ void BrowseView::mouseDoubleClickEvent(QMouseEvent* event)
     if (inPlaceEdit_)
         editCell(index.row(), index.column(), false);
     else
-        runAction(owner_->onClick);
+        runEvent(*owner_, owner_->onClick);
 }
 
 void BrowseView::editCell(int row, int column, bool walking)

@@ -119,7 +119,7 @@ Control Container::button(const std::string& name, Rect rect, ButtonDef def)
     if (!def.tooltip.empty()) w->setToolTip(toQt(def.tooltip));
     entry->onClick = def.onClick;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runAction(raw->onClick); });
+    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runEvent(*raw, raw->onClick); });
     return Control(entry);
 }
 
@@ -137,7 +137,7 @@ Control Container::imageButton(const std::string& name, Rect rect, ImageButtonDe
     if (!def.tooltip.empty()) w->setToolTip(toQt(def.tooltip));
     entry->onClick = def.onClick;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runAction(raw->onClick); });
+    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runEvent(*raw, raw->onClick); });
     return Control(entry);
 }
 
@@ -176,7 +176,7 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
         });
     }
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runAction(raw->onChange); });
+    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runEvent(*raw, raw->onChange); });
     Control control(entry);
     if (!def.value.empty()) control.SetValue(def.value);
     return control;
@@ -197,7 +197,7 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     entry->onGotFocus = def.onGotFocus;
     entry->onChange = def.onChange;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runAction(raw->onChange); });
+    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runEvent(*raw, raw->onChange); });
     Control control(entry);
     control.SetValue(def.value);
     return control;
@@ -226,7 +226,7 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
             w->setTextCursor(cursor);
             return;
         }
-        if (w->hasFocus()) detail::runAction(raw->onChange);
+        if (w->hasFocus()) detail::runEvent(*raw, raw->onChange);
     });
     Control control(entry);
     if (!def.value.empty()) control.SetValue(def.value);
@@ -244,7 +244,7 @@ Control Container::checkBox(const std::string& name, Rect rect, CheckBoxDef def)
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QCheckBox::clicked, w, [raw] { detail::runAction(raw->onChange); });
+    QObject::connect(w, &QCheckBox::clicked, w, [raw] { detail::runEvent(*raw, raw->onChange); });
     return Control(entry);
 }
 
@@ -310,7 +310,7 @@ Tab Container::tab(const std::string& name, Rect rect, TabDef def)
         for (std::size_t page = 0; page < raw->pages.size(); ++page)
             for (const auto& widget : raw->pages[page])
                 if (widget) widget->setVisible(static_cast<int>(page) == index);
-        detail::runAction(raw->onChange);
+        detail::runEvent(*raw, raw->onChange);
     });
     return Tab(Control(entry), window_);
 }
@@ -359,7 +359,7 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     control->onClick = def.onClick;
     bar->toolButtons.push_back(control.get());
     detail::ControlEntry* raw = control.get();
-    QObject::connect(button, &QToolButton::clicked, button, [raw] { detail::runAction(raw->onClick); });
+    QObject::connect(button, &QToolButton::clicked, button, [raw] { detail::runEvent(*raw, raw->onClick); });
     return Control(control);
 }
 

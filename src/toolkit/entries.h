@@ -61,6 +61,7 @@ struct WindowEntry {
     std::vector<std::shared_ptr<ControlEntry>> controls;  // creation order
     std::map<std::string, std::shared_ptr<ControlEntry>> byName;  // folded names
     bool shown = false;
+    bool releasing = false;  // its on-release operation is running
     bool released = false;
     bool maximizeOnShow = false;
     bool centerOnShow = false;
@@ -89,6 +90,9 @@ QChar mnemonicOf(const std::string& caption);
 
 // Runs an event operation; a copy is run, so the operation may release its own window.
 void runAction(const Action& action);
+
+// Runs a control's event operation unless its window is gone.
+void runEvent(const ControlEntry& control, const Action& action);
 
 // Watches keys (Enter navigation, toolbar shortcuts) and focus for every control.
 void ensureEventFilter();

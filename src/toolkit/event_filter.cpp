@@ -104,14 +104,14 @@ private:
                 if (guarded && guarded->hasFocus()) guarded->selectAll();
             });
         }
-        runAction(control->onGotFocus);
+        runEvent(*control, control->onGotFocus);
     }
 
     void focusOut(QObject* watched, const QFocusEvent* event)
     {
         if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
         ControlEntry* control = controlOf(watched);
-        if (control && !control->window->released) runAction(control->onLostFocus);
+        if (control) runEvent(*control, control->onLostFocus);
     }
 };
 

@@ -57,6 +57,12 @@ void runAction(const Action& action)
     if (copy) copy();
 }
 
+void runEvent(const ControlEntry& control, const Action& action)
+{
+    if (control.window && control.window->released) return;
+    runAction(action);
+}
+
 }  // namespace toolkit::detail
 
 namespace toolkit {

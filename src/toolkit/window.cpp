@@ -34,6 +34,13 @@ namespace detail {
 
 WindowWidget::WindowWidget(std::shared_ptr<WindowEntry> entry) : entry_(std::move(entry)) {}
 
+WindowWidget::~WindowWidget()
+{
+    // The controls go while their entries still stand.
+    entry_->released = true;
+    delete takeCentralWidget();
+}
+
 void WindowWidget::closeForRelease()
 {
     releasing_ = true;
@@ -301,14 +308,15 @@ namespace {
 
 void releaseEntry(const std::shared_ptr<WindowEntry>& entry)
 {
-    if (entry->released) return;
-    entry->released = true;
+    if (entry->released || entry->releasing) return;
+    entry->releasing = true;
     if (entry->def.main) {
         auto all = detail::windows();
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             if (*it != entry) releaseEntry(*it);
     }
-    detail::runAction(entry->def.onRelease);
+    detail::runAction(entry->def.onRelease);  // its controls still answer
+    entry->released = true;
     for (const auto& other : entry->disabledOthers)
         if (other) other->setEnabled(true);
     auto& all = detail::windows();
@@ -328,7 +336,7 @@ void releaseEntry(const std::shared_ptr<WindowEntry>& entry)
 void Window::Release()
 {
     auto entry = window_.lock();
-    if (!entry || entry->released) return;
+    if (!entry || entry->released || entry->releasing) return;
     releaseEntry(entry);
 }
 

@@ -11,6 +11,7 @@ struct WindowEntry;
 class WindowWidget : public QMainWindow {
 public:
     explicit WindowWidget(std::shared_ptr<WindowEntry> entry);
+    ~WindowWidget() override;
 
     // Lets the next close through without asking (Release closes this way).
     void closeForRelease();
