@@ -92,6 +92,21 @@ TEST_F(Windows, ReleasingTheMainWindowReleasesEveryOther)
     EXPECT_FALSE(windowExists("Frmcad"));
 }
 
+TEST_F(Windows, OnReleaseStillReadsItsControlsAndMayReleaseAgain)
+{
+    double stored = -1;
+    Window w = Window::define({.name = "frmTant", .title = "T", .onRelease = [&] {
+                                   stored = control("frmTant", "TXTTOTAL").Value().number();
+                                   window("frmTant").Release();
+                               }});
+    w.numberBox("TXTTOTAL", {10, 10, 50, 20}, {.value = 18.5});
+    w.Show();
+    w.Release();
+    EXPECT_EQ(stored, 18.5);
+    EXPECT_FALSE(windowExists("frmTant"));
+    EXPECT_TRUE(misuses.empty());
+}
+
 TEST_F(Windows, RefusedCloseShowsTheStopBoxAndTheWindowStays)
 {
     int released = 0;
