@@ -1,6 +1,8 @@
 #include "shell/program_commands.h"
 
 #include "network/frminit.h"
+#include "staff/frmcad.h"
+#include "store/program_state.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -10,6 +12,7 @@ MainCommands programCommands()
 {
     MainCommands commands;
     commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
+    commands.CADRE = [] { staff::CADRE(store::workspace(), store::programState()); };
     return commands;
 }
 

@@ -1,0 +1,26 @@
+#include "staff/form_values.h"
+
+namespace staff {
+
+std::string trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+toolkit::Datum datumOf(const store::Value& value)
+{
+    if (store::isText(value)) return toolkit::Datum(store::textOf(value));
+    if (store::isNumber(value)) return toolkit::Datum(store::numberOf(value));
+    if (store::isBool(value)) return toolkit::Datum(store::boolOf(value));
+    return toolkit::Datum(std::string());
+}
+
+store::Value choiceText(const toolkit::Datum& value)
+{
+    return value.isText() ? value.text() : std::string();
+}
+
+}  // namespace staff

@@ -1,0 +1,22 @@
+// Conversions between field values and control values of the staff form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/value.h"
+#include "toolkit/datum.h"
+
+namespace staff {
+
+// Blanks removed at both ends.
+std::string trimBlanks(std::string_view text);
+
+// A field value as a control takes it: text, number or true/false.
+toolkit::Datum datumOf(const store::Value& value);
+
+// The value of a drop-down list over a text field as the field takes it: a
+// list without a choice (its table is empty) gives blank text.
+store::Value choiceText(const toolkit::Datum& value);
+
+}  // namespace staff

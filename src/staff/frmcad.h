@@ -1,0 +1,87 @@
+// The staff window Frmcad: the two-page form of the current teacher, the
+// list of teachers in name order, the toolbar Tolb and the buttons below the
+// form, with the operations of its edit cycle.
+#pragma once
+
+#include <string>
+
+#include "staff/lookup_list.h"
+#include "store/program_state.h"
+#include "store/workspace.h"
+#include "toolkit/window.h"
+
+namespace staff {
+
+class Frmcad {
+public:
+    // `subjects` opens the subjects window of the selected teacher; empty, DISCIPLINE does nothing.
+    Frmcad(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects = {});
+    ~Frmcad();  // releases the window if it is still open
+    Frmcad(const Frmcad&) = delete;
+    Frmcad& operator=(const Frmcad&) = delete;
+
+    // Builds the window and shows it modally; returns when it is closed.
+    void CADRE();
+    // Builds the window in browse mode, centred, without showing it.
+    void build();
+    toolkit::Window& window() { return window_; }
+
+    // Tables and the window's life.
+    void OPENTABLES();   // on-init
+    void CLOSETABLES();  // on-release
+    void IESI();
+    void VALTOZIK();     // Cbodeg follows Chkdi
+    void VALTCAS();      // TxtSot follows ChkCas
+
+    // The edit cycle.
+    void BROWSECHANGE();
+    void NEW();
+    void EDIT();
+    void SAVE();
+    void CANCEL();
+    void DEL();
+    void VERIFCNP();
+    void CAUTA();
+    void ACTIVARE();    // edit mode
+    void DEACTIVARE();  // browse mode
+
+    // Commands of other windows started from here.
+    void DISCIPLINE();  // the subjects window of the selected teacher
+    void TIP();         // the record sheet; not built yet
+
+    // The lookup lists: place k holds the value of record k of the table.
+    LookupList ARETEA, AAVCULTE, AALTERNAT, ANAT, AINCAD, APOST, ASTUD, AGRAD, ACALIF, ADEG;
+
+private:
+    void defineWindow();
+    void defineToolbar();
+    void definePage1(toolkit::Container page);
+    void definePage2(toolkit::Container page);
+    void defineOutside();
+
+    toolkit::Control control(const char* name) const { return window_.control(name); }
+    void enable(std::initializer_list<const char*> names, bool enabled);
+    // The close permission, then every control in the order of the mode table.
+    void setMode(bool editing);
+    // An event action declared inside CADRE.
+    toolkit::Action action(void (Frmcad::*operation)());
+    // Selects a record in brnume, which first re-reads its rows so that a
+    // record appended since the last reading is found.
+    void selectTeacher(long recno);
+
+    store::Workspace& ws_;
+    store::ProgramState& state_;
+    toolkit::Action subjects_;
+    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+
+    // Edit-cycle state.
+    bool ED = false;
+    std::string OLDCNP;
+    double OLDCODSC = 0;
+    std::string OLDNUME;
+};
+
+// The command of the main window's "Actualizare".
+void CADRE(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects = {});
+
+}  // namespace staff

@@ -1,0 +1,247 @@
+// The edit cycle of Frmcad: following the list, adding, editing, saving,
+// abandoning and deleting a teacher.
+#include "staff/frmcad.h"
+
+#include "staff/form_values.h"
+#include "store/clock.h"
+#include "store/failure.h"
+#include "toolkit/dialogs.h"
+
+namespace staff {
+
+namespace {
+
+// Each drop-down list shows the lookup place of a stored field, in this order.
+struct LookupField {
+    LookupList Frmcad::*list;
+    const char* field;
+    const char* combo;
+};
+
+const LookupField kLookupFields[] = {
+    {&Frmcad::ARETEA, "CODSC", "CboRetea"},        {&Frmcad::AAVCULTE, "CULTE", "CboavizC"},
+    {&Frmcad::AALTERNAT, "ALTERNATIV", "CboavizA"}, {&Frmcad::ANAT, "NATIONALIT", "Cbonat"},
+    {&Frmcad::AINCAD, "MODINCAD", "Cboinc"},        {&Frmcad::APOST, "POSTUL", "CboPost"},
+    {&Frmcad::ASTUD, "NIVELSTUD", "Cbonivs"},       {&Frmcad::AGRAD, "GRADDID", "CboGrad"},
+    {&Frmcad::ACALIF, "CALIFICATI", "CboCalif"},    {&Frmcad::ADEG, "DEGREVAT", "Cbodeg"},
+};
+
+// The other controls and the fields they show, in this order.
+struct ShownField {
+    const char* control;
+    const char* field;
+};
+
+const ShownField kShownFields[] = {
+    {"Txtnume", "NUME"},       {"Txtcnp", "CNP"},         {"Txtlocnast", "LOCULNAST"}, {"TxtNrinc", "NRINCADR"},
+    {"TxtVech", "VECHIME"},    {"TxtVechi", "VECHIMEI"},  {"TxtVechu", "VECHIMEU"},    {"Txtnorma", "NROREN"},
+    {"TxtAngr", "ANGRAD"},     {"Txttele", "TELEFON"},    {"TxtSpec", "SPECCURS"},     {"TxtAnspec", "ANCURS"},
+    {"TxtSpp", "SPECDIP"},     {"TxtAnspp", "ANDIP"},     {"Txtlimbi", "LIMBISTR"},    {"TxtDom", "ADRESA"},
+    {"ChkCas", "STAREACIV"},   {"Chkdi", "DIRECTOR"},     {"TxtSot", "LOCSOT"},        {"TxtCop", "NRCOPII"},
+    {"edObs", "OBS"},
+};
+
+const char* const kTitle = "Atentie";
+
+}  // namespace
+
+void Frmcad::BROWSECHANGE()
+{
+    store::OperationFrame frame("BROWSECHANGE");
+    ws_.DBSELECTAREA("cadre");
+    state_.VRECNO = static_cast<long>(control("brnume").Value().number());
+    ws_.DBGOTO(*state_.VRECNO);
+    state_.VCNP = trimBlanks(store::textOf(ws_.FIELDGET("CNP")));
+    state_.VNUME = trimBlanks(store::textOf(ws_.FIELDGET("NUME")));
+    state_.VCODSC = store::numberOf(ws_.FIELDGET("CODSC"));
+
+    for (const LookupField& mapped : kLookupFields) {
+        const std::size_t place = (this->*mapped.list).find(ws_.FIELDGET(mapped.field));
+        if (place != 0) control(mapped.combo).SetValue(static_cast<long>(place));
+    }
+    for (const ShownField& shown : kShownFields) {
+        store::Value value = ws_.FIELDGET(shown.field);
+        // The remarks box would otherwise start full of the field's padding.
+        if (std::string_view(shown.control) == "edObs") value = trimBlanks(store::textOf(value));
+        control(shown.control).SetValue(datumOf(value));
+    }
+    control("brnume").Refresh();
+}
+
+void Frmcad::NEW()
+{
+    store::OperationFrame frame("NEW");
+    control("Pfrcad").SetValue(1);
+    ws_.DBSELECTAREA("cadre");
+    ws_.DBAPPEND();
+    selectTeacher(ws_.LASTREC());
+    control("brnume").Refresh();
+
+    for (const char* combo : {"CboRetea", "CboavizC", "CboavizA", "Cbonat", "Cboinc", "CboPost", "Cbonivs", "CboCalif",
+                              "Cbodeg"})
+        control(combo).SetValue(1);
+    control("CboGrad").SetValue(2);
+    for (const char* text : {"Txtnume", "Txtcnp", "Txtlocnast", "TxtNrinc", "Txttele", "TxtSpec", "TxtSpp", "Txtlimbi",
+                             "TxtDom", "TxtSot", "edObs"})
+        control(text).SetValue(std::string());
+    for (const char* number : {"Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "TxtCop", "TxtAngr", "TxtAnspec",
+                               "TxtAnspp"})
+        control(number).SetValue(0);
+    control("ChkCas").SetValue(false);
+    control("Chkdi").SetValue(false);
+    ACTIVARE();
+}
+
+void Frmcad::EDIT()
+{
+    store::OperationFrame frame("EDIT");
+    OLDCNP = control("Txtcnp").Value().text();
+    OLDCODSC = control("CboRetea").Value().number();
+    OLDNUME = control("Txtnume").Value().text();
+    ED = true;
+    BROWSECHANGE();
+    ACTIVARE();
+}
+
+void Frmcad::SAVE()
+{
+    store::OperationFrame frame("SAVE");
+    const double school = control("CboRetea").Value().number();
+    const std::string name = control("Txtnume").Value().text();
+    const std::string code = control("Txtcnp").Value().text();
+    const std::string document = control("TxtNrinc").Value().text();
+    const store::Value post = choiceText(control("CboPost").Value());
+
+    const char* refusal = nullptr;
+    if (school < 1)
+        refusal = "Lipseste: Unitatea de provenienta.";
+    else if (trimBlanks(name).empty())
+        refusal = "Lipseste: Numele cadrului didactic.";
+    else if (trimBlanks(code).empty())
+        refusal = "Lipseste: Codul numeric.";
+    else if (trimBlanks(code).size() < 13)
+        refusal = "Codul numeric trebuie sa aiba 13 caractere.";
+    else if (trimBlanks(document).empty())
+        refusal = "Lipseste: Actul de incadrare.";
+    else if (trimBlanks(store::textOf(post)).empty())
+        refusal = "Lipseste: Denumire postului.";
+    if (refusal) {
+        toolkit::MsgStop(refusal, kTitle);
+        return;
+    }
+
+    // The teacher's subjects follow a new code, school or name.
+    if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {
+        ws_.DBSELECTAREA("discipline");
+        const store::Value oldCode = OLDCNP;
+        const store::Value oldSchool = OLDCODSC;
+        ws_.DBEVAL(
+            [&] {
+                store::OperationFrame block("(b)SAVE");
+                ws_.FIELDPUT("CNP", code);
+                ws_.FIELDPUT("CODSC", school);
+                ws_.FIELDPUT("NUME", name);
+            },
+            [&] {
+                store::OperationFrame block("(b)SAVE");
+                return ws_.FIELDGET("CNP") == oldCode && ws_.FIELDGET("CODSC") == oldSchool;
+            });
+    }
+    ED = false;
+
+    ws_.DBSELECTAREA("cadre");
+    auto text = [this](const char* name) { return store::Value(control(name).Value().text()); };
+    auto number = [this](const char* name) { return store::Value(control(name).Value().number()); };
+    auto choice = [this](const char* name) { return choiceText(control(name).Value()); };
+    auto checked = [this](const char* name) { return store::Value(control(name).Value().logical()); };
+    ws_.FIELDPUT("DENS", control("CboRetea").DisplayValue());
+    ws_.FIELDPUT("CODSC", school);
+    ws_.FIELDPUT("POSTUL", post);
+    ws_.FIELDPUT("NUME", name);
+    ws_.FIELDPUT("CNP", code);
+    ws_.FIELDPUT("NATIONALIT", choice("Cbonat"));
+    ws_.FIELDPUT("LOCULNAST", text("Txtlocnast"));
+    ws_.FIELDPUT("NIVELSTUD", choice("Cbonivs"));
+    ws_.FIELDPUT("MODINCAD", choice("Cboinc"));
+    ws_.FIELDPUT("NRINCADR", document);
+    ws_.FIELDPUT("VECHIME", number("TxtVech"));
+    ws_.FIELDPUT("VECHIMEI", number("TxtVechi"));
+    ws_.FIELDPUT("VECHIMEU", number("TxtVechu"));
+    ws_.FIELDPUT("GRADDID", choice("CboGrad"));
+    ws_.FIELDPUT("ANGRAD", number("TxtAngr"));
+    ws_.FIELDPUT("TELEFON", text("Txttele"));
+    ws_.FIELDPUT("SPECCURS", text("TxtSpec"));
+    ws_.FIELDPUT("ANCURS", number("TxtAnspec"));
+    ws_.FIELDPUT("SPECDIP", text("TxtSpp"));
+    ws_.FIELDPUT("ANDIP", number("TxtAnspp"));
+    ws_.FIELDPUT("CALIFICATI", choice("CboCalif"));
+    ws_.FIELDPUT("DEGREVAT", choice("Cbodeg"));
+    ws_.FIELDPUT("LIMBISTR", text("Txtlimbi"));
+    ws_.FIELDPUT("ADRESA", text("TxtDom"));
+    ws_.FIELDPUT("STAREACIV", checked("ChkCas"));
+    ws_.FIELDPUT("DIRECTOR", checked("Chkdi"));
+    ws_.FIELDPUT("LOCSOT", text("TxtSot"));
+    ws_.FIELDPUT("NRCOPII", number("TxtCop"));
+    ws_.FIELDPUT("NROREN", number("Txtnorma"));
+    ws_.FIELDPUT("ALTERNATIV", choice("CboavizA"));
+    ws_.FIELDPUT("CULTE", choice("CboavizC"));
+    ws_.FIELDPUT("OBS", text("edObs"));
+    ws_.FIELDPUT("INTRODUS", store::Clock::today());
+
+    DEACTIVARE();
+    control("brnume").Refresh();
+    control("brnume").SetFocus();
+}
+
+void Frmcad::CANCEL()
+{
+    store::OperationFrame frame("CANCEL");
+    ED = false;
+    DEACTIVARE();
+    BROWSECHANGE();
+    toolkit::Control list = control("brnume");
+    list.Refresh();
+    list.SetFocus();
+    if (state_.VCNP.value_or("").empty()) {
+        ws_.DBSELECTAREA("cadre");
+        ws_.DBDELETE();
+        state_.ASTERS = true;
+        ws_.DBGOBOTTOM();
+        list.SetValue(ws_.RECNO());
+        list.SetFocus();
+        list.Refresh();
+    }
+}
+
+void Frmcad::DEL()
+{
+    store::OperationFrame frame("DEL");
+    toolkit::Control list = control("brnume");
+    ws_.DBSELECTAREA("cadre");
+    ws_.DBGOTO(static_cast<long>(list.Value().number()));
+    const store::Value code = ws_.FIELDGET("CNP");
+    const store::Value school = ws_.FIELDGET("CODSC");
+    const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + trimBlanks(store::textOf(code)) +
+                                 "\r\nNume: " + trimBlanks(store::textOf(ws_.FIELDGET("NUME")));
+    if (!toolkit::MsgYesNo(question, "")) return;
+
+    ws_.DBDELETE();
+    state_.ASTERS = true;
+    ws_.DBSELECTAREA("discipline");
+    ws_.DBEVAL(
+        [this] {
+            store::OperationFrame block("(b)DEL");
+            ws_.DBDELETE();
+        },
+        [this, &code, &school] {
+            store::OperationFrame block("(b)DEL");
+            return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
+        });
+    ws_.DBSELECTAREA("cadre");
+    ws_.DBGOBOTTOM();
+    list.SetValue(ws_.RECNO());
+    list.SetFocus();
+    list.Refresh();
+}
+
+}  // namespace staff

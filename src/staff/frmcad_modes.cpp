@@ -1,0 +1,39 @@
+// Browse mode and edit mode of Frmcad: which controls answer in each.
+#include "staff/frmcad.h"
+
+#include "store/failure.h"
+#include "toolkit/settings.h"
+
+namespace staff {
+
+void Frmcad::setMode(bool editing)
+{
+    toolkit::SetCloseAllowed(!editing);
+    enable({"Tolb"}, !editing);
+    enable({"BtSave", "BtCancel"}, editing);
+    enable({"BtDis"}, !editing);
+    enable({"brnume"}, !editing);
+    enable({"CboRetea", "CboavizC", "CboavizA", "Txtnume", "Cbonat", "Txtcnp", "Txtlocnast", "Cboinc", "CboPost",
+            "Cbonivs", "TxtNrinc", "Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "CboGrad", "TxtAngr", "Txttele",
+            "TxtSpec", "TxtAnspec", "TxtSpp", "TxtAnspp", "CboCalif"},
+           editing);
+    // Enabled only by their check boxes, whatever the mode.
+    enable({"Cbodeg"}, false);
+    enable({"Txtlimbi", "TxtDom", "ChkCas", "Chkdi"}, editing);
+    enable({"TxtSot"}, false);
+    enable({"TxtCop", "edObs"}, editing);
+}
+
+void Frmcad::ACTIVARE()
+{
+    store::OperationFrame frame("ACTIVARE");
+    setMode(true);
+}
+
+void Frmcad::DEACTIVARE()
+{
+    store::OperationFrame frame("DEACTIVARE");
+    setMode(false);
+}
+
+}  // namespace staff

@@ -1,0 +1,151 @@
+// Building and closing Frmcad: the tables, the lookup lists, the dependent
+// fields, and the commands of other windows.
+#include "staff/frmcad.h"
+
+#include "store/failure.h"
+#include "toolkit/settings.h"
+
+namespace staff {
+
+namespace {
+
+// The lookup tables in the order they are opened, each read into its list.
+struct LookupSource {
+    const char* table;
+    const char* field;
+    LookupList Frmcad::*list;
+    std::size_t places;
+};
+
+const LookupSource kLookups[] = {
+    {"calif", "CALIFICATI", &Frmcad::ACALIF, 5},   {"grad", "GRADUL", &Frmcad::AGRAD, 6},
+    {"incad", "INCADRAT", &Frmcad::AINCAD, 7},     {"stud", "STUDII", &Frmcad::ASTUD, 5},
+    {"nat", "NATIONALIT", &Frmcad::ANAT, 4},       {"profil", "POST", &Frmcad::APOST, 160},
+    {"alternat", "TIPAL", &Frmcad::AALTERNAT, 10}, {"degr", "DEG", &Frmcad::ADEG, 5},
+    {"avculte", "TIPCULT", &Frmcad::AAVCULTE, 10},
+};
+
+}  // namespace
+
+Frmcad::Frmcad(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects)
+    : ws_(ws), state_(state), subjects_(std::move(subjects))
+{
+}
+
+Frmcad::~Frmcad()
+{
+    window_.Release();
+}
+
+toolkit::Action Frmcad::action(void (Frmcad::*operation)())
+{
+    return [this, operation] {
+        store::OperationFrame frame("(b)CADRE");
+        (this->*operation)();
+    };
+}
+
+void Frmcad::build()
+{
+    state_.ASTERS = false;
+    for (const LookupSource& source : kLookups) this->*source.list = LookupList(source.places);
+    ARETEA = LookupList();
+    OLDCNP.clear();
+    OLDCODSC = 0;
+    OLDNUME.clear();
+    ED = false;
+    toolkit::SetEnterNavigation(true);
+    defineWindow();
+    DEACTIVARE();
+    control("brnume").SetFocus();
+    window_.Center();
+}
+
+void Frmcad::CADRE()
+{
+    store::OperationFrame frame("CADRE");
+    build();
+    window_.Activate();
+}
+
+void CADRE(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects)
+{
+    Frmcad frmcad(ws, state, std::move(subjects));
+    frmcad.CADRE();
+}
+
+void Frmcad::OPENTABLES()
+{
+    store::OperationFrame frame("OPENTABLES");
+    for (const LookupSource& source : kLookups) {
+        ws_.DBUSEAREA(true, source.table);
+        (this->*source.list).fill(ws_, source.field);
+    }
+    ws_.DBUSEAREA(true, "discipline");
+    ws_.DBUSEAREA(true, "specialit");
+
+    // The school list holds every network school, however many there are.
+    ws_.DBUSEAREA(true, "retea");
+    ARETEA = LookupList(static_cast<std::size_t>(ws_.LASTREC()));
+    ARETEA.fill(ws_, "CODSC", true);
+
+    ws_.DBUSEAREA(true, "cadre");
+    ws_.DBCREATEINDEX("idnume", "NUME");
+    selectTeacher(ws_.RECNO());
+}
+
+void Frmcad::CLOSETABLES()
+{
+    store::OperationFrame frame("CLOSETABLES");
+    if (state_.ASTERS.value_or(false)) {
+        ws_.DBSELECTAREA("discipline");
+        ws_.DBPACK();
+        ws_.DBSELECTAREA("cadre");
+        ws_.DBPACK();
+    }
+    ws_.DBCLOSEALL();
+    ws_.DBSELECTAREA("1");
+}
+
+void Frmcad::IESI()
+{
+    store::OperationFrame frame("IESI");
+    window_.Release();
+}
+
+void Frmcad::VALTOZIK()
+{
+    store::OperationFrame frame("VALTOZIK");
+    control("Cbodeg").SetEnabled(control("Chkdi").Value().logical());
+}
+
+void Frmcad::VALTCAS()
+{
+    store::OperationFrame frame("VALTCAS");
+    control("TxtSot").SetEnabled(control("ChkCas").Value().logical());
+}
+
+void Frmcad::DISCIPLINE()
+{
+    store::OperationFrame frame("DISCIPLINE");
+    if (subjects_) subjects_();
+}
+
+void Frmcad::TIP()
+{
+    store::OperationFrame frame("TIP");
+}
+
+void Frmcad::selectTeacher(long recno)
+{
+    toolkit::Control list = control("brnume");
+    list.Refresh();
+    list.SetValue(recno);
+}
+
+void Frmcad::enable(std::initializer_list<const char*> names, bool enabled)
+{
+    for (const char* name : names) control(name).SetEnabled(enabled);
+}
+
+}  // namespace staff

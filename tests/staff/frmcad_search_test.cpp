@@ -1,0 +1,169 @@
+// The duplicate check of the code, the search by name, and how stored values
+// find their places in the drop-down lists.
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "staff_fixture.h"
+
+namespace {
+
+using namespace stafftest;
+
+class Searches : public StaffTest {
+protected:
+    // Leaves the code box for the name box, as the user would.
+    void leaveCode()
+    {
+        widget(control("Txtcnp"))->setFocus();
+        widget(control("Txtnume"))->setFocus();
+    }
+
+    std::string warning(const std::string& school, const std::string& code, const std::string& storedName)
+    {
+        return "MsgExclamation|Codnumeric existent !|La unitatea " + school + "\n\rCodul numeric " + code +
+               " este trecut la " + storedName +
+               "\n\rAbandonati introducerea datelor prin stergerea cnp-ului si verificati corectitudinea "
+               "datelor.\n\rUn cadru didactic la aceeasi unitate se poate introduce o singura data.";
+    }
+
+    static std::string padded(std::string name) { return name + std::string(40 - name.size(), ' '); }
+};
+
+TEST_F(Searches, DuplicateCodeWarnsOnlyAtTheSameSchool)
+{
+    open();
+    frmcad.NEW();
+    control("CboRetea").SetValue(2);  // LICEUL DE ARTE, POPESCU ION's school
+    widget(control("Txtcnp"))->setFocus();
+    QTest::keyClicks(widget(control("Txtcnp")), kPopescuCnp);
+    widget(control("Txtnume"))->setFocus();
+    EXPECT_EQ(shown(), std::vector<std::string>{warning("LICEUL DE ARTE VALDORA", kPopescuCnp, padded("POPESCU ION"))});
+    EXPECT_TRUE(widget(control("Txtcnp"))->hasFocus());
+    EXPECT_EQ(ws.RECNO(), 4);  // back on the new record
+
+    prompter->clear();
+    control("CboRetea").SetValue(1);
+    leaveCode();
+    widget(control("CboRetea"))->setFocus();
+    widget(control("Txtnume"))->setFocus();
+    EXPECT_TRUE(prompter->shown().empty());
+}
+
+TEST_F(Searches, OnlyTheFirstMatchInNameOrderIsLookedAt)
+{
+    std::vector<Record> teachers = threeTeachers();
+    teachers[2]["CNP"] = kAlbuCnp;  // MARIN DAN: ALBU MARIA's code at her school
+    teachers[2]["CODSC"] = "2414";
+    records("cadre", teachers);
+    open();
+
+    frmcad.EDIT();  // ALBU MARIA, the first match herself
+    leaveCode();
+    EXPECT_TRUE(prompter->shown().empty());
+    frmcad.CANCEL();
+
+    control("brnume").SetValue(3);
+    frmcad.EDIT();
+    leaveCode();
+    EXPECT_EQ(shown(),
+              std::vector<std::string>{warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kAlbuCnp, padded("ALBU MARIA"))});
+    EXPECT_EQ(ws.RECNO(), 3);
+}
+
+TEST_F(Searches, SearchByTheBeginningOfTheName)
+{
+    records("cadre", {threeTeachers()[0], threeTeachers()[1], threeTeachers()[2],
+                      {{"NUME", "\xAA" "ERBAN ANA"}, {"CNP", "2900101123456"}, {"CODSC", "2414"}},
+                      {{"NUME", "\xBA" "ERBAN ION"}, {"CNP", "1900101123456"}, {"CODSC", "2414"}},
+                      {{"NUME", "POP ANA"}, {"CNP", "2910101123456"}, {"CODSC", "2414"}}});
+    struct Case {
+        const char* typed;
+        long found;  // 0: not found
+    };
+    const Case cases[] = {
+        {"  pop ", 6},       // POP ANA comes before POPESCU ION
+        {"popescu", 1},
+        {"m", 3},
+        {"\xBA" "er", 5},   // a lower-case letter outside a to z stays lower case
+        {"\xAA" "er", 4},
+        {"POPESCU IONEL", 0},
+        {"zz", 0},
+    };
+    open();
+    for (const Case& c : cases) {
+        control("brnume").SetValue(2);
+        prompter->clear();
+        prompter->answerInput(c.typed);
+        QTest::mouseClick(widget(control("Btcaut")), Qt::LeftButton);
+        if (c.found) {
+            EXPECT_EQ(selected(), c.found) << c.typed;
+            EXPECT_EQ(*state.VRECNO, c.found) << c.typed;
+            EXPECT_EQ(shown(), std::vector<std::string>{"InputBox|Cautare dupa nume|Introduceti cat cunoasteti din nume:"});
+        } else {
+            EXPECT_EQ(selected(), 2) << c.typed;
+            EXPECT_EQ(ws.RECNO(), 2) << c.typed;
+            ASSERT_EQ(prompter->shown().size(), 2u) << c.typed;
+            EXPECT_EQ(shown()[1], "MsgExclamation||Textul nu a fost gasit");
+        }
+    }
+
+    prompter->clear();
+    frmcad.CAUTA();  // Cancel: nothing happens
+    EXPECT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(selected(), 2);
+}
+
+TEST_F(Searches, StoredValuesMapToListPlacesByExactComparison)
+{
+    // 170 posts: the 165th is listed but never mapped back. Three denomination
+    // approvals for ten places: a blank value matches place 4, which no record has.
+    std::vector<Record> posts;
+    for (int k = 1; k <= 170; ++k) posts.push_back({{"POST", "POST " + std::to_string(k)}});
+    records("profil", posts);
+    records("avculte", {{{"TIPCULT", "FARA AVIZ"}}, {{"TIPCULT", "ORTODOX"}}, {{"TIPCULT", "BAPTIST"}}});
+    std::vector<Record> teachers = threeTeachers();
+    teachers[0]["POSTUL"] = "POST 165";
+    teachers[0]["CULTE"] = "";
+    teachers[1]["POSTUL"] = "POST 7";
+    teachers[2]["POSTUL"] = "POST 7 ";  // trailing blanks count only up to the width: the same text
+    teachers[2]["CULTE"] = "ortodox";
+    records("cadre", teachers);
+    open();
+
+    EXPECT_EQ(frmcad.APOST.size(), 160u);
+    EXPECT_EQ(frmcad.AAVCULTE.find(store::Value(std::string(20, ' '))), 4u);
+    EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");  // ALBU MARIA
+    EXPECT_EQ(control("CboavizC").DisplayValue(), "FARA AVIZ");
+    control("brnume").SetValue(3);  // MARIN DAN: "ortodox" is not ORTODOX
+    EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");
+    EXPECT_EQ(control("CboavizC").DisplayValue(), "FARA AVIZ");
+    control("brnume").SetValue(1);  // POPESCU ION
+    EXPECT_EQ(static_cast<QComboBox*>(widget(control("CboPost")))->count(), 170);
+    EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");  // left as it was
+    EXPECT_EQ(control("CboavizC").DisplayValue(), "BAPTIST");  // place 4: the last item
+
+    frmcad.EDIT();
+    frmcad.SAVE();  // stores what the lists show
+    close();
+    const Stored popescu = read("cadre")[0];
+    EXPECT_EQ(popescu.text("POSTUL"), "POST 7");
+    EXPECT_EQ(popescu.text("CULTE"), "BAPTIST");
+}
+
+TEST_F(Searches, MoreThanFourHundredSchoolsAreAllInTheSchoolList)
+{
+    std::vector<Record> schools;
+    for (int k = 1; k <= 401; ++k)
+        schools.push_back({{"DENSC", "SCOALA " + std::to_string(k)}, {"CODSC", std::to_string(5000 + k)}});
+    records("retea", schools);
+    std::vector<Record> teachers = threeTeachers();
+    teachers[1]["CODSC"] = "5401";
+    records("cadre", teachers);
+    open();
+    EXPECT_EQ(frmcad.ARETEA.size(), 401u);
+    EXPECT_EQ(control("CboRetea").DisplayValue(), "SCOALA 401");
+    EXPECT_EQ(control("CboRetea").Value(), toolkit::Datum(5401));
+}
+
+}  // namespace
