@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "network/frminit.h"
 #include "toolkit/control.h"
@@ -234,6 +235,31 @@ TEST_F(SchoolSelection, NoRowSelectedAndNoTeacherWithoutSchoolSelectsTheLastEntr
     EXPECT_TRUE(prompter->shown().empty());
     EXPECT_EQ(selected("brales"), 3);
     EXPECT_EQ(rowCount(list("brales")), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using SchoolCommand = windowtest::WorkFolderTest;
+
+TEST_F(SchoolCommand, ShowsTheWindowModallyAndReturnsWhenItIsClosed)
+{
+    toolkit::Window main = toolkit::Window::define({.name = "Principal", .title = "Tarvelis.", .main = true});
+    main.Show();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = toolkit::window("frminit").visible() && !main.enabled();
+        toolkit::control("frminit", "brSCOLI").SetValue(2);
+        QTest::mouseClick(widget(toolkit::control("frminit", "cmdales")), Qt::LeftButton);
+        widget(toolkit::window("frminit"))->close();  // the close box
+    });
+    network::INITIALIZARE(ws);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(toolkit::windowExists("frminit"));
+    EXPECT_FALSE(ws.used());
+    ASSERT_EQ(read("retea").size(), 1u);
+    EXPECT_EQ(read("retea")[0].text("DENSC"), "COLEGIUL NATIONAL PEDAGOGIC SPIRU HARET VALDORA");
 }
 
 }  // namespace

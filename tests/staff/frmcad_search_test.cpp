@@ -42,6 +42,17 @@ TEST_F(Searches, DuplicateCodeWarnsOnlyAtTheSameSchool)
     EXPECT_TRUE(widget(control("Txtcnp"))->hasFocus());
     EXPECT_EQ(ws.RECNO(), 4);  // back on the new record
 
+    // Leaving the school list checks the pair as well.
+    frmcad.CANCEL();
+    frmcad.NEW();
+    control("CboRetea").SetValue(2);
+    control("Txtcnp").SetValue(kPopescuCnp);
+    prompter->clear();
+    widget(control("CboRetea"))->setFocus();
+    widget(control("Txtnume"))->setFocus();
+    EXPECT_EQ(prompter->shown().size(), 1u);
+    EXPECT_TRUE(widget(control("Txtcnp"))->hasFocus());
+
     prompter->clear();
     control("CboRetea").SetValue(1);
     leaveCode();

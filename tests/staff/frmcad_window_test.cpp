@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "staff_fixture.h"
@@ -328,6 +329,29 @@ TEST_F(StaffWindow, ClosingPacksBothTablesOnlyAfterADeletion)
     EXPECT_EQ(read("cadre").size(), 1u);
     EXPECT_EQ(read("discipline").size(), 3u);
     EXPECT_TRUE(*state.ASTERS);
+}
+
+}  // namespace
+
+namespace {
+
+using StaffCommand = stafftest::StaffTest;
+
+TEST_F(StaffCommand, ShowsTheWindowModallyAndReturnsWhenItIsClosed)
+{
+    toolkit::Window main = toolkit::Window::define({.name = "Principal", .title = "Tarvelis.", .main = true});
+    main.Show();
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = toolkit::window("Frmcad").visible() && !main.enabled();
+        QTest::mouseClick(widget(toolkit::control("Frmcad", "Btiesire")), Qt::LeftButton);
+    });
+    staff::CADRE(ws, state);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+    EXPECT_TRUE(main.enabled());
+    EXPECT_FALSE(ws.used());
+    EXPECT_EQ(*state.VNUME, "ALBU MARIA");  // kept after the window closed
 }
 
 }  // namespace
