@@ -18,6 +18,7 @@
 #include "toolkit/entries.h"
 #include "toolkit/misuse.h"
 #include "toolkit/number_mask.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
 #include "toolkit/window.h"
 
@@ -128,7 +129,7 @@ Control Container::imageButton(const std::string& name, Rect rect, ImageButtonDe
     const char* op = "DEFINE BUTTON";
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QPushButton>(placeOf(window_, tabName_, page_, op), name, Kind::ImageButton, rect, op, entry);
-    const QPixmap picture(toQt(def.picture));
+    const QPixmap picture(detail::pictureFile(def.picture));
     if (!picture.isNull()) {
         w->setIcon(QIcon(picture));
         w->setIconSize(QSize(std::max(1, rect.width - 6), std::max(1, rect.height - 6)));
@@ -329,13 +330,13 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     const ToolbarDef& shape = bar->toolbarDef;
 
     auto* button = new QToolButton(bar->widget);
-    const QPixmap picture(toQt(def.picture));
+    const QPixmap picture(detail::pictureFile(def.picture));
     if (picture.isNull()) {
         store::OperationFrame frame(op);
         store::Error error = store::Error::make(store::gen::OPEN, "BASE", 6001);
         error.fileName = def.picture;
         error.operation = name;
-        error.osCode = QFileInfo::exists(toQt(def.picture)) ? 0 : 2;
+        error.osCode = QFileInfo::exists(detail::pictureFile(def.picture)) ? 0 : 2;
         store::raise(error);
     } else {
         button->setIcon(QIcon(picture));

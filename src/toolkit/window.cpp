@@ -20,6 +20,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/entries.h"
 #include "toolkit/misuse.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
 #include "toolkit/settings.h"
 #include "toolkit/window_widget.h"
@@ -118,7 +119,7 @@ Qt::WindowFlags flagsFor(const WindowDef& def)
 
 QIcon iconFor(const std::string& file)
 {
-    const QString name = toQt(file);
+    const QString name = detail::pictureFile(file);
     if (!file.empty() && QFileInfo::exists(name)) return QIcon(name);
     return QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
 }

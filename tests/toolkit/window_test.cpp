@@ -232,6 +232,19 @@ TEST_F(Windows, MissingToolPictureIsAFailureThroughTheHandler)
     EXPECT_FALSE(failures[0].canDefault);
 }
 
+TEST_F(Windows, PictureNamesIgnoreLetterCaseAsOnWindows)
+{
+    picture("select.bmp");
+    Window w = Window::define({.name = "frmTant", .title = "T"});
+    Toolbar bar = w.toolbar("Tolb", {});
+    Control tool = bar.button("btnew", {.caption = "Adaugare", .picture = "SELECT.BMP"});
+    Control image = w.imageButton("BtSave", {600, 119, 20, 22}, {.picture = "Select.Bmp", .tooltip = "Adauga discipline"});
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(static_cast<QToolButton*>(widget(tool))->icon().isNull());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(widget(image))->icon().isNull());
+    EXPECT_EQ(widget(image)->toolTip(), "Adauga discipline");
+}
+
 TEST_F(Windows, TabPagesShowTheirOwnControlsPlacedFromTheTabsCorner)
 {
     Window w = Window::define({.name = "Frmcad", .title = "T"});
