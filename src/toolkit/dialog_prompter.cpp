@@ -76,6 +76,20 @@ public:
         return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
     }
 
+    std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override
+    {
+        QStringList names;
+        int current = 0;
+        for (const std::string& name : printers) {
+            if (name == preselected) current = static_cast<int>(names.size());
+            names << toQt(name);
+        }
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), "Printer", "Printer:", names,
+                                                     current, false, &ok);
+        return ok ? fromQt(chosen) : std::string();
+    }
+
     std::filesystem::path desktopFolder() override
     {
         return pathFromQt(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));

@@ -48,6 +48,11 @@ void ShellOpen(const std::string& file)
     prompter().shellOpen(file);
 }
 
+std::string GetPrinter(const std::vector<std::string>& printers, const std::string& preselected)
+{
+    return prompter().choosePrinter(printers, preselected);
+}
+
 void ShowFatalBox(const std::string& text, const std::string& title)
 {
     prompter().messageBox(BoxKind::Fatal, text, title);

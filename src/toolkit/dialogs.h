@@ -25,6 +25,9 @@ std::filesystem::path GetDesktopFolder();
 
 void ShellOpen(const std::string& file);
 
+// The printer dialog; "" on Cancel.
+std::string GetPrinter(const std::vector<std::string>& printers, const std::string& preselected);
+
 // The failure handler's box: stop icon, one OK button, modal to the whole
 // program; returns when the user closes it.
 void ShowFatalBox(const std::string& text, const std::string& title);

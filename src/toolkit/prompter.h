@@ -45,6 +45,10 @@ public:
     // The current user's desktop folder.
     virtual std::filesystem::path desktopFolder() = 0;
 
+    // The printer dialog: the printers (already in the order to show), one
+    // preselected, OK and Cancel. The chosen name, "" on Cancel.
+    virtual std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) = 0;
+
     // Opens a file or starts a program with its default action (show command 5,
     // owner the active window). The result is not reported.
     virtual void shellOpen(const std::string& file) = 0;

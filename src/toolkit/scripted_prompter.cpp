@@ -45,6 +45,15 @@ std::filesystem::path ScriptedPrompter::openFile(const std::vector<FileFilter>&,
     return file;
 }
 
+std::string ScriptedPrompter::choosePrinter(const std::vector<std::string>&, const std::string& preselected)
+{
+    shown_.push_back({"GetPrinter", preselected, ""});
+    if (printers_.empty()) return "";
+    std::string name = std::move(printers_.front());
+    printers_.pop_front();
+    return name;
+}
+
 void ScriptedPrompter::shellOpen(const std::string& file)
 {
     shown_.push_back({"ShellOpen", file, ""});

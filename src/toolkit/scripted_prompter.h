@@ -14,16 +14,17 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
-                            // "Fatal", "InputBox", "GetFile", "ShellOpen"
-        std::string text;   // text, prompt, file or the dialog's title
+                            // "Fatal", "InputBox", "GetFile", "GetPrinter", "ShellOpen"
+        std::string text;   // text, prompt, folder, preselected printer or file
         std::string title;
     };
 
     // Answers are taken in order; with the script empty a yes/no box answers
-    // No, an input box "" and a file dialog Cancel.
+    // No, an input box "" and a file or printer dialog Cancel.
     void answerYesNo(bool yes) { yesNo_.push_back(yes); }
     void answerInput(std::string text) { inputs_.push_back(std::move(text)); }
     void answerFile(std::filesystem::path file) { files_.push_back(std::move(file)); }
+    void answerPrinter(std::string name) { printers_.push_back(std::move(name)); }
     void setDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
 
     const std::vector<Shown>& shown() const { return shown_; }
@@ -33,6 +34,7 @@ public:
     std::string inputBox(const std::string& prompt, const std::string& title) override;
     std::filesystem::path openFile(const std::vector<FileFilter>& filters, const std::string& title,
                                    const std::filesystem::path& folder) override;
+    std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override;
     std::filesystem::path desktopFolder() override { return desktop_; }
     void shellOpen(const std::string& file) override;
 
@@ -41,6 +43,7 @@ private:
     std::deque<bool> yesNo_;
     std::deque<std::string> inputs_;
     std::deque<std::filesystem::path> files_;
+    std::deque<std::string> printers_;
     std::filesystem::path desktop_;
 };
 

@@ -294,8 +294,13 @@ TEST_F(Windows, MsgFunctionsGoThroughThePrompter)
     MsgInfo("text", "Informatii");
     ShellOpen("Manual.CHM");
     ShowFatalBox("Error BASE/1", "Program Error");
+    prompter->answerPrinter("PDF");
+    EXPECT_EQ(GetPrinter({"Laser", "PDF"}, "Laser"), "PDF");
+    EXPECT_EQ(GetPrinter({"Laser", "PDF"}, "Laser"), "");  // cancelled
     const auto& shown = prompter->shown();
-    ASSERT_EQ(shown.size(), 7u);
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown[7].what, "GetPrinter");
+    EXPECT_EQ(shown[7].text, "Laser");
     EXPECT_EQ(shown[0].what, "MsgYesNo");
     EXPECT_EQ(shown[0].title, "");
     EXPECT_EQ(shown[4].what, "MsgInfo");
