@@ -298,6 +298,22 @@ void Area::append()
     bof = eof = found = false;
 }
 
+bool Area::appendRecords(std::vector<char>& records, long count)
+{
+    if (!flush())
+        return false;
+    int osCode = 0;
+    if (!table_->appendRecords(records, count, osCode)) {
+        raiseWriteError(*table_, osCode);
+        return false;
+    }
+    headerDirty_ = wrote_ = true;
+    recno_ = recordCount();
+    std::memcpy(buffer_.data(), records.data() + records.size() - buffer_.size(), buffer_.size());
+    bof = eof = found = false;
+    return true;
+}
+
 void Area::afterRewrite()
 {
     changed_ = appended_ = false;
@@ -322,11 +338,32 @@ void Area::keyOfBuffer(char* out)
 void Area::fillOrder()
 {
     order_->clear();
-    for (long r = 1; r <= recordCount(); ++r) {
-        if (!load(r))
-            break;
-        keyOfBuffer(keyScratch_.data());
-        order_->add(keyScratch_.data());
+    if (orderField_ >= 0) {
+        // A field's key is taken where the record lies, without loading it.
+        const Field& f = fields()[static_cast<std::size_t>(orderField_)];
+        order_->reserve(recordCount());
+        for (long r = 1; r <= recordCount(); ++r) {
+            int osCode = 0;
+            const char* record = table_->view(r, osCode);
+            if (!record) {
+                toEndPosition();
+                raiseReadError(*table_, osCode);
+                break;
+            }
+            if (f.type == 'C') {
+                order_->add(record + f.offset);
+            } else {
+                order_->encode(fieldValue(f, record), keyScratch_.data());
+                order_->add(keyScratch_.data());
+            }
+        }
+    } else {
+        for (long r = 1; r <= recordCount(); ++r) {
+            if (!load(r))
+                break;
+            keyOfBuffer(keyScratch_.data());
+            order_->add(keyScratch_.data());
+        }
     }
     order_->sort();
 }

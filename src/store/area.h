@@ -53,6 +53,10 @@ public:
     void goTo(long recno);
     void skip(long n);
     void append();
+    // Writes `count` whole records (the bytes in `records`) after the last one
+    // and stands on the last of them. False (after the failure was raised) when
+    // they could not be written.
+    bool appendRecords(std::vector<char>& records, long count);
     // After a pack or an empty: the order rebuilt from the file.
     void afterRewrite();
 

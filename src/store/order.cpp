@@ -75,6 +75,12 @@ void Order::add(const char* key)
     sequence_.push_back(static_cast<std::uint32_t>(count()));
 }
 
+void Order::reserve(long records)
+{
+    keys_.reserve(static_cast<std::size_t>(records) * width());
+    sequence_.reserve(static_cast<std::size_t>(records));
+}
+
 bool Order::before(std::uint32_t a, std::uint32_t b) const
 {
     const int c = std::memcmp(keyOf(a), keyOf(b), width());

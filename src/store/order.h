@@ -29,6 +29,7 @@ public:
 
     // Building: add the records 1, 2, ... in turn, then sort once.
     void add(const char* key);
+    void reserve(long records);
     void sort();
     void clear();
 

@@ -131,23 +131,41 @@ Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, 
 
 bool Table::read(long recno, char* out, int& osCode)
 {
+    const char* record = view(recno, osCode);
+    if (!record)
+        return false;
+    std::memcpy(out, record, static_cast<std::size_t>(recordLength_));
+    return true;
+}
+
+const char* Table::view(long recno, int& osCode)
+{
     const auto length = static_cast<std::size_t>(recordLength_);
     if (recno < windowFirst_ || recno >= windowFirst_ + windowCount_) {
+        // A walk in file order reads ahead (or behind, walking backwards); a
+        // jump, such as a step in key order, reads the one record.
         const long fits = std::max<long>(1, static_cast<long>(WINDOW_BYTES / length));
-        const long wanted = std::max<long>(1, std::min(fits, recordCount_ - recno + 1));
+        long first = recno;
+        long wanted = 1;
+        if (windowCount_ > 0 && recno == windowFirst_ + windowCount_) {
+            wanted = std::min(fits, recordCount_ - recno + 1);
+        } else if (windowCount_ > 0 && recno == windowFirst_ - 1) {
+            wanted = std::min(fits, recno);
+            first = recno - wanted + 1;
+        }
+        wanted = std::max<long>(1, wanted);
         window_.resize(static_cast<std::size_t>(wanted) * length);
         windowCount_ = 0;
-        const long long got = file_.readAt(recordOffset(recno), window_.data(), window_.size(), osCode);
-        if (got < static_cast<long long>(length)) {
+        const long long got = file_.readAt(recordOffset(first), window_.data(), window_.size(), osCode);
+        if (got < static_cast<long long>(static_cast<std::size_t>(recno - first + 1) * length)) {
             if (got >= 0)
                 osCode = 0;
-            return false;
+            return nullptr;
         }
-        windowFirst_ = recno;
+        windowFirst_ = first;
         windowCount_ = static_cast<long>(static_cast<std::size_t>(got) / length);
     }
-    std::memcpy(out, window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, length);
-    return true;
+    return window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length;
 }
 
 bool Table::write(long recno, const char* record, bool appended, int& osCode)
@@ -163,6 +181,16 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
         std::memcpy(window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, record,
                     length);
     return true;
+}
+
+bool Table::appendRecords(std::vector<char>& records, long count, int& osCode)
+{
+    records.push_back(END_OF_FILE);
+    const bool written = file_.writeAt(recordOffset(recordCount_ + 1), records.data(), records.size(), osCode);
+    records.pop_back();
+    if (written)
+        recordCount_ += count;
+    return written;
 }
 
 bool Table::recount(int& osCode)

@@ -42,8 +42,14 @@ public:
 
     // Reads record `recno` (1-based) into `out` (recordLength bytes).
     bool read(long recno, char* out, int& osCode);
+    // Record `recno` where it lies in the read-ahead window, without a copy;
+    // valid until the next read or write. Null when it cannot be read in full.
+    const char* view(long recno, int& osCode);
     // Writes record `recno`; an appended record is followed by the end-of-file byte.
     bool write(long recno, const char* record, bool appended, int& osCode);
+    // Writes `count` records (the bytes in `records`) after the last one, with
+    // the end-of-file byte, in one write; the count grows by `count`.
+    bool appendRecords(std::vector<char>& records, long count, int& osCode);
     // Takes the count from the file length again (a shared table others append to).
     bool recount(int& osCode);
     // Header with today's date and the current count, the end-of-file byte after

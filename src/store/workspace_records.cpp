@@ -1,5 +1,5 @@
-// Record operations of the workspace: append, delete, pack, empty, append-from,
-// locate and evaluate.
+// Record operations of the workspace: append, delete, pack, empty, locate and
+// evaluate.
 #include "store/workspace.h"
 
 #include "store/area.h"
@@ -97,60 +97,6 @@ void Workspace::DBZAP()
         raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().name().string(), .osCode = osCode});
     a->afterRewrite();
     a->goTop();
-}
-
-bool Workspace::DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames)
-{
-    Area* a = currentOrRaise("__DBAPP");
-    if (!a)
-        return false;
-    const int target = a->number();
-    netErr_ = false;
-    const std::filesystem::path name = withExtension(sourceFile, ".dbf");
-    std::unique_ptr<Table> source = openTable(name, true, true);
-    if (!source)
-        return false;
-
-    struct Pair {
-        std::size_t from;
-        int to;
-    };
-    std::vector<Pair> pairs;
-    const auto& sourceFields = source->fields();
-    for (std::size_t i = 0; i < sourceFields.size(); ++i) {
-        if (!fieldNames.empty()) {
-            bool listed = false;
-            for (const std::string& n : fieldNames)
-                listed = listed || upperCase(trimmed(n)) == sourceFields[i].name;
-            if (!listed)
-                continue;
-        }
-        const int to = a->fieldIndex(sourceFields[i].name);
-        if (to >= 0)
-            pairs.push_back({i, to});
-    }
-    if (pairs.empty())
-        return false;
-
-    std::vector<char> record(static_cast<std::size_t>(source->recordLength()));
-    for (long r = 1; r <= source->recordCount(); ++r) {
-        int osCode = 0;
-        if (!source->read(r, record.data(), osCode)) {
-            raiseStore(gen::READ, "DBFNTX", 1010, {.fileName = name.string(), .osCode = osCode});
-            return false;
-        }
-        if (deletedHidden_ && record[0] == '*')
-            continue;
-        current_ = target;
-        if (!DBAPPEND())
-            return false;
-        a = area(target);
-        if (!a)
-            return false;
-        for (const Pair& p : pairs)
-            assign(*a, p.to, fieldValue(sourceFields[p.from], record.data()));
-    }
-    return true;
 }
 
 void Workspace::DBLOCATE(const Condition& condition)

@@ -1,0 +1,53 @@
+#include "ratio_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace bench {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+        if (!run.error_occurred && run.iterations > 0)
+            millis_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime() *
+                                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+
+bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
+{
+    std::set<std::string> sizes;
+    for (const auto& [name, ms] : millis_)
+        sizes.insert(name.substr(name.rfind('/') + 1));
+    bool allMet = true;
+    double worstShapelib = 0;
+    std::printf("\n%-22s %8s %12s %-10s %12s %7s  %s\n", "operation", "records", "ours (ms)", "vs",
+                "theirs (ms)", "ratio", "target");
+    for (const Comparison& c : comparisons) {
+        for (const std::string& size : sizes) {
+            const auto ours = millis_.find(c.operation + "/ours/" + size);
+            const auto theirs = millis_.find(c.operation + "/" + c.reference + "/" + size);
+            if (ours == millis_.end() || theirs == millis_.end())
+                continue;
+            const double ratio = ours->second / theirs->second;
+            std::string verdict = "-";
+            if (c.target > 0) {
+                const bool met = ratio <= c.target;
+                allMet = allMet && met;
+                char text[64];
+                std::snprintf(text, sizeof text, "<= %.1f %s", c.target, met ? "met" : "MISSED");
+                verdict = text;
+            }
+            if (c.reference == "shapelib")
+                worstShapelib = std::max(worstShapelib, ratio);
+            std::printf("%-22s %8s %12.2f %-10s %12.2f %7.2f  %s\n", c.operation.c_str(), size.c_str(),
+                        ours->second, c.reference.c_str(), theirs->second, ratio, verdict.c_str());
+        }
+    }
+    std::printf("worst ratio vs shapelib: %.2f\n", worstShapelib);
+    return allMet;
+}
+
+}  // namespace bench

@@ -1,0 +1,30 @@
+// Collects the benchmark times and prints, per operation, our time beside the
+// peer's or the floor's time on the same work, with the ratio and its target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Benchmarks are named "<operation>/<who>/<records>"; who is "ours" or a reference.
+struct Comparison {
+    std::string operation;
+    std::string reference;  // "shapelib", or the floor's name
+    double target;          // highest ratio allowed; 0: no target
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // Prints the table and the worst ratio against shapelib; false when a target is missed.
+    bool printTable(const std::vector<Comparison>& comparisons) const;
+
+private:
+    std::map<std::string, double> millis_;  // by benchmark name
+};
+
+}  // namespace bench

@@ -1,0 +1,442 @@
+// The record store timed on synthetic `cadre` tables, beside shapelib (the
+// widely used C library for these files) and beside the physical floor.
+#include "cadre_data.h"
+#include "ratio_report.h"
+
+#include "store/failure.h"
+#include "store/workspace.h"
+
+#include <benchmark/benchmark.h>
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace stdfs = std::filesystem;
+using namespace bench;
+using store::Value;
+using store::Workspace;
+
+namespace {
+const long kSizes[] = {10000, 100000};
+constexpr int kSeeks = 10000;
+
+// The files of one table size, made once.
+struct Files {
+    CadreData data;
+    std::string full = "cadre-full.dbf";    // every record
+    std::string empty = "cadre-empty.dbf";  // the structure alone
+    std::string halfDeleted;                // bytes: every second record marked deleted
+    std::string work = "work.dbf";          // the table an operation changes
+    std::string copy = "copy.dbf";
+};
+
+std::vector<Column>& structure()
+{
+    static std::vector<Column> columns = readStructure(CADRE_TABLE);
+    return columns;
+}
+
+void writeBytes(const stdfs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Files& files(long records)
+{
+    static std::map<long, std::unique_ptr<Files>> made;
+    auto& f = made[records];
+    if (!f) {
+        f = std::make_unique<Files>();
+        f->data = makeCadre(structure(), records);
+        const std::string suffix = "_" + std::to_string(records) + ".dbf";
+        f->full = "cadre_full" + suffix;
+        f->empty = "cadre_empty" + suffix;
+        std::string bytes = tableFile(f->data, true);
+        writeBytes(f->full, bytes);
+        writeBytes(f->empty, tableFile(f->data, false));
+        const std::size_t header = 32 + 32 * f->data.columns.size() + 1;
+        std::size_t recordLength = 1;
+        for (const Column& c : f->data.columns)
+            recordLength += static_cast<std::size_t>(c.width);
+        for (long r = 1; r < records; r += 2)
+            bytes[header + static_cast<std::size_t>(r) * recordLength] = '*';
+        f->halfDeleted = std::move(bytes);
+    }
+    return *f;
+}
+
+void mustOpen(Workspace& ws, const std::string& table)
+{
+    if (!ws.DBUSEAREA(true, table))
+        std::abort();
+}
+
+void setRecords(benchmark::State& state, long records)
+{
+    state.counters["records"] = static_cast<double>(records);
+}
+
+// ---- reading every field of every record
+
+void readOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int count = static_cast<int>(f.data.columns.size());
+    for (auto _ : state) {
+        Workspace ws;
+        mustOpen(ws, f.full);
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
+            for (int i = 1; i <= count; ++i)
+                benchmark::DoNotOptimize(ws.FIELDGET(i));
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+// The same walk taking each field's stored bytes, without a value made of them.
+void readStoredOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int count = static_cast<int>(f.data.columns.size());
+    for (auto _ : state) {
+        Workspace ws;
+        mustOpen(ws, f.full);
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
+            for (int i = 1; i <= count; ++i)
+                benchmark::DoNotOptimize(ws.fieldBytes(i));
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+void readShapelib(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const auto& cols = f.data.columns;
+    for (auto _ : state) {
+        DBFHandle h = DBFOpen(f.full.c_str(), "rb");
+        const int records = DBFGetRecordCount(h);
+        for (int r = 0; r < records; ++r) {
+            for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+                switch (cols[static_cast<std::size_t>(i)].type) {
+                case 'N':
+                    benchmark::DoNotOptimize(DBFReadDoubleAttribute(h, r, i));
+                    break;
+                case 'L':
+                    benchmark::DoNotOptimize(DBFReadLogicalAttribute(h, r, i));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(DBFReadStringAttribute(h, r, i));
+                }
+            }
+        }
+        DBFClose(h);
+    }
+    setRecords(state, f.data.records);
+}
+
+void readBytes(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(f.full.c_str(), "rb");
+        std::size_t total = 0;
+        for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;)
+            total += got;
+        std::fclose(in);
+        benchmark::DoNotOptimize(total);
+    }
+    setRecords(state, f.data.records);
+}
+
+// ---- appending every record to an empty table
+
+void appendOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int count = static_cast<int>(f.data.columns.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        for (long r = 0; r < f.data.records; ++r) {
+            ws.DBAPPEND();
+            for (int i = 0; i < count; ++i)
+                ws.FIELDPUT(i + 1, f.data.value(r, static_cast<std::size_t>(i)));
+        }
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+void writeShapelibField(DBFHandle h, const CadreData& data, int r, int i)
+{
+    const Column& c = data.columns[static_cast<std::size_t>(i)];
+    switch (c.type) {
+    case 'N':
+        DBFWriteDoubleAttribute(h, r, i, store::numberOf(data.value(r, static_cast<std::size_t>(i))));
+        break;
+    case 'L':
+        DBFWriteLogicalAttribute(h, r, i, data.text(r, static_cast<std::size_t>(i))[0]);
+        break;
+    default:
+        DBFWriteStringAttribute(h, r, i, data.text(r, static_cast<std::size_t>(i)).c_str());
+    }
+}
+
+void appendShapelib(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int count = static_cast<int>(f.data.columns.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        DBFHandle h = DBFOpen(f.work.c_str(), "r+b");
+        for (int r = 0; r < static_cast<int>(f.data.records); ++r)
+            for (int i = 0; i < count; ++i)
+                writeShapelibField(h, f.data, r, i);
+        DBFClose(h);
+    }
+    setRecords(state, f.data.records);
+}
+
+// ---- changing one N and one C field of every record
+
+void changeOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int number = f.data.column("NROREN") + 1;
+    const int text = f.data.column("OBS") + 1;
+    const Value hours = 18.5;
+    const Value remark = std::string("MUTAT IN INTERESUL INVATAMANTULUI");
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.full, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) {
+            ws.FIELDPUT(number, hours);
+            ws.FIELDPUT(text, remark);
+        }
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+void changeShapelib(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int number = f.data.column("NROREN");
+    const int text = f.data.column("OBS");
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.full, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        DBFHandle h = DBFOpen(f.work.c_str(), "r+b");
+        const int records = DBFGetRecordCount(h);
+        for (int r = 0; r < records; ++r) {
+            DBFWriteDoubleAttribute(h, r, number, 18.5);
+            DBFWriteStringAttribute(h, r, text, "MUTAT IN INTERESUL INVATAMANTULUI");
+        }
+        DBFClose(h);
+    }
+    setRecords(state, f.data.records);
+}
+
+// ---- the name order, and searches in it
+
+void nameOrderOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    Workspace ws;
+    mustOpen(ws, f.full);
+    for (auto _ : state)
+        ws.DBCREATEINDEX("idnume", "NUME");
+    ws.DBCLOSEAREA();
+    setRecords(state, f.data.records);
+}
+
+void nameOrderSortKeys(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> keys = f.data.names;
+        state.ResumeTiming();
+        std::stable_sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+    setRecords(state, f.data.records);
+}
+
+// Name prefixes of one to eight letters, and a few that match nothing.
+std::vector<std::string> seekPrefixes(const CadreData& data)
+{
+    std::mt19937 rng(7);
+    std::vector<std::string> out;
+    for (int i = 0; i < kSeeks; ++i) {
+        const std::string& name = data.names[rng() % data.names.size()];
+        std::string prefix = name.substr(0, 1 + rng() % 8);
+        if (i % 10 == 0)
+            prefix += "QX";
+        out.push_back(prefix);
+    }
+    return out;
+}
+
+void seekOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    std::vector<Value> prefixes;
+    for (const std::string& p : seekPrefixes(f.data))
+        prefixes.emplace_back(p);
+    Workspace ws;
+    mustOpen(ws, f.full);
+    ws.DBCREATEINDEX("idnume", "NUME");
+    for (auto _ : state)
+        for (const Value& p : prefixes)
+            benchmark::DoNotOptimize(ws.DBSEEK(p));
+    ws.DBCLOSEAREA();
+    setRecords(state, f.data.records);
+}
+
+void seekSortedKeys(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const std::vector<std::string> prefixes = seekPrefixes(f.data);
+    std::vector<std::string> keys = f.data.names;
+    std::stable_sort(keys.begin(), keys.end());
+    for (auto _ : state)
+        for (const std::string& p : prefixes) {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), p);
+            benchmark::DoNotOptimize(at != keys.end() && at->compare(0, p.size(), p) == 0);
+        }
+    setRecords(state, f.data.records);
+}
+
+// ---- whole-file operations, beside a plain copy of the file
+
+void packOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeBytes(f.work, f.halfDeleted);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        ws.DBPACK();
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+void appendFromOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        ws.DBAPP(f.full);
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+void copyOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state)
+        store::COPYFILE(f.full, f.copy);
+    setRecords(state, f.data.records);
+}
+
+void copyFloor(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state)
+        stdfs::copy_file(f.full, f.copy, stdfs::copy_options::overwrite_existing);
+    setRecords(state, f.data.records);
+}
+
+void registerAll()
+{
+    struct Entry {
+        const char* name;
+        void (*run)(benchmark::State&);
+    };
+    const Entry entries[] = {
+        {"read/ours", readOurs},           {"read/shapelib", readShapelib},
+        {"read/bytes", readBytes},         {"read-stored/ours", readStoredOurs},
+        {"read-stored/bytes", readBytes},         {"append/ours", appendOurs},
+        {"append/shapelib", appendShapelib}, {"change/ours", changeOurs},
+        {"change/shapelib", changeShapelib}, {"name-order/ours", nameOrderOurs},
+        {"name-order/sort-keys", nameOrderSortKeys}, {"seek/ours", seekOurs},
+        {"seek/sorted-keys", seekSortedKeys}, {"pack/ours", packOurs},
+        {"pack/copy-file", copyFloor},     {"append-from/ours", appendFromOurs},
+        {"append-from/copy-file", copyFloor}, {"copy/ours", copyOurs},
+        {"copy/copy-file", copyFloor},
+    };
+    for (const Entry& e : entries)
+        for (long size : kSizes)
+            benchmark::RegisterBenchmark(e.name, e.run)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.3);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Memory-backed storage where there is some, so that the disk's moods do
+    // not decide the figures; TARVELIS_BENCH_DIR chooses another folder.
+    stdfs::path folder;
+    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
+        folder = chosen;
+    else
+        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
+                 "tarvelis-bench";
+    stdfs::create_directories(folder);
+    stdfs::current_path(folder);
+    store::installFailureHandler([](const store::Error& e) -> store::Reply {
+        std::fprintf(stderr, "store failure %d %s\n", e.genCode, e.description.value_or("").c_str());
+        std::abort();
+    });
+
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool met = reporter.printTable({
+        {"read", "shapelib", 0.5},
+        {"read", "bytes", 3},
+        {"read-stored", "bytes", 3},
+        {"append", "shapelib", 0.5},
+        {"change", "shapelib", 0.5},
+        {"name-order", "sort-keys", 2},
+        {"seek", "sorted-keys", 0},
+        {"pack", "copy-file", 3},
+        {"append-from", "copy-file", 3},
+        {"copy", "copy-file", 3},
+    });
+    benchmark::Shutdown();
+    std::error_code ignored;
+    stdfs::remove_all(folder, ignored);
+    return met ? 0 : 1;
+}
