@@ -117,6 +117,12 @@ void WorkFolderTest::records(const std::string& name, const std::vector<Record>&
     throw std::runtime_error("no supplied table " + name);
 }
 
+void WorkFolderTest::useDemoRegister()
+{
+    tables_ = tools::loadSuppliedTables(TARVELIS_DATA_DIR, true);
+    for (const tools::Table& table : tables_) writeTable(folder, table);
+}
+
 std::vector<Stored> WorkFolderTest::read(const std::string& table) const
 {
     store::Workspace reader;

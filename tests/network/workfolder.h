@@ -48,6 +48,9 @@ protected:
     // Replaces the records of a supplied table and writes its file again.
     void records(const std::string& table, const std::vector<Record>& rows);
 
+    // Writes every table again with the demo register's records.
+    void useDemoRegister();
+
     // Every record of a table file in file order, deleted ones included.
     // The table must not be open in `ws`.
     std::vector<Stored> read(const std::string& table) const;

@@ -1,6 +1,7 @@
 // The edit cycle through the real window: adding, the checks of SAVE,
 // abandoning, editing with the subjects following, deleting.
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 #include "staff_fixture.h"
@@ -297,6 +298,41 @@ TEST_F(EditCycle, DeletingTheOnlyTeacherEmptiesListAndForm)
     close();
     EXPECT_TRUE(read("cadre").empty());
     EXPECT_EQ(read("discipline").size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+using DemoRegister = stafftest::StaffTest;
+
+TEST_F(DemoRegister, EveryTeacherOfTheDemoRegisterIsListedAndEditable)
+{
+    useDemoRegister();
+    const std::size_t teachers = live("cadre").size();
+    open();
+    auto* list = static_cast<QTableView*>(widget(control("brnume")));
+    EXPECT_EQ(static_cast<std::size_t>(list->model()->rowCount()), teachers);
+    const std::string first = list->model()->index(0, 0).data().toString().toStdString();
+    EXPECT_EQ(text("Txtnume"), first);
+
+    // Saving a teacher unchanged keeps every field he had: every stored
+    // value is found again in its list.
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        list->selectRow(row);
+        const long recno = selected();
+        const Stored before = openTable("cadre")[static_cast<std::size_t>(recno - 1)];
+        frmcad.EDIT();
+        frmcad.SAVE();
+        const Stored after = openTable("cadre")[static_cast<std::size_t>(recno - 1)];
+        for (const auto& [field, value] : before.fields) {
+            if (field != "INTRODUS") {
+                EXPECT_EQ(after.fields.at(field), value) << field << " of record " << recno;
+            }
+        }
+    }
+    EXPECT_TRUE(prompter->shown().empty());
+    close();
 }
 
 }  // namespace
