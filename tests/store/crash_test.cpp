@@ -1,99 +1,233 @@
-// A process killed while it appends, assigns, packs or empties leaves a table
-// that opens and holds what was written before the interrupted operation.
+// A process killed at any moment while it appends, assigns, packs, empties or
+// appends from another table leaves a table that opens and holds every record
+// written before the interrupted operation began; a pack or an empty leaves
+// the table as it was before it or as it is after it.
 #include "support.h"
 
+#ifndef _WIN32
 #include <chrono>
-#include <cstdlib>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
 #include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace store;
 using namespace storetest;
 
-#ifndef _WIN32
 namespace {
 const std::vector<Col> kCols = {{"N", 'N', 8}, {"TEXT", 'C', 40}};
+constexpr std::size_t kHeader = 97, kRecord = 49;
+constexpr int kKills = 14;
+
+std::string letters(long n) { return std::string(40, static_cast<char>('a' + n % 26)); }
+
+std::vector<Row> numberedRows(long count)
+{
+    std::vector<Row> rows;
+    for (long i = 1; i <= count; ++i)
+        rows.push_back(Row{{std::to_string(i), letters(i)}});
+    return rows;
+}
+
+// Starts the worker, waits until it has the table open, kills it after `delay`
+// and returns how many operations it reported complete.
+long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    std::vector<std::string> all = {STORE_CRASH_WORKER};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, STORE_CRASH_WORKER, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return -1;
+    }
+
+    // The reports are drained all along so that the worker never waits on the pipe.
+    std::string reported;
+    std::mutex mutex;
+    std::condition_variable readyChanged;
+    bool ready = false, ended = false;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+            std::lock_guard lock(mutex);
+            reported.append(buffer, static_cast<std::size_t>(n));
+            if (!ready && reported.find("ready\n") != std::string::npos) {
+                ready = true;
+                readyChanged.notify_all();
+            }
+        }
+        std::lock_guard lock(mutex);
+        ended = true;
+        readyChanged.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        readyChanged.wait(lock, [&] { return ready || ended; });
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    reader.join();
+    ::close(out[0]);
+    if (!ready || !WIFSIGNALED(status))
+        return -1;  // it stopped on its own: a failure inside it
+    const std::size_t lastLine = reported.rfind('\n', reported.size() - 2);
+    const std::string last = reported.substr(lastLine + 1, reported.size() - lastLine - 2);
+    return last == "ready" ? 0 : std::stol(last);
+}
 
 class Crash : public StoreTest {
 protected:
-    // Runs the worker on t.dbf and kills it after `ms` milliseconds.
-    void runAndKill(const char* mode, int ms)
+    // Kill delays from almost at once to a few tenths of a second, varied from run to run.
+    std::vector<std::chrono::microseconds> delays(long longest = 300000)
     {
-        const std::string start = std::string(STORE_CRASH_WORKER) + " " + mode +
-                                  " t.dbf >/dev/null 2>&1 & echo $! > pid";
-        ASSERT_EQ(std::system(start.c_str()), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        ASSERT_EQ(std::system("kill -9 $(cat pid) 2>/dev/null; true"), 0);
-        ASSERT_TRUE(waitUntilFree("t.dbf"));
+        std::mt19937 rng(std::random_device{}());
+        std::vector<std::chrono::microseconds> out;
+        for (int i = 0; i < kKills; ++i)
+            out.emplace_back(std::uniform_int_distribution<long>(0, 1000)(rng) +
+                             longest * i * i / ((kKills - 1) * (kKills - 1)));
+        return out;
     }
 
-    // Every record the table holds is whole: N is its first number and TEXT its letters.
-    void expectWholeRecords(long firstN)
+    // The file is a whole table: every record complete, the end-of-file byte
+    // last; then it opens, and `each` sees every record (deleted ones too).
+    void expectWholeTable(const std::function<void(long recno, long n, const std::string& text)>& each)
     {
+        const std::string bytes = readFile("t.dbf");
+        ASSERT_GE(bytes.size(), kHeader + 1);
+        ASSERT_EQ((bytes.size() - kHeader - 1) % kRecord, 0u) << "a record cut short";
+        ASSERT_EQ(bytes.back(), '\x1A');
         ASSERT_TRUE(ws.DBUSEAREA(true, "t")) << (failures.empty() ? "" : failures[0].fileName);
-        const std::size_t size = readFile("t.dbf").size();
-        ASSERT_GE(size, 97u);
-        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (size - 97) / 49);
-        for (ws.DBGOTO(1); !ws.EOF_(); ws.DBSKIP()) {
-            const auto n = static_cast<long>(numberOf(ws.FIELDGET("N")));
-            EXPECT_EQ(n, firstN + ws.RECNO() - 1);
-            EXPECT_EQ(ws.FIELDGET("TEXT"), Value(std::string(40, static_cast<char>('a' + n % 26))));
-        }
+        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (bytes.size() - kHeader - 1) / kRecord);
+        for (ws.DBGOTO(1); !ws.EOF_(); ws.DBSKIP())
+            each(ws.RECNO(), static_cast<long>(numberOf(ws.FIELDGET("N"))), textOf(ws.FIELDGET("TEXT")));
         EXPECT_TRUE(failures.empty());
         ws.DBCLOSEALL();
     }
 
-    void numbered(long count)
+    long lastRecord()
     {
-        std::vector<Row> rows;
-        for (long i = 1; i <= count; ++i)
-            rows.push_back(Row{{std::to_string(i), std::string(40, static_cast<char>('a' + i % 26))}});
-        table("t", kCols, rows);
+        return static_cast<long>((readFile("t.dbf").size() - kHeader - 1) / kRecord);
     }
 };
 }  // namespace
 
 TEST_F(Crash, AKilledAppendKeepsEveryWrittenRecord)
 {
-    numbered(3);
-    for (int ms : {30, 70, 110}) {
-        runAndKill("append", ms);
-        expectWholeRecords(1);
+    table("t", kCols, numberedRows(3));
+    for (auto delay : delays()) {
+        const long before = lastRecord();
+        const long done = runAndKill({"append", "t.dbf"}, delay);
+        ASSERT_GE(done, 0) << "the worker stopped by itself";
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, letters(recno));
+        });
+        EXPECT_GE(lastRecord(), before + done) << "killed after " << delay.count() << " us";
     }
 }
 
 TEST_F(Crash, AKilledAssignLeavesEveryRecordWhole)
 {
-    numbered(500);
-    runAndKill("assign", 80);
-    expectWholeRecords(1);
-    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
-    EXPECT_EQ(ws.LASTREC(), 500);
+    table("t", kCols, numberedRows(500));
+    for (auto delay : delays()) {
+        ASSERT_GE(runAndKill({"assign", "t.dbf"}, delay), 0);
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, std::string(40, text[0])) << "record " << recno << " half written";
+        });
+        EXPECT_EQ(lastRecord(), 500);
+    }
 }
 
 TEST_F(Crash, AKilledPackLeavesTheTableAsBeforeOrAsAfter)
 {
-    numbered(20000);
-    for (int ms : {60, 150}) {
-        runAndKill("pack", ms);
-        ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
-        ws.SET(setting::DELETED, false);
-        ws.DBGOTO(1);
-        const long first = static_cast<long>(numberOf(ws.FIELDGET("N")));
-        // The first record may carry the deletion mark of a pack that never ran.
-        for (ws.DBGOTO(2); !ws.EOF_(); ws.DBSKIP())
-            ASSERT_FALSE(ws.DELETED());
-        EXPECT_EQ(first + ws.LASTREC() - 1, 20000);
-        ws.DBCLOSEALL();
-        expectWholeRecords(first);
+    constexpr long kRecords = 20000;
+    table("t", kCols, numberedRows(kRecords));
+    ws.SET(setting::DELETED, false);
+    long live = kRecords;
+    for (auto delay : delays()) {
+        const long done = runAndKill({"pack", "t.dbf"}, delay);
+        ASSERT_GE(done, 0);
+        const long left = lastRecord();
+        // The records still numbered in order up to the last; those marked
+        // deleted by interrupted rounds come first. A pack cut short leaves
+        // no record twice, none missing, and a header that counts them.
+        long liveNow = 0;
+        expectWholeTable([&](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, kRecords - left + recno);
+            EXPECT_EQ(text, letters(n));
+            if (ws.DELETED())
+                EXPECT_EQ(liveNow, 0) << "record " << recno << " deleted after a live one";
+            else
+                ++liveNow;
+        });
+        EXPECT_EQ(storedCount(readFile("t.dbf")), left);
+        EXPECT_TRUE(liveNow == live - done || liveNow == live - done - 1)
+            << live << " live records, " << done << " packs, " << liveNow << " live left";
+        live = liveNow;
     }
 }
 
-TEST_F(Crash, AKilledZapLeavesAReadableTable)
+TEST_F(Crash, AKilledZapLeavesTheTableEmptyOrWhole)
 {
-    numbered(0);
-    for (int ms : {40, 90, 130}) {
-        runAndKill("zap", ms);
-        expectWholeRecords(1);
+    table("t", kCols, {});
+    for (auto delay : delays()) {
+        const long before = lastRecord();
+        ASSERT_GE(runAndKill({"zap", "t.dbf"}, delay), 0);
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, letters(recno));
+        });
+        // Each round appends 200 records to what it found and empties the table.
+        EXPECT_LE(lastRecord(), before + 200);
+    }
+}
+
+TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
+{
+    constexpr long kSource = 3000;  // several writes of gathered records per round
+    table("src", kCols, numberedRows(kSource));
+    for (auto delay : delays(20000)) {
+        table("t", kCols, numberedRows(1));
+        const long before = lastRecord();
+        const long done = runAndKill({"appendfrom", "t.dbf", "src.dbf"}, delay);
+        ASSERT_GE(done, 0);
+        long previous = 0;
+        expectWholeTable([&](long recno, long n, const std::string& text) {
+            // Each round appends the source's records 1, 2, ... in order; an
+            // interrupted one stops anywhere.
+            EXPECT_TRUE(n == 1 || n == previous + 1) << "record " << recno;
+            EXPECT_LE(n, kSource);
+            EXPECT_EQ(text, letters(n));
+            previous = n;
+        });
+        EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
     }
 }
 #endif

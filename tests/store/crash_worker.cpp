@@ -1,15 +1,29 @@
-// Works on a table until it is killed: crash_worker append|pack|zap|assign <table>
-// Used by the tests that kill it at some moment and then open what it left.
+// Works on a table until it is killed:
+//   crash_worker append|assign|pack|zap|appendfrom <table> [<source table>]
+// It prints "ready" once the table is open, then the number of operations
+// completed so far after each one (each then lies in the file). The tests kill
+// it at some moment and open what it left.
 #include "store/workspace.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 using namespace store;
 
+namespace {
+std::string letters(long n) { return std::string(40, static_cast<char>('a' + n % 26)); }
+
+void report(long done)
+{
+    std::printf("%ld\n", done);
+    std::fflush(stdout);
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const std::string mode = argv[1];
     installFailureHandler([](const Error&) -> Reply { std::exit(3); });
@@ -17,11 +31,20 @@ int main(int argc, char** argv)
     ws.SET(setting::DELETED, true);
     if (!ws.DBUSEAREA(true, argv[2]))
         return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
     for (long round = 0;; ++round) {
         if (mode == "append") {
             ws.DBAPPEND();
             ws.FIELDPUT("N", static_cast<double>(ws.RECNO()));
-            ws.FIELDPUT("TEXT", std::string(40, static_cast<char>('a' + ws.RECNO() % 26)));
+            ws.FIELDPUT("TEXT", letters(ws.RECNO()));
+            ws.DBSKIP(0);  // written
+        } else if (mode == "assign") {
+            // Each pass gives every record the next letter: a record half
+            // written would show two letters.
+            ws.DBGOTO(1 + round % ws.LASTREC());
+            ws.FIELDPUT("TEXT", letters(ws.RECNO() + 1 + round / ws.LASTREC()));
+            ws.DBSKIP(0);
         } else if (mode == "pack") {
             ws.DBGOTOP();
             ws.DBDELETE();
@@ -30,14 +53,15 @@ int main(int argc, char** argv)
             for (int i = 0; i < 200; ++i) {
                 ws.DBAPPEND();
                 ws.FIELDPUT("N", static_cast<double>(ws.RECNO()));
-                ws.FIELDPUT("TEXT", std::string(40, static_cast<char>('a' + ws.RECNO() % 26)));
+                ws.FIELDPUT("TEXT", letters(ws.RECNO()));
             }
             ws.DBZAP();
-        } else if (mode == "assign") {
-            ws.DBGOTO(1 + round % ws.LASTREC());
-            ws.FIELDPUT("TEXT", std::string(40, static_cast<char>('a' + ws.RECNO() % 26)));
+        } else if (mode == "appendfrom" && argc == 4) {
+            ws.DBAPP(argv[3]);
+            ws.DBSKIP(0);
         } else {
             return 2;
         }
+        report(round + 1);
     }
 }
