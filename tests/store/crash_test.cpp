@@ -114,26 +114,28 @@ protected:
         return out;
     }
 
-    // The file is a whole table: every record complete, the end-of-file byte
-    // last; then it opens, and `each` sees every record (deleted ones too).
-    void expectWholeTable(const std::function<void(long recno, long n, const std::string& text)>& each)
+    // The table opens and `each` sees every record (deleted ones too). A
+    // table rewritten whole (`exact`) ends with its last record and the
+    // end-of-file byte; an append killed inside its write may leave the start
+    // of a record after the last one, which does not count.
+    void expectWholeTable(const std::function<void(long recno, long n, const std::string& text)>& each,
+                          bool exact = true)
     {
         const std::string bytes = readFile("t.dbf");
         ASSERT_GE(bytes.size(), kHeader + 1);
-        ASSERT_EQ((bytes.size() - kHeader - 1) % kRecord, 0u) << "a record cut short";
-        ASSERT_EQ(bytes.back(), '\x1A');
+        if (exact) {
+            ASSERT_EQ((bytes.size() - kHeader - 1) % kRecord, 0u) << "a record cut short";
+            ASSERT_EQ(bytes.back(), '\x1A');
+        }
         ASSERT_TRUE(ws.DBUSEAREA(true, "t")) << (failures.empty() ? "" : failures[0].fileName);
-        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (bytes.size() - kHeader - 1) / kRecord);
+        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (bytes.size() - kHeader) / kRecord);
         for (ws.DBGOTO(1); !ws.EOF_(); ws.DBSKIP())
             each(ws.RECNO(), static_cast<long>(numberOf(ws.FIELDGET("N"))), textOf(ws.FIELDGET("TEXT")));
         EXPECT_TRUE(failures.empty());
         ws.DBCLOSEALL();
     }
 
-    long lastRecord()
-    {
-        return static_cast<long>((readFile("t.dbf").size() - kHeader - 1) / kRecord);
-    }
+    long lastRecord() { return static_cast<long>((readFile("t.dbf").size() - kHeader) / kRecord); }
 };
 }  // namespace
 
@@ -144,10 +146,12 @@ TEST_F(Crash, AKilledAppendKeepsEveryWrittenRecord)
         const long before = lastRecord();
         const long done = runAndKill({"append", "t.dbf"}, delay);
         ASSERT_GE(done, 0) << "the worker stopped by itself";
-        expectWholeTable([](long recno, long n, const std::string& text) {
-            EXPECT_EQ(n, recno);
-            EXPECT_EQ(text, letters(recno));
-        });
+        expectWholeTable(
+            [](long recno, long n, const std::string& text) {
+                EXPECT_EQ(n, recno);
+                EXPECT_EQ(text, letters(recno));
+            },
+            false);
         EXPECT_GE(lastRecord(), before + done) << "killed after " << delay.count() << " us";
     }
 }
@@ -200,10 +204,12 @@ TEST_F(Crash, AKilledZapLeavesTheTableEmptyOrWhole)
     for (auto delay : delays()) {
         const long before = lastRecord();
         ASSERT_GE(runAndKill({"zap", "t.dbf"}, delay), 0);
-        expectWholeTable([](long recno, long n, const std::string& text) {
-            EXPECT_EQ(n, recno);
-            EXPECT_EQ(text, letters(recno));
-        });
+        expectWholeTable(
+            [](long recno, long n, const std::string& text) {
+                EXPECT_EQ(n, recno);
+                EXPECT_EQ(text, letters(recno));
+            },
+            false);  // killed while appending
         // Each round appends 200 records to what it found and empties the table.
         EXPECT_LE(lastRecord(), before + 200);
     }
@@ -226,7 +232,7 @@ TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
             EXPECT_LE(n, kSource);
             EXPECT_EQ(text, letters(n));
             previous = n;
-        });
+        }, false);
         EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
     }
 }
