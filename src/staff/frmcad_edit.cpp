@@ -95,6 +95,8 @@ void Frmcad::NEW()
 void Frmcad::EDIT()
 {
     store::OperationFrame frame("EDIT");
+    // With no teacher selected there is no record the form could be saved into.
+    if (control("brnume").Value().number() == 0) return;
     OLDCNP = control("Txtcnp").Value().text();
     OLDCODSC = control("CboRetea").Value().number();
     OLDNUME = control("Txtnume").Value().text();
@@ -217,6 +219,8 @@ void Frmcad::DEL()
 {
     store::OperationFrame frame("DEL");
     toolkit::Control list = control("brnume");
+    // With no teacher selected there is nothing to delete.
+    if (list.Value().number() == 0) return;
     ws_.DBSELECTAREA("cadre");
     ws_.DBGOTO(static_cast<long>(list.Value().number()));
     const store::Value code = ws_.FIELDGET("CNP");

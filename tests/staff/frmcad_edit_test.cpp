@@ -295,6 +295,13 @@ TEST_F(EditCycle, DeletingTheOnlyTeacherEmptiesListAndForm)
     EXPECT_EQ(text("Txtnume"), "");
     EXPECT_EQ(text("Txtcnp"), "");
     EXPECT_EQ(number("Txtnorma"), 0);
+
+    // With the list empty there is nothing to edit or delete.
+    prompter->clear();
+    frmcad.EDIT();
+    EXPECT_FALSE(editing());
+    frmcad.DEL();
+    EXPECT_TRUE(prompter->shown().empty());
     close();
     EXPECT_TRUE(read("cadre").empty());
     EXPECT_EQ(read("discipline").size(), 4u);
