@@ -4,7 +4,11 @@
 # rendered by a small Qt tool.
 
 find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
-find_program(CHMCMD chmcmd REQUIRED)
+# Debian's fp-utils gives chmcmd; where there is none the manual is left out.
+find_program(CHMCMD chmcmd)
+if(NOT CHMCMD)
+  message(WARNING "chmcmd not found: Manual.CHM will not be built")
+endif()
 
 set(TARVELIS_SUPPLIED_DIR ${CMAKE_BINARY_DIR}/supplied)
 set(pictures_dir ${CMAKE_SOURCE_DIR}/data/pictures)
@@ -41,21 +45,26 @@ add_custom_command(
   VERBATIM
 )
 
-# chmcmd compiles in the project's folder, so it works on a copy of the sources.
-file(GLOB manual_sources CONFIGURE_DEPENDS
-  ${manual_dir}/*.html ${manual_dir}/*.css ${manual_dir}/*.hhp ${manual_dir}/*.hhc ${manual_dir}/*.hhk)
-set(manual_work ${CMAKE_BINARY_DIR}/manual)
-add_custom_command(
-  OUTPUT ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${manual_work}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_work} ${TARVELIS_SUPPLIED_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${manual_sources} ${manual_work}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work} ${CHMCMD} --verbosity 0 Manual.hhp
-  COMMAND ${CMAKE_COMMAND} -E copy ${manual_work}/Manual.CHM ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS ${manual_sources}
-  COMMENT "Compiling the manual Manual.CHM"
-  VERBATIM
-)
+set(manual_outputs)
+if(CHMCMD)
+  # chmcmd compiles in the project's folder, so it works on a copy of the sources.
+  file(GLOB manual_sources CONFIGURE_DEPENDS
+    ${manual_dir}/*.html ${manual_dir}/*.css ${manual_dir}/*.hhp ${manual_dir}/*.hhc ${manual_dir}/*.hhk)
+  set(manual_work ${CMAKE_BINARY_DIR}/manual)
+  add_custom_command(
+    OUTPUT ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${manual_work}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_work} ${TARVELIS_SUPPLIED_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${manual_sources} ${manual_work}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${manual_work} ${CHMCMD} --verbosity 0 Manual.hhp
+    COMMAND ${CMAKE_COMMAND} -E copy ${manual_work}/Manual.CHM ${TARVELIS_SUPPLIED_DIR}/Manual.CHM
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS ${manual_sources}
+    COMMENT "Compiling the manual Manual.CHM"
+    VERBATIM
+  )
 
-add_custom_target(supplied ALL DEPENDS ${picture_outputs} ${TARVELIS_SUPPLIED_DIR}/Manual.CHM)
+  set(manual_outputs ${TARVELIS_SUPPLIED_DIR}/Manual.CHM)
+endif()
+
+add_custom_target(supplied ALL DEPENDS ${picture_outputs} ${manual_outputs})
