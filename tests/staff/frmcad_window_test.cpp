@@ -297,6 +297,19 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     EXPECT_FALSE(toolkit::windowExists("Frmcad"));
 }
 
+TEST_F(StaffWindow, EnterMovesOnThroughTheFormPassingOverTheDirectorsControls)
+{
+    open();
+    frmcad.EDIT();
+    const char* const walk[] = {"Txtnume", "Txtcnp", "Cbonat", "CboGrad", "TxtAngr", "Cbonivs", "Cboinc",
+                                "TxtNrinc", "Txtnorma", "CboCalif", "TxtVech"};
+    widget(control(walk[0]))->setFocus();
+    for (std::size_t k = 1; k < std::size(walk); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(widget(control(walk[k]))->hasFocus()) << walk[k];
+    }
+}
+
 TEST_F(StaffWindow, DoubleClickEnterAndBtDisOpenTheSubjectsWindow)
 {
     open();
