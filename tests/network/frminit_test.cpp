@@ -2,6 +2,7 @@
 // checked on the table files afterwards.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
@@ -66,6 +67,8 @@ TEST_F(SchoolSelection, WindowShowsBothListsWithTheirFirstRowsSelected)
     QWidget* top = widget(w);
     EXPECT_EQ(top->windowTitle(), "Selectare unitati scolare");
     EXPECT_EQ(top->frameGeometry().size(), QSize(550, 400));
+    const QPoint offCentre = top->frameGeometry().center() - top->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_TRUE(top->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);

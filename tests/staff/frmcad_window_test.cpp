@@ -2,6 +2,7 @@
 // the two modes, the keys, closing, and the tables it packs.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <iterator>
 
 #include "staff_fixture.h"
 #include "toolkit/settings.h"
@@ -78,6 +80,8 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     QWidget* top = widget(frmcad.window());
     EXPECT_EQ(top->windowTitle(), "Actualizarea cadrelor didactice.");
     EXPECT_EQ(top->frameGeometry().size(), QSize(640, 490));
+    const QPoint offCentre = top->frameGeometry().center() - top->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMinimizeButtonHint);
