@@ -205,8 +205,8 @@ TEST_F(Windows, ToolbarAltShortcutsActOnlyWhileEnabledAndComeFirst)
     dis.SetEnabled(true);
     QTest::keyClick(widget(name), Qt::Key_S, Qt::AltModifier);
     QTest::keyClick(widget(name), Qt::Key_A, Qt::AltModifier);
-    QApplication::processEvents();
-    QTest::qWait(250);  // a mnemonic clicks after a short delay
+    // A button's own mnemonic clicks after a short delay.
+    for (int k = 0; k < 100 && ran.size() < 2; ++k) QTest::qWait(20);
     EXPECT_EQ(ran, (std::vector<std::string>{"SAVE", "DISCIPLINE"}));
 
     // A disabled tool button's letter does nothing either.
@@ -215,7 +215,7 @@ TEST_F(Windows, ToolbarAltShortcutsActOnlyWhileEnabledAndComeFirst)
     w.control("BTNEW").SetEnabled(false);
     dis.SetEnabled(false);
     QTest::keyClick(widget(name), Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250);  // a mnemonic clicks after a short delay
+    QTest::qWait(300);
     EXPECT_TRUE(ran.empty());
 }
 
