@@ -161,6 +161,11 @@ void BrowseView::synchronise(long recno)
 void BrowseView::setValue(long recno)
 {
     last_ = recno;
+    // Read afresh: the table may have been opened, appended to or reordered since.
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    model_->reload();
+    quiet_ = wasQuiet;
     select(recno, QAbstractItemView::PositionAtCenter);
     synchronise(value());
     runEvent(*owner_, owner_->onChange);

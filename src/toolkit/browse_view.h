@@ -19,8 +19,8 @@ public:
 
     long value() const;  // selected record number, 0 when none
 
-    // Selects the record mid-page, moves the table to it when synchronising,
-    // and runs the change operation.
+    // Re-reads the rows, selects the record mid-page, moves the table to it
+    // when synchronising, and runs the change operation.
     void setValue(long recno);
 
     // Re-reads the rows keeping the selected record on its screen row.

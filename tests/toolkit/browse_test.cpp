@@ -131,6 +131,30 @@ TEST_F(Browse, SettingTheValueSelectsSynchronisesAndRunsTheChangeOperation)
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST_F(Browse, SettingTheValueReadsTheTableAfresh)
+{
+    ws.DBCLOSEALL();
+    std::vector<long> seen;  // the value as the change operation finds it
+    Window w = Window::define({.name = "Frmcad", .title = "T", .onInit = [this] {
+                                   ws.DBUSEAREA(true, "cadre", "cadre");
+                                   ws.DBCREATEINDEX("idnume", "NUME");
+                                   control("Frmcad", "brnume").SetValue(ws.RECNO());
+                               }});
+    Control list = w.browse("brnume", {445, 40, 180, 380},
+                            {.workArea = "Cadre", .columns = {{"Numele si prenumele", 120, "NUME"}},
+                             .onChange = [&] { seen.push_back(static_cast<long>(control("Frmcad", "brnume").Value().number())); }});
+    w.Show();  // the table opens only now
+    EXPECT_EQ(seen, (std::vector<long>{2}));
+    EXPECT_EQ(list.Value(), Datum(2));
+
+    // A record appended since is found without a refresh.
+    ws.DBAPPEND();
+    ws.FIELDPUT("NUME", store::Value(std::string("AAA")));
+    list.SetValue(6);
+    EXPECT_EQ(list.Value(), Datum(6));
+    EXPECT_EQ(list.DisplayValue(), "AAA");
+}
+
 TEST_F(Browse, UserSelectionSynchronisesBeforeTheChangeOperation)
 {
     std::vector<long> seen;
