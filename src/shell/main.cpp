@@ -6,6 +6,7 @@
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
 #include "shell/program_failures.h"
+#include "store/workspace.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv)
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
     shell::MAIN(shell::programCommands(),
                 QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
+    store::workspace().DBCLOSEALL();
     return 0;
 }
