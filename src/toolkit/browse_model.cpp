@@ -24,7 +24,11 @@ void BrowseModel::reload()
         store::Workspace::Scope scope(ws, workArea_);
         for (std::size_t k = 0; k < columns_.size(); ++k) {
             const int pos = ws.FIELDPOS(columns_[k].field);
-            if (!pos) continue;
+            if (!pos) {
+                if (!missingReported_) ws.FIELDGET(columns_[k].field);  // raises: no such field
+                missingReported_ = true;
+                continue;
+            }
             const store::Field& field = ws.fields()[static_cast<std::size_t>(pos - 1)];
             shapes_[k] = {field.type, field.width, field.decimals};
         }

@@ -70,6 +70,7 @@ private:
     std::vector<FieldShape> shapes_;  // of each column, read at reload
     std::vector<long> records_;
     bool complete_ = true;  // every visible record has been walked
+    bool missingReported_ = false;  // a column's missing field was raised once
     std::unordered_map<long, int> rowOfRecord_;
     mutable std::unordered_map<int, QStringList> cache_;
 };

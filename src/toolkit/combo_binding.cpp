@@ -24,12 +24,14 @@ void ComboBinding::refill()
         RecordVisit visit(ws, workArea_);
         const int itemPos = ws.FIELDPOS(itemField_);
         const int valuePos = ws.FIELDPOS(valueField_);
-        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
-            const store::Value shown = itemPos ? ws.FIELDGET(itemPos) : ws.FIELDGET(itemField_);
-            const store::Value value = valuePos ? ws.FIELDGET(valuePos) : ws.FIELDGET(valueField_);
-            const store::Field& field = ws.fields()[static_cast<std::size_t>(itemPos ? itemPos - 1 : 0)];
-            box_->addItem(itemPos ? cellText(shown, field, ws) : toQt(store::textOf(shown)));
-            items_.push_back({ws.RECNO(), datumOf(value, ws)});
+        if (itemPos == 0 || valuePos == 0) {
+            ws.FIELDGET(itemPos == 0 ? itemField_ : valueField_);  // raises: no such field
+        } else {
+            const store::Field& itemShape = ws.fields()[static_cast<std::size_t>(itemPos - 1)];
+            for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
+                box_->addItem(cellText(ws.FIELDGET(itemPos), itemShape, ws));
+                items_.push_back({ws.RECNO(), datumOf(ws.FIELDGET(valuePos), ws)});
+            }
         }
     }
     choose(last_);

@@ -204,6 +204,15 @@ TEST_F(Browse, SelectedRecordIsPutMidPageAndKeepsItsScreenRowOnRefresh)
     EXPECT_EQ(v->visualRect(v->model()->index(103, 0)).top(), y);
 }
 
+TEST_F(Browse, MissingFieldIsOneFailureThroughTheHandler)
+{
+    Window w = staffWindow({.columns = {{"Nume", 120, "NUME"}, {"Ore", 40, "TOTALOR"}}});
+    w.Show();
+    w.control("brnume").Refresh();
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(cell(w.control("brnume"), 0, 0), "ALBU");
+}
+
 TEST_F(Browse, DoubleClickAndEnterRunTheDoubleClickOperation)
 {
     int opened = 0;

@@ -122,6 +122,17 @@ TEST_F(Combo, EmptyTableGivesNoChoiceAndZero)
     EXPECT_EQ(language.DisplayValue(), "");
 }
 
+TEST_F(Combo, MissingFieldIsOneFailureThroughTheHandler)
+{
+    open("nat", {{"NATIONALIT", 'C', 15}}, {{{"ROMANA"}}, {{"MAGHIARA"}}});
+    Window w = Window::define({.name = "frmN", .title = "T"});
+    Control nat = w.comboBox("Cbonat", {10, 10, 100, 80},
+                             {.workArea = "nat", .itemField = "NATIONAL", .valueField = "NATIONALIT", .value = 1});
+    w.Show();
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(nat.Value(), Datum(0));
+}
+
 TEST_F(Combo, UserChoiceIsWhatActivationAndRefreshKeep)
 {
     Window w = schoolWindow(1);
