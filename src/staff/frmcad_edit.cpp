@@ -84,9 +84,10 @@ void Frmcad::NEW()
     for (const char* text : {"Txtnume", "Txtcnp", "Txtlocnast", "TxtNrinc", "Txttele", "TxtSpec", "TxtSpp", "Txtlimbi",
                              "TxtDom", "TxtSot", "edObs"})
         control(text).SetValue(std::string());
-    for (const char* number : {"Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "TxtCop", "TxtAngr", "TxtAnspec",
-                               "TxtAnspp"})
+    for (const char* number : {"Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "TxtCop"})
         control(number).SetValue(0);
+    for (const char* year : {"TxtAngr", "TxtAnspec", "TxtAnspp"})
+        control(year).SetValue(std::string());
     control("ChkCas").SetValue(false);
     control("Chkdi").SetValue(false);
     ACTIVARE();

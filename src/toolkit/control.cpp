@@ -95,7 +95,11 @@ void Control::SetValue(const Datum& value)
     switch (e->kind) {
     case Kind::TextBox: static_cast<QLineEdit*>(w)->setText(toQt(dropTrailingBlanks(textOfDatum(value)))); break;
     case Kind::NumberBox:
-        static_cast<QLineEdit*>(w)->setText(toQt(detail::textFromNumber(value.number(), e->decimals)));
+        // An empty text empties the box, which then reads back as 0.
+        static_cast<QLineEdit*>(w)->setText(
+            value.isText() && dropTrailingBlanks(value.text()).empty()
+                ? QString()
+                : toQt(detail::textFromNumber(value.number(), e->decimals)));
         break;
     case Kind::EditBox: static_cast<QPlainTextEdit*>(w)->setPlainText(withoutCr(textOfDatum(value))); break;
     case Kind::CheckBox:

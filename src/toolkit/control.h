@@ -28,7 +28,8 @@ public:
 
     // Value by kind:
     //   text box, edit box: the text; setting it drops trailing blanks
-    //   number box: the number, 0 when empty, read back rounded to the mask's decimals
+    //   number box: the number, 0 when empty, read back rounded to the mask's decimals;
+    //          setting an empty text empties the box
     //   check box: true/false; setting it runs the change operation, also to the same value
     //   combo: the value field of the chosen record, 0 when none;
     //          setting n chooses record number n, the last item when no record has n;

@@ -26,6 +26,11 @@ TEST_F(EditCycle, NewTeacherIsSavedFieldByFieldAsTyped)
     EXPECT_EQ(control("CboPost").DisplayValue(), "PROFESOR");
     EXPECT_EQ(control("Cbodeg").DisplayValue(), "FARA DEGREVARE");
     EXPECT_EQ(text("Txtnume"), "");
+    EXPECT_EQ(control("Txtnorma").DisplayValue(), "0.00");
+    for (const char* year : {"TxtAngr", "TxtAnspec", "TxtAnspp"}) {
+        EXPECT_EQ(control(year).DisplayValue(), "") << year;
+        EXPECT_EQ(number(year), 0) << year;
+    }
     EXPECT_FALSE(checked("Chkdi"));
     EXPECT_FALSE(control("Cbodeg").Enabled());
     EXPECT_FALSE(control("TxtSot").Enabled());

@@ -104,6 +104,12 @@ TEST_F(Controls, NumberBoxTakesOnlyWhatItsMaskAllowsAndIsZeroWhenEmpty)
     QTest::keyClicks(line, "12a34.5678");
     EXPECT_EQ(line->text(), "123.56");
     EXPECT_DOUBLE_EQ(box.Value().number(), 123.56);
+
+    box.SetValue(std::string());
+    EXPECT_EQ(line->text(), "");
+    EXPECT_EQ(box.Value().number(), 0);
+    box.SetValue(0);
+    EXPECT_EQ(line->text(), "0.00");
 }
 
 TEST_F(Controls, CheckBoxRunsItsChangeOnEverySettingAndClick)
