@@ -4,6 +4,7 @@
 #include "store/failure.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -19,6 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     scratch = base / ("tarvelis-fuzz-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(scratch);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    });
     store::installFailureHandler([](const store::Error&) { return store::Reply{store::Answer::Default}; });
     return 0;
 }
