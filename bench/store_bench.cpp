@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace stdfs = std::filesystem;
 using namespace bench;
@@ -96,6 +97,26 @@ void readOurs(benchmark::State& state)
         for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
             for (int i = 1; i <= count; ++i)
                 benchmark::DoNotOptimize(ws.FIELDGET(i));
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
+// The same walk reading into one value per field, as a list or a report that
+// walks a table does: text storage is reused from record to record.
+void readIntoOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    const int count = static_cast<int>(f.data.columns.size());
+    std::vector<store::Value> values(static_cast<std::size_t>(count));
+    for (auto _ : state) {
+        Workspace ws;
+        mustOpen(ws, f.full);
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
+            for (int i = 1; i <= count; ++i) {
+                ws.FIELDGET(i, values[static_cast<std::size_t>(i - 1)]);
+                benchmark::DoNotOptimize(values[static_cast<std::size_t>(i - 1)]);
+            }
         ws.DBCLOSEAREA();
     }
     setRecords(state, f.data.records);
@@ -383,7 +404,8 @@ void registerAll()
     };
     const Entry entries[] = {
         {"read/ours", readOurs},           {"read/shapelib", readShapelib},
-        {"read/bytes", readBytes},         {"read-stored/ours", readStoredOurs},
+        {"read/bytes", readBytes},         {"read-into/ours", readIntoOurs},
+        {"read-into/bytes", readBytes},    {"read-stored/ours", readStoredOurs},
         {"read-stored/bytes", readBytes},         {"append/ours", appendOurs},
         {"append/shapelib", appendShapelib}, {"change/ours", changeOurs},
         {"change/shapelib", changeShapelib}, {"name-order/ours", nameOrderOurs},
@@ -426,6 +448,7 @@ int main(int argc, char** argv)
     const bool met = reporter.printTable({
         {"read", "shapelib", 0.5},
         {"read", "bytes", 3},
+        {"read-into", "bytes", 3},
         {"read-stored", "bytes", 3},
         {"append", "shapelib", 0.5},
         {"change", "shapelib", 0.5},

@@ -71,6 +71,11 @@ Value Area::get(int index) const
     return fieldValue(fields()[static_cast<std::size_t>(index)], buffer_.data());
 }
 
+void Area::getInto(int index, Value& into) const
+{
+    fieldValueInto(fields()[static_cast<std::size_t>(index)], buffer_.data(), into);
+}
+
 Area::Put Area::put(int index, const Value& value)
 {
     if (atEnd())

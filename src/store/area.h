@@ -27,6 +27,7 @@ public:
     // 0-based field index by name (any case), -1 when absent.
     int fieldIndex(std::string_view name) const;
     Value get(int index) const;
+    void getInto(int index, Value& into) const;
     std::string_view bytes(int index) const
     {
         const Field& f = fields()[static_cast<std::size_t>(index)];

@@ -68,6 +68,20 @@ Value fieldValue(const Field& f, const char* record)
     }
 }
 
+void fieldValueInto(const Field& f, const char* record, Value& into)
+{
+    if (f.type == 'C') {
+        const char* p = record + f.offset;
+        const auto width = static_cast<std::size_t>(f.width);
+        if (auto* text = std::get_if<std::string>(&into))
+            text->assign(p, width);
+        else
+            into.emplace<std::string>(p, width);
+        return;
+    }
+    into = fieldValue(f, record);
+}
+
 FieldPut putField(const Field& f, char* record, const Value& value)
 {
     char* p = record + f.offset;

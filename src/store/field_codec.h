@@ -8,6 +8,8 @@ namespace store {
 
 // A field's value from a record's bytes.
 Value fieldValue(const Field& field, const char* record);
+// The same into an existing value, reusing its text's storage when it holds text.
+void fieldValueInto(const Field& field, const char* record, Value& into);
 
 enum class FieldPut { Done, TypeMismatch, TooWide };
 // Stores `value` into the field's bytes of `record`: text cut or padded, numbers

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,39 @@ std::optional<std::string> formatNumberField(double value, int width, int decima
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
+namespace {
+// "[-]digits[.digits]" with at most 15 digits in all, the form every N field
+// holds, read exactly: the digits make an integer below 2^53 and 10^decimals is
+// exact, so the one division rounds correctly, as a full decimal reader would.
+std::optional<double> parsePlainDecimal(std::string_view text)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (const char c : text) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + (c - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / powers[decimals < 0 ? 0 : decimals];
+    return negative ? -value : value;
+}
+}  // namespace
+
 double parseNumber(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
@@ -100,6 +134,8 @@ double parseNumber(std::string_view text)
         text.remove_suffix(1);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
+    if (const auto quick = parsePlainDecimal(text))
+        return *quick;
     double value = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
     if (res.ec != std::errc{} || !std::isfinite(value))

@@ -266,14 +266,24 @@ void Workspace::FIELDPUT(std::string_view name, const Value& value)
 
 Value Workspace::FIELDGET(int position)
 {
+    Value value;
+    FIELDGET(position, value);
+    return value;
+}
+
+void Workspace::FIELDGET(int position, Value& into)
+{
     Area* a = currentOrRaise("FIELDGET");
-    if (!a)
-        return {};
+    if (!a) {
+        into = Value{};
+        return;
+    }
     if (position < 1 || position > static_cast<int>(a->fields().size())) {
         raiseStore(gen::NOVAR, "BASE", 1003, {.operation = std::to_string(position)});
-        return {};
+        into = Value{};
+        return;
     }
-    return a->get(position - 1);
+    a->getInto(position - 1, into);
 }
 
 void Workspace::FIELDPUT(int position, const Value& value)

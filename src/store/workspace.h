@@ -90,6 +90,9 @@ public:
     // By 1-based position in the current area (fast path, no name lookup).
     Value FIELDGET(int position);
     void FIELDPUT(int position, const Value& value);
+    // FIELDGET into an existing value: a walk that keeps one value per field
+    // reads text without allocating once the value holds text of that width.
+    void FIELDGET(int position, Value& into);
     // The stored bytes of a field of the current record, without a copy; valid
     // until the area moves or is assigned. Empty on a free area or a bad position.
     std::string_view fieldBytes(int position) const;

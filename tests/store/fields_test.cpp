@@ -38,6 +38,19 @@ TEST_F(Fields, ReadAsTheirTypes)
     EXPECT_EQ(ws.fields()[1].decimals, 2);
 }
 
+TEST_F(Fields, ReadingIntoAValueGivesWhatReadingGives)
+{
+    // One value walked over every field, whatever it held before.
+    Value into = 7.0;
+    for (int position = 1; position <= 5; ++position) {
+        ws.FIELDGET(position, into);
+        EXPECT_EQ(into, ws.FIELDGET(position)) << position;
+    }
+    into = std::string("A TEXT LONGER THAN THE FIELD");
+    ws.FIELDGET(1, into);
+    EXPECT_EQ(into, Value(std::string("ION     ")));
+}
+
 TEST_F(Fields, LogicalAndDateEncodings)
 {
     struct Case {

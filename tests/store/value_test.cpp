@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace store;
 
@@ -42,6 +45,32 @@ TEST(ParseNumber, ReadsFieldTextBlankAsZero)
     EXPECT_EQ(parseNumber("      "), 0);
     EXPECT_EQ(parseNumber("******"), 0);
     EXPECT_EQ(parseNumber(" +4"), 4);
+}
+
+TEST(ParseNumber, AgreesWithAFullDecimalReaderToTheLastBit)
+{
+    const auto fullReader = [](std::string_view text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    const char* const texts[] = {"0.1", "0.3", "2.675", "-0.125", "123456789012345", "1234567890123456",
+                                 "99.99", "0.000000000000001", "-0", ".5", "5.", "8589934592.75"};
+    for (const char* text : texts)
+        EXPECT_EQ(parseNumber(text), fullReader(text)) << text;
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int width = 1 + static_cast<int>(random() % 15);
+        const int decimals = static_cast<int>(random() % 4);
+        std::string text = std::to_string(random() % 1000000000) + std::to_string(random() % 1000000);
+        text = text.substr(0, static_cast<std::size_t>(width));
+        if (decimals > 0 && static_cast<int>(text.size()) > decimals)
+            text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+        if (random() % 2)
+            text.insert(0, "-");
+        EXPECT_EQ(parseNumber(text), fullReader(text)) << text;
+    }
 }
 
 TEST(Dates, StoredFormShownFormAndBack)
