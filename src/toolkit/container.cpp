@@ -93,6 +93,32 @@ void noTabStop(QWidget* widget, bool tabStop)
     if (!tabStop) widget->setFocusPolicy(Qt::ClickFocus);
 }
 
+// Runs the entry's `operation` whenever `widget` emits `signal`.
+template <class W, class Signal>
+void runOn(W* widget, Signal signal, ControlEntry& entry, Action ControlEntry::*operation)
+{
+    ControlEntry* raw = &entry;
+    QObject::connect(widget, signal, widget, [raw, operation] { detail::runEvent(*raw, raw->*operation); });
+}
+
+// The events of a text or number box.
+template <class Def>
+void takeBoxEvents(ControlEntry& entry, const Def& def)
+{
+    entry.onLostFocus = def.onLostFocus;
+    entry.onGotFocus = def.onGotFocus;
+    entry.onChange = def.onChange;
+}
+
+// A push button with a tooltip whose click runs its operation.
+void clickable(QPushButton* w, ControlEntry& entry, const std::string& tooltip, Action onClick)
+{
+    w->setAutoDefault(false);
+    if (!tooltip.empty()) w->setToolTip(toQt(tooltip));
+    entry.onClick = std::move(onClick);
+    runOn(w, &QPushButton::clicked, entry, &ControlEntry::onClick);
+}
+
 }  // namespace
 
 Control Container::label(const std::string& name, Rect rect, LabelDef def)
@@ -116,11 +142,7 @@ Control Container::button(const std::string& name, Rect rect, ButtonDef def)
     auto* w = make<QPushButton>(placeOf(window_, tabName_, page_, op), name, Kind::Button, rect, op, entry);
     w->setText(toQt(def.caption));
     w->setFont(qtFont(def.font));
-    w->setAutoDefault(false);
-    if (!def.tooltip.empty()) w->setToolTip(toQt(def.tooltip));
-    entry->onClick = def.onClick;
-    ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runEvent(*raw, raw->onClick); });
+    clickable(w, *entry, def.tooltip, def.onClick);
     return Control(entry);
 }
 
@@ -134,11 +156,7 @@ Control Container::imageButton(const std::string& name, Rect rect, ImageButtonDe
         w->setIcon(QIcon(picture));
         w->setIconSize(QSize(std::max(1, rect.width - 6), std::max(1, rect.height - 6)));
     }
-    w->setAutoDefault(false);
-    if (!def.tooltip.empty()) w->setToolTip(toQt(def.tooltip));
-    entry->onClick = def.onClick;
-    ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPushButton::clicked, w, [raw] { detail::runEvent(*raw, raw->onClick); });
+    clickable(w, *entry, def.tooltip, def.onClick);
     return Control(entry);
 }
 
@@ -164,9 +182,7 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
     w->setFont(qtFont(def.font));
     w->setMaxLength(def.maxLength > 0 ? def.maxLength : 32767);
     noTabStop(w, def.tabStop);
-    entry->onLostFocus = def.onLostFocus;
-    entry->onGotFocus = def.onGotFocus;
-    entry->onChange = def.onChange;
+    takeBoxEvents(*entry, def);
     if (def.upperCase) {
         QObject::connect(w, &QLineEdit::textEdited, w, [w](const QString& text) {
             const QString upper = text.toUpper();
@@ -176,8 +192,7 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
             w->setCursorPosition(std::min(cursor, static_cast<int>(w->text().size())));
         });
     }
-    ControlEntry* raw = entry.get();
-    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runEvent(*raw, raw->onChange); });
+    runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
     Control control(entry);
     if (!def.value.empty()) control.SetValue(def.value);
     return control;
@@ -194,11 +209,8 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     w->setAlignment(Qt::AlignRight);
     w->setValidator(new QRegularExpressionValidator(QRegularExpression(mask.pattern()), w));
     noTabStop(w, def.tabStop);
-    entry->onLostFocus = def.onLostFocus;
-    entry->onGotFocus = def.onGotFocus;
-    entry->onChange = def.onChange;
-    ControlEntry* raw = entry.get();
-    QObject::connect(w, &QLineEdit::textEdited, w, [raw] { detail::runEvent(*raw, raw->onChange); });
+    takeBoxEvents(*entry, def);
+    runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
     Control control(entry);
     control.SetValue(def.value);
     return control;
@@ -244,8 +256,7 @@ Control Container::checkBox(const std::string& name, Rect rect, CheckBoxDef def)
     w->setChecked(def.value);
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
-    ControlEntry* raw = entry.get();
-    QObject::connect(w, &QCheckBox::clicked, w, [raw] { detail::runEvent(*raw, raw->onChange); });
+    runOn(w, &QCheckBox::clicked, *entry, &ControlEntry::onChange);
     return Control(entry);
 }
 
@@ -359,8 +370,7 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     control->shortcut = detail::mnemonicOf(def.caption);
     control->onClick = def.onClick;
     bar->toolButtons.push_back(control.get());
-    detail::ControlEntry* raw = control.get();
-    QObject::connect(button, &QToolButton::clicked, button, [raw] { detail::runEvent(*raw, raw->onClick); });
+    runOn(button, &QToolButton::clicked, *control, &ControlEntry::onClick);
     return Control(control);
 }
 
