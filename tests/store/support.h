@@ -1,7 +1,8 @@
-// Test helpers: dBase III files made from a field list and rows, a temporary
-// working folder, and a failure handler that records and answers as told.
+// Test helpers: a temporary working folder, file reading and writing, and a
+// failure handler that records and answers as told.
 #pragma once
 
+#include "dbf_bytes.h"
 #include "store/failure.h"
 #include "store/workspace.h"
 
@@ -14,30 +15,6 @@
 
 namespace storetest {
 
-struct Col {
-    std::string name;
-    char type;
-    int width;
-    int decimals = 0;
-};
-
-// A row holds one text per field, padded as the type wants (C left, N right);
-// a row whose first text is "*" before the values is marked deleted (see deletedRow).
-struct Row {
-    std::vector<std::string> values;
-    bool deleted = false;
-};
-
-inline Row deletedRow(std::vector<std::string> values) { return Row{std::move(values), true}; }
-
-struct DbfOptions {
-    unsigned char version = 0x03;
-    int headerPadding = 0;       // bytes after the 0x0D
-    long storedCount = -1;       // -1: the real count
-    bool endOfFileByte = true;
-};
-
-std::string makeDbf(const std::vector<Col>& cols, const std::vector<Row>& rows, DbfOptions options = {});
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::string readFile(const std::filesystem::path& path);
 

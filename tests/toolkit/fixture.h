@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf_bytes.h"
 #include "store/failure.h"
 #include "store/workspace.h"
 #include "toolkit/scripted_prompter.h"
@@ -18,17 +19,8 @@ class QWidget;
 
 namespace toolkittest {
 
-struct Col {
-    std::string name;
-    char type;
-    int width;
-    int decimals = 0;
-};
-
-struct Row {
-    std::vector<std::string> values;  // one text per field
-    bool deleted = false;
-};
+using storetest::Col;
+using storetest::Row;
 
 class ToolkitTest : public ::testing::Test {
 protected:
