@@ -42,11 +42,4 @@ struct ProgramState {
     bool exists(std::string_view name) const { return !isNone(lookup(name)); }
 };
 
-// The program's one state object, handed to the windows by the shell.
-inline ProgramState& programState()
-{
-    static ProgramState state;
-    return state;
-}
-
 }  // namespace runtime

@@ -22,6 +22,13 @@ ErrorSysSetup& installed()
     return setup;
 }
 
+// The work areas handed to ERRORSYS.
+store::Workspace*& workAreas()
+{
+    static store::Workspace* ws = nullptr;
+    return ws;
+}
+
 // Set while the fatal path closes the tables: a failure raised by the closing
 // itself must not start the fatal path again.
 bool& closingTables()
@@ -39,7 +46,8 @@ std::string twoDigits(int value)
 std::string dateTimeText()
 {
     const runtime::Moment now = runtime::Clock::now();
-    return "Date:" + store::workspace().DTOC(now.date) + "  Time: " +
+    const std::string date = workAreas() ? workAreas()->DTOC(now.date) : runtime::formatDate(now.date, "mm/dd/yy");
+    return "Date:" + date + "  Time: " +
            twoDigits(now.time.hour) + ":" + twoDigits(now.time.minute) + ":" +
            twoDigits(now.time.second);
 }
@@ -73,7 +81,7 @@ void closeAllTables()
 {
     closingTables() = true;
     try {
-        store::workspace().DBCLOSEALL();
+        if (workAreas()) workAreas()->DBCLOSEALL();
     } catch (...) {
         // The failure being shown matters more than one that arose while closing.
     }
@@ -82,8 +90,9 @@ void closeAllTables()
 
 }  // namespace
 
-void ERRORSYS(ErrorSysSetup setup)
+void ERRORSYS(store::Workspace& ws, ErrorSysSetup setup)
 {
+    workAreas() = &ws;
     installed() = std::move(setup);
     runtime::installFailureHandler(&DEFERROR);
     if (installed().prepareWindowing)
@@ -96,7 +105,7 @@ runtime::Reply DEFERROR(const runtime::Error& error)
         return {runtime::Answer::Substitute, 0};
     const bool heldByAnotherProgram = error.genCode == runtime::gen::OPEN && error.osCode == 32;
     if ((heldByAnotherProgram || error.genCode == runtime::gen::APPENDLOCK) && error.canDefault) {
-        store::workspace().NETERR(true);
+        if (workAreas()) workAreas()->NETERR(true);
         return {runtime::Answer::Default, 0};
     }
     if (closingTables()) {

@@ -10,6 +10,10 @@
 #include "shell/error_box.h"
 #include "runtime/failure.h"
 
+namespace store {
+class Workspace;
+}
+
 namespace shell {
 
 inline constexpr const char* kErrorBoxTitle = "Program Error";
@@ -28,7 +32,10 @@ struct ErrorSysSetup {
 };
 
 // Makes DEFERROR the handler of every failure and prepares the windowing layer.
-void ERRORSYS(ErrorSysSetup setup = {});
+// `ws` holds the program's work areas: the fatal path closes them, a quiet
+// failure sets their network-error flag, the log shows dates in their date
+// format. It must outlive every failure the handler sees.
+void ERRORSYS(store::Workspace& ws, ErrorSysSetup setup = {});
 
 // The decision: a zero divisor gives 0; an open refused by another program
 // (OSCODE 32) or a failed append lock gives up quietly when the raiser allows

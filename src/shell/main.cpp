@@ -1,24 +1,28 @@
 // The program: the failure handler first, then MAIN in the current folder,
-// which is the working folder.
+// which is the working folder. The one owner of the work areas and the
+// program-wide variables: everything else is handed them from here.
 #include <QFile>
 
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
 #include "shell/program_failures.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv)
 {
     toolkit::Application application(argc, argv);
-    shell::ERRORSYS(shell::programErrorSetup());
+    store::Workspace ws;
+    runtime::ProgramState state;
+    shell::ERRORSYS(ws, shell::programErrorSetup());
 
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.
     const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
-    shell::MAIN(shell::programCommands(),
+    shell::MAIN(ws, shell::programCommands(ws, state),
                 QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
-    store::workspace().DBCLOSEALL();
+    ws.DBCLOSEALL();
     return 0;
 }

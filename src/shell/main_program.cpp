@@ -6,11 +6,11 @@
 
 namespace shell {
 
-void MAIN(MainCommands commands, std::string icon)
+void MAIN(store::Workspace& ws, MainCommands commands, std::string icon)
 {
     runtime::OperationFrame frame("MAIN");
-    applyRunSettings();
-    Principal principal(std::move(commands), makerContact(), std::move(icon));
+    applyRunSettings(ws);
+    Principal principal(ws, std::move(commands), makerContact(), std::move(icon));
     principal.window().Maximize();
     principal.window().Activate();
 }

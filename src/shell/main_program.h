@@ -5,8 +5,8 @@
 
 namespace shell {
 
-// Makes the run-wide settings, defines the main window with the given icon,
-// maximises it and activates it; returns when the main window has been released.
-void MAIN(MainCommands commands, std::string icon = kIconFile);
+// Makes the run-wide settings in `ws`, defines the main window with the given
+// icon, maximises it and activates it; returns when the main window has been released.
+void MAIN(store::Workspace& ws, MainCommands commands, std::string icon = kIconFile);
 
 }  // namespace shell

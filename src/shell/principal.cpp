@@ -33,8 +33,9 @@ toolkit::WindowDef principalDef(const std::string& icon)
 
 }  // namespace
 
-Principal::Principal(MainCommands commands, MakerContact maker, std::string icon)
-    : icon_(std::move(icon)),
+Principal::Principal(store::Workspace& ws, MainCommands commands, MakerContact maker, std::string icon)
+    : ws_(ws),
+      icon_(std::move(icon)),
       commands_(std::move(commands)),
       maker_(std::move(maker)),
       window_(toolkit::Window::define(principalDef(icon_)))
@@ -103,10 +104,9 @@ void Principal::defineToolbar()
 
 void Principal::defineStatusBar()
 {
-    store::Workspace& ws = store::workspace();
-    const std::string today = ws.DTOC(runtime::Clock::today());
+    const std::string today = ws_.DTOC(runtime::Clock::today());
     window_.statusBar({.parts = {{kStatusInspectorate, 0},
-                                 {today, statusDateWidth(ws.dateFormat())}}});
+                                 {today, statusDateWidth(ws_.dateFormat())}}});
 }
 
 void Principal::INFO()

@@ -9,6 +9,10 @@
 #include "shell/maker_contact.h"
 #include "toolkit/window.h"
 
+namespace store {
+class Workspace;
+}
+
 namespace shell {
 
 // The commands of the other windows, started from the menu and the toolbar.
@@ -36,7 +40,8 @@ public:
     // A missing toolbar picture ends the program through the failure handler.
     // `icon` is a file in the working folder or a resource of the program;
     // when it does not exist the window gets the system's default icon.
-    Principal(MainCommands commands, MakerContact maker, std::string icon = kIconFile);
+    // `ws` gives the date format.
+    Principal(store::Workspace& ws, MainCommands commands, MakerContact maker, std::string icon = kIconFile);
 
     toolkit::Window& window() { return window_; }
 
@@ -54,6 +59,7 @@ private:
     // empty command does nothing.
     toolkit::Action action(toolkit::Action operation) const;
 
+    store::Workspace& ws_;
     std::string icon_;
     MainCommands commands_;
     MakerContact maker_;

@@ -8,11 +8,11 @@
 namespace shell {
 
 // Each window's command is added here as its window comes in.
-MainCommands programCommands()
+MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state)
 {
     MainCommands commands;
-    commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
-    commands.CADRE = [] { staff::CADRE(store::workspace(), runtime::programState()); };
+    commands.INITIALIZARE = [&ws] { network::INITIALIZARE(ws); };
+    commands.CADRE = [&ws, &state] { staff::CADRE(ws, state); };
     return commands;
 }
 

@@ -3,8 +3,16 @@
 
 #include "shell/principal.h"
 
+namespace runtime {
+struct ProgramState;
+}
+namespace store {
+class Workspace;
+}
+
 namespace shell {
 
-MainCommands programCommands();
+// The windows' commands over the program's work areas and program-wide variables.
+MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state);
 
 }  // namespace shell

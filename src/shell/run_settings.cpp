@@ -13,7 +13,7 @@ std::string dateFormatFor(bool fourDigitYears)
     return fourDigitYears ? "dd/mm/yyyy" : "dd/mm/yy";
 }
 
-RunSettings applyRunSettings()
+RunSettings applyRunSettings(store::Workspace& ws)
 {
     RunSettings settings;
     settings.fourDigitYears = true;
@@ -21,7 +21,6 @@ RunSettings applyRunSettings()
     settings.deletedHidden = true;
     settings.browseSync = true;
 
-    store::Workspace& ws = store::workspace();
     ws.SET(store::setting::DATEFORMAT, settings.dateFormat);
     ws.SET(store::setting::DELETED, settings.deletedHidden);
     toolkit::SetBrowseSync(settings.browseSync);

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace store {
+class Workspace;
+}
+
 namespace shell {
 
 struct RunSettings {
@@ -19,7 +23,7 @@ std::string dateFormatFor(bool fourDigitYears);
 // Four-digit years on, the date format that goes with them, records marked
 // deleted hidden, browse synchronisation on: set in the record store and the
 // windowing layer. Returns what was set.
-RunSettings applyRunSettings();
+RunSettings applyRunSettings(store::Workspace& ws);
 
 // Width in pixels of the status bar's date part: room for a four-digit year
 // when the format begins or ends with one.

@@ -409,14 +409,5 @@ Workspace::Scope::Scope(Workspace& ws, std::string_view alias) : ws_(ws), previo
 
 Workspace::Scope::~Scope() { ws_.current_ = previous_; }
 
-Workspace& workspace()
-{
-    // Touching the handler first makes it outlive the workspace, whose closing
-    // at exit may still raise a failure.
-    static const bool handlerFirst = (installFailureHandler(installFailureHandler({})), true);
-    static Workspace ws;
-    (void)handlerFirst;
-    return ws;
-}
 
 }  // namespace store

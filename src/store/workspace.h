@@ -188,9 +188,6 @@ private:
     std::string dateFormat_ = "mm/dd/yy";
 };
 
-// The program's one workspace (the windows and the failure handler use it).
-Workspace& workspace();
-
 // __COPYFILE: copies a file byte for byte in 8192-byte blocks, the source opened
 // shared for reading, the target created anew. True on success.
 bool COPYFILE(const std::string& source, const std::string& target);

@@ -23,7 +23,7 @@ public:
     BrowseModel(store::Workspace& ws, std::string workArea, std::vector<Column> columns, bool editable,
                 QObject* parent);
 
-    store::Workspace& workspace() const { return ws_; }
+    store::Workspace& workAreas() const { return ws_; }
 
     const std::string& workArea() const { return workArea_; }
     const std::vector<Column>& columns() const { return columns_; }

@@ -291,7 +291,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     noTabStop(w, def.tabStop);
     entry->onLostFocus = def.onLostFocus;
     entry->onGotFocus = def.onGotFocus;
-    entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window), w, def.workArea, def.itemField, def.valueField, def.value);
+    entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window, op), w, def.workArea, def.itemField, def.valueField, def.value);
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QComboBox::currentIndexChanged, w, [raw](int index) { raw->combo->chosenByUser(index); });
     return Control(entry);

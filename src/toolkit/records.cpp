@@ -1,16 +1,17 @@
 #include "toolkit/records.h"
 
 #include "toolkit/entries.h"
+#include "toolkit/misuse.h"
 #include "toolkit/qtext.h"
 #include "toolkit/settings.h"
 
 namespace toolkit::detail {
 
-store::Workspace& workspaceOf(const WindowEntry& window)
+store::Workspace& workspaceOf(const WindowEntry& window, const char* operation)
 {
-    if (window.def.workspace) return *window.def.workspace;
-    store::Workspace* ws = CurrentWorkspace();
-    return ws ? *ws : store::workspace();
+    if (!window.def.workspace)
+        reportMisuse(operation, "Window " + window.def.name + " has no record store for its lists.");
+    return *window.def.workspace;
 }
 
 bool areaOpen(const store::Workspace& ws, const std::string& alias)

@@ -13,8 +13,9 @@ namespace toolkit::detail {
 
 struct WindowEntry;
 
-// The record store a window's combos and browses read.
-store::Workspace& workspaceOf(const WindowEntry& window);
+// The record store a window's combos and browses read; misuse (reported from
+// `operation`) when the window was defined without one.
+store::Workspace& workspaceOf(const WindowEntry& window, const char* operation);
 
 bool areaOpen(const store::Workspace& ws, const std::string& alias);
 

@@ -8,7 +8,6 @@ struct Settings {
     bool browseSync = false;
     bool enterNavigation = false;
     bool closeAllowed = true;
-    store::Workspace* workspace = nullptr;
 };
 
 Settings& settings()
@@ -24,8 +23,6 @@ void SetEnterNavigation(bool on) { settings().enterNavigation = on; }
 bool EnterNavigation() { return settings().enterNavigation; }
 void SetCloseAllowed(bool on) { settings().closeAllowed = on; }
 bool CloseAllowed() { return settings().closeAllowed; }
-void SetWorkspace(store::Workspace* workspace) { settings().workspace = workspace; }
-store::Workspace* CurrentWorkspace() { return settings().workspace; }
 
 void PROCESSMESSAGES()
 {

@@ -1,9 +1,5 @@
-// Run-wide settings of the windowing layer and the link to the record store.
+// Run-wide settings of the windowing layer.
 #pragma once
-
-namespace store {
-class Workspace;
-}
 
 namespace toolkit {
 
@@ -20,11 +16,6 @@ bool EnterNavigation();
 // MsgStop "Close not allowed" and the window stays; Release always works.
 void SetCloseAllowed(bool on);
 bool CloseAllowed();
-
-// The record store the combos and browses read; null (the default) stands for
-// the program's store::workspace(). Must outlive every window.
-void SetWorkspace(store::Workspace* workspace);
-store::Workspace* CurrentWorkspace();
 
 // Dispatches the waiting window messages, then returns.
 void PROCESSMESSAGES();

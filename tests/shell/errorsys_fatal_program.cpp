@@ -10,11 +10,12 @@
 
 int main()
 {
-    shell::ERRORSYS();
+    store::Workspace ws;
+    shell::ERRORSYS(ws);
     runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
-    store::workspace().SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
+    ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     runtime::OperationFrame main("MAIN", 0);
     runtime::OperationFrame opening("OPENTABLES", 3);
-    store::workspace().DBUSEAREA(true, "calif");
+    ws.DBUSEAREA(true, "calif");
     return 0;
 }

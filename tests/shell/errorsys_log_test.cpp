@@ -101,7 +101,7 @@ TEST_F(ErrorLogEntries, ExistingLogIsExtendedNeverTruncated)
 
 TEST_F(ErrorLogEntries, DateIsWrittenInTheFormatInForce)
 {
-    store::workspace().SET(store::setting::DATEFORMAT, std::string("mm/dd/yyyy"));
+    ws.SET(store::setting::DATEFORMAT, std::string("mm/dd/yyyy"));
     EXPECT_EQ(failSkippingInBrowse(), 1);
     EXPECT_NE(log().find("Date:12/31/2026  Time: 23:59:58<BR>\r\n"), std::string::npos);
 }

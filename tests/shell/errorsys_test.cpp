@@ -36,17 +36,17 @@ TEST_P(Decision, AnswersOrEndsTheProcess)
         ASSERT_EQ(box_->shown.size(), 1u);
         EXPECT_EQ(box_->shown[0].title, "Program Error");
         EXPECT_TRUE(fs::exists("ErrorLog.Htm"));
-        EXPECT_FALSE(store::workspace().NETERR());
+        EXPECT_FALSE(ws.NETERR());
         return;
     }
     const runtime::Reply reply = runtime::raise(c.error);
     if (c.outcome == Outcome::Zero) {
         EXPECT_EQ(reply.answer, runtime::Answer::Substitute);
         EXPECT_EQ(reply.substitute, 0);
-        EXPECT_FALSE(store::workspace().NETERR());
+        EXPECT_FALSE(ws.NETERR());
     } else {
         EXPECT_EQ(reply.answer, runtime::Answer::Default);
-        EXPECT_TRUE(store::workspace().NETERR());
+        EXPECT_TRUE(ws.NETERR());
     }
     EXPECT_TRUE(box_->shown.empty());
     EXPECT_FALSE(fs::exists("ErrorLog.Htm"));
@@ -188,14 +188,14 @@ void writeEmptyTable(const fs::path& path)
 TEST_F(FatalPath, ClosesEveryTableBeforeTheBox)
 {
     writeEmptyTable("probe.dbf");
-    ASSERT_TRUE(store::workspace().DBUSEAREA(true, "probe"));
-    ASSERT_TRUE(store::workspace().DBAPPEND());
-    store::workspace().FIELDPUT("NAME", std::string("POPESCU"));
+    ASSERT_TRUE(ws.DBUSEAREA(true, "probe"));
+    ASSERT_TRUE(ws.DBAPPEND());
+    ws.FIELDPUT("NAME", std::string("POPESCU"));
 
     int openAreasAtBox = -1;
     std::string tableAtBox;
     box_->beforeShow = [&] {
-        openAreasAtBox = store::workspace().areaOf("PROBE");
+        openAreasAtBox = ws.areaOf("PROBE");
         tableAtBox = readFile("probe.dbf");
     };
     EXPECT_EQ(raiseFatal(missingTable("calif.dbf")), 1);

@@ -71,18 +71,15 @@ protected:
         fs::create_directories(folder_);
         fs::current_path(folder_);
         runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
-        previousDateFormat_ = store::workspace().SET(store::setting::DATEFORMAT,
-                                                     std::string("dd/mm/yyyy"));
-        store::workspace().NETERR(false);
+        ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
         box_ = std::make_shared<RecordingBox>();
-        shell::ERRORSYS({box_, [](int code) { throw ProcessEnded{code}; }, {}});
+        shell::ERRORSYS(ws, {box_, [](int code) { throw ProcessEnded{code}; }, {}});
     }
 
     void TearDown() override
     {
-        store::workspace().DBCLOSEALL();
+        ws.DBCLOSEALL();
         runtime::installFailureHandler({});
-        store::workspace().SET(store::setting::DATEFORMAT, previousDateFormat_);
         runtime::Clock::set(std::nullopt);
         fs::current_path(previousFolder_);
         std::error_code ignored;
@@ -104,10 +101,10 @@ protected:
 
     fs::path folder_;
     std::shared_ptr<RecordingBox> box_;
+    store::Workspace ws;  // the work areas the handler was given
 
 private:
     fs::path previousFolder_;
-    runtime::Value previousDateFormat_;
 };
 
 // The "Open error" of a missing table, as the store raises it.

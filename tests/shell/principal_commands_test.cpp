@@ -45,7 +45,7 @@ std::vector<std::string> linesOf(const std::string& text)
 
 TEST_F(PrincipalFixture, VersionMessageHasSevenLinesSecondEmptyThirdIndentedByEightSpaces)
 {
-    Principal principal({}, {"Ana Pop", "0256 123 456", "ana.pop@example.org"});
+    Principal principal(ws, {}, {"Ana Pop", "0256 123 456", "ana.pop@example.org"});
     principal.VERSIUNEA();
 
     ASSERT_EQ(prompter_->shown().size(), 1u);
@@ -80,7 +80,7 @@ TEST(MakerContact, EachBuiltInValueGivesWayToItsEnvironmentVariable)
 
 TEST_F(PrincipalFixture, ManualButtonWithoutTheManualSaysSoAndOpensNothing)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     QTest::mouseClick(toolButton("Manual"), Qt::LeftButton);
 
@@ -93,7 +93,7 @@ TEST_F(PrincipalFixture, ManualButtonWithoutTheManualSaysSoAndOpensNothing)
 TEST_F(PrincipalFixture, ManualButtonWithTheManualOpensItWithoutAMessage)
 {
     fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.INFO();
 
     ASSERT_EQ(prompter_->shown().size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrNothing)
     fs::create_directories(bin);
     setEnvironment("PATH", bin.string());
 
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.CAL();
     EXPECT_TRUE(prompter_->shown().empty());
 
@@ -127,7 +127,7 @@ TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrNothing)
 
 TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.EXPL();
     ASSERT_EQ(prompter_->shown().size(), 1u);
     EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
@@ -150,7 +150,7 @@ TEST_F(PrincipalFixture, ExitMenuItemIesireButtonAndCloseBoxEachReleaseTheMainWi
     };
     for (const auto& [way, leave] : ways) {
         SCOPED_TRACE(way);
-        Principal principal({}, {});
+        Principal principal(ws, {}, {});
         principal.window().Show();
         leave();
         EXPECT_FALSE(toolkit::windowExists("Principal"));
@@ -160,25 +160,25 @@ TEST_F(PrincipalFixture, ExitMenuItemIesireButtonAndCloseBoxEachReleaseTheMainWi
 
 TEST_F(PrincipalFixture, MainShowsTheWindowMaximisedAndReturnsWhenItIsReleased)
 {
-    store::workspace().SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
+    ws.SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
     bool maximised = false;
     QTimer::singleShot(0, [&maximised] {
         if (QWidget* widget = mainWidget())
             maximised = widget->isVisible() && widget->isMaximized();
         toolkit::window("Principal").Release();
     });
-    shell::MAIN({});
+    shell::MAIN(ws, {});
 
     EXPECT_TRUE(maximised);
     EXPECT_FALSE(toolkit::windowExists("Principal"));
-    EXPECT_EQ(store::workspace().dateFormat(), "dd/mm/yyyy");
+    EXPECT_EQ(ws.dateFormat(), "dd/mm/yyyy");
 }
 
 TEST_F(PrincipalFixture, MissingToolbarPictureEndsTheProgramThroughTheHandler)
 {
     fs::remove(folder_ / "Find.bmp");
     try {
-        Principal principal({}, {});
+        Principal principal(ws, {}, {});
         FAIL() << "the main window was built without its picture";
     } catch (const ProcessEnded&) {
     }
@@ -193,7 +193,7 @@ TEST_F(PrincipalFixture, MissingToolbarPictureEndsTheProgramThroughTheHandler)
 TEST_F(PrincipalFixture, PictureOfTheMainWindow)
 {
     fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     ASSERT_TRUE(principal.window().grabToPng(fs::path(TARVELIS_TEST_OUTPUT_DIR) / "principal.png"));
 }

@@ -38,7 +38,7 @@ const std::vector<MenuEntry> kMenu = {
 
 TEST_F(PrincipalFixture, MenuHoldsEveryItemInOrderWithItsSeparatorsAndShortcutLetters)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     QWidget* widget = mainWidget();
     ASSERT_NE(widget, nullptr);
@@ -67,7 +67,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
                           record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
                           record("RAPCD"),        record("RAPORT"), record("FISIER")};
-    Principal principal(commands, {});
+    Principal principal(ws, commands, {});
     principal.window().Show();
     auto* bar = mainWidget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -91,7 +91,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
 
 TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
         for (QAction* item : menu->menu()->actions())
@@ -103,7 +103,7 @@ TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
 
 TEST_F(PrincipalFixture, AltShortcutsOpenAMenuAndChooseItsItem)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     QWidget* widget = mainWidget();
     QApplication::setActiveWindow(widget);
@@ -129,7 +129,7 @@ struct ToolButtonCase {
 
 TEST_F(PrincipalFixture, ToolbarShowsFiveButtonsWithCaptionsAndPictures)
 {
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     principal.window().Show();
     const ToolButtonCase buttons[] = {{"Button_0", "Initializare"}, {"Button_1", "Actualizare"},
                                       {"Button_2", "Vizualizare"},  {"Button_3", "Manual"},
@@ -165,8 +165,8 @@ TEST_F(PrincipalFixture, StatusBarShowsTheInspectorateAndTodayInAPartSizedForThe
                                 {"dd/mm/yy", "01/10/09", 70}};
     for (const StatusCase& expected : cases) {
         SCOPED_TRACE(expected.dateFormat);
-        store::workspace().SET(store::setting::DATEFORMAT, std::string(expected.dateFormat));
-        Principal principal({}, {});
+        ws.SET(store::setting::DATEFORMAT, std::string(expected.dateFormat));
+        Principal principal(ws, {}, {});
         principal.window().Show();
         auto* status = mainWidget()->findChild<QStatusBar*>();
         ASSERT_NE(status, nullptr);
@@ -185,13 +185,13 @@ TEST_F(PrincipalFixture, WindowIconComesFromTheIconFileOrTheSystemDefault)
 {
     const QImage fromFile = QIcon(QString::fromStdString(shell::kIconFile)).pixmap(32).toImage();
     {
-        Principal principal({}, {});
+        Principal principal(ws, {}, {});
         EXPECT_EQ(mainWidget()->windowIcon().pixmap(32).toImage(), fromFile);
         principal.window().Release();
         dropReleasedWidgets();
     }
     fs::remove(folder_ / shell::kIconFile);
-    Principal principal({}, {});
+    Principal principal(ws, {}, {});
     const QIcon icon = mainWidget()->windowIcon();
     EXPECT_FALSE(icon.isNull());
     EXPECT_NE(icon.pixmap(32).toImage(), fromFile);
@@ -208,12 +208,12 @@ TEST(StatusDateWidth, FourDigitYearAtEitherEndGivesNinetyElseSeventy)
 
 TEST_F(PrincipalFixture, RunSettingsAreFourDigitYearsHiddenDeletedRecordsAndBrowseSync)
 {
-    store::workspace().SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
-    store::workspace().SET(store::setting::DELETED, false);
-    const shell::RunSettings settings = shell::applyRunSettings();
+    ws.SET(store::setting::DATEFORMAT, std::string("mm/dd/yy"));
+    ws.SET(store::setting::DELETED, false);
+    const shell::RunSettings settings = shell::applyRunSettings(ws);
     EXPECT_TRUE(settings.fourDigitYears);
-    EXPECT_EQ(store::workspace().dateFormat(), "dd/mm/yyyy");
-    EXPECT_TRUE(store::workspace().deletedHidden());
+    EXPECT_EQ(ws.dateFormat(), "dd/mm/yyyy");
+    EXPECT_TRUE(ws.deletedHidden());
     EXPECT_TRUE(toolkit::BrowseSync());
     EXPECT_EQ(shell::dateFormatFor(false), "dd/mm/yy");
 }

@@ -59,10 +59,10 @@ protected:
         fs::current_path(folder_);
 
         runtime::Clock::set(runtime::Moment{{2009, 10, 1}, {8, 30, 0}});
-        shell::applyRunSettings();
+        shell::applyRunSettings(ws);
         prompter_ = std::make_shared<toolkit::ScriptedPrompter>();
         previousPrompter_ = toolkit::installPrompter(prompter_);
-        shell::ERRORSYS(shell::programErrorSetup([](int code) { throw ProcessEnded{code}; }));
+        shell::ERRORSYS(ws, shell::programErrorSetup([](int code) { throw ProcessEnded{code}; }));
     }
 
     void TearDown() override
@@ -103,6 +103,7 @@ protected:
 
     fs::path folder_;
     std::shared_ptr<toolkit::ScriptedPrompter> prompter_;
+    store::Workspace ws;
 
 private:
     fs::path previousFolder_;

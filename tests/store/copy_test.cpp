@@ -49,9 +49,10 @@ TEST_F(CopyFile, AMissingSourceIsOpenErrorAndRetryTriesAgain)
 TEST_F(CopyFile, ASourceHeldExclusivelyIsASharingViolation)
 {
     table("cadre", {{"NUME", 'C', 5}}, {Row{{"A"}}});
-    ASSERT_TRUE(workspace().DBUSEAREA(true, "cadre"));
+    Workspace ws;
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
     EXPECT_FALSE(COPYFILE("cadre.dbf", "copy.dbf"));
-    workspace().DBCLOSEALL();
+    ws.DBCLOSEALL();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].genCode, 21);
     EXPECT_EQ(failures[0].osCode, 32);

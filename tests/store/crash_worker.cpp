@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         return 2;
     const std::string mode = argv[1];
     installFailureHandler([](const Error&) -> Reply { std::exit(3); });
-    Workspace& ws = workspace();
+    Workspace ws;
     ws.SET(setting::DELETED, true);
     if (!ws.DBUSEAREA(true, argv[2]))
         return 1;

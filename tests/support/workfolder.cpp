@@ -68,7 +68,6 @@ void WorkFolderTest::SetUp()
         return runtime::Reply{};
     });
     previousPrompter_ = toolkit::installPrompter(prompter);
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     ws.SET(store::setting::DELETED, true);
     toolkit::SetBrowseSync(true);
@@ -80,7 +79,6 @@ void WorkFolderTest::TearDown()
 {
     toolkit::releaseAllWindows();
     ws.DBCLOSEALL();
-    toolkit::SetWorkspace(nullptr);
     toolkit::SetCloseAllowed(true);
     toolkit::installPrompter(previousPrompter_);
     runtime::installFailureHandler(previousHandler_);

@@ -33,7 +33,7 @@ protected:
 
     Window staffWindow(BrowseDef def)
     {
-        Window w = Window::define({.name = "Frmcad", .title = "T", .rect = {0, 0, 640, 490}});
+        Window w = Window::define({.name = "Frmcad", .title = "T", .rect = {0, 0, 640, 490}, .workspace = &ws});
         if (def.workArea.empty()) def.workArea = "Cadre";
         if (def.columns.empty()) def.columns = {{"Numele si prenumele", 120, "NUME"}, {"Ore", 40, "TOTALORE"}};
         w.browse("brnume", {445, 40, 180, 380}, def);
@@ -96,7 +96,7 @@ TEST_F(Browse, ActivationSelectsTheTablesCurrentRecordWithoutTheChangeOperation)
 TEST_F(Browse, ValueIsZeroWhenNothingIsSelected)
 {
     open("discipline", {{"DISCIPLINA", 'C', 30}}, {});
-    Window w = Window::define({.name = "frmTant", .title = "T"});
+    Window w = Window::define({.name = "frmTant", .title = "T", .workspace = &ws});
     Control subjects = w.browse("BRDIS", {18, 163, 604, 260},
                                 {.workArea = "discipline", .columns = {{"Denumirea disciplinei", 400, "DISCIPLINA"}}});
     w.Show();
@@ -139,7 +139,7 @@ TEST_F(Browse, SettingTheValueReadsTheTableAfresh)
                                    ws.DBUSEAREA(true, "cadre", "cadre");
                                    ws.DBCREATEINDEX("idnume", "NUME");
                                    control("Frmcad", "brnume").SetValue(ws.RECNO());
-                               }});
+                               }, .workspace = &ws});
     Control list = w.browse("brnume", {445, 40, 180, 380},
                             {.workArea = "Cadre", .columns = {{"Numele si prenumele", 120, "NUME"}},
                              .onChange = [&] { seen.push_back(static_cast<long>(control("Frmcad", "brnume").Value().number())); }});
@@ -233,7 +233,7 @@ protected:
         ToolkitTest::SetUp();
         open("discipline", {{"DISCIPLINA", 'C', 10}, {"NRORE", 'N', 6, 2}, {"CLASA", 'C', 4}},
              {{{"MATEMATICA", "4", "5A"}}, {{"FIZICA", "2.5", "6B"}}});
-        Window w = Window::define({.name = "frmTant", .title = "T", .rect = {0, 0, 640, 490}});
+        Window w = Window::define({.name = "frmTant", .title = "T", .rect = {0, 0, 640, 490}, .workspace = &ws});
         subjects = w.browse("BRDIS", {18, 163, 604, 260},
                             {.workArea = "discipline",
                              .columns = {{"Denumirea disciplinei", 300, "DISCIPLINA"},
@@ -331,7 +331,7 @@ TEST_F(LargeBrowse, ReadsOnlyTheRowsItNeedsAndStillFindsAnyRecord)
     std::vector<toolkittest::Row> many;
     for (int k = 0; k < 3000; ++k) many.push_back({{std::to_string(100000 + k)}, k == 2998});
     open("big", {{"NUME", 'C', 10}}, many);
-    Window w = Window::define({.name = "frmBig", .title = "T"});
+    Window w = Window::define({.name = "frmBig", .title = "T", .workspace = &ws});
     Control list = w.browse("brBig", {0, 0, 200, 300}, {.workArea = "big", .columns = {{"Nume", 150, "NUME"}}});
     w.Show();
     auto* view = static_cast<detail::BrowseView*>(widget(list));

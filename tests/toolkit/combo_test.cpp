@@ -26,7 +26,7 @@ protected:
         Window w = Window::define({.name = "frmSc", .title = "T", .onInit = [this, afterOpen] {
                                        ws.DBUSEAREA(true, "retea", "retea");
                                        if (afterOpen) afterOpen();
-                                   }});
+                                   }, .workspace = &ws});
         w.comboBox("CboRetea", {10, 10, 200, 150},
                    {.workArea = "retea", .itemField = "DENSC", .valueField = "CODSC", .value = declared});
         return w;
@@ -97,7 +97,7 @@ TEST_F(Combo, TextValueFieldAndTheAreasFilterAndOrder)
 {
     open("profil", {{"POST", 'C', 20}, {"COD", 'N', 3}},
          {{{"PROFESOR", "3"}}, {{"INVATATOR", "1"}}, {{"EDUCATOR", "2"}}});
-    Window w = Window::define({.name = "frmP", .title = "T"});
+    Window w = Window::define({.name = "frmP", .title = "T", .workspace = &ws});
     Control post = w.comboBox("CboPost", {10, 10, 200, 150},
                               {.workArea = "PROFIL", .itemField = "post", .valueField = "POST", .value = 2});
     w.Show();
@@ -114,7 +114,7 @@ TEST_F(Combo, TextValueFieldAndTheAreasFilterAndOrder)
 TEST_F(Combo, EmptyTableGivesNoChoiceAndZero)
 {
     open("lbpred", {{"LIMBA", 'C', 15}}, {});
-    Window w = Window::define({.name = "frmL", .title = "T"});
+    Window w = Window::define({.name = "frmL", .title = "T", .workspace = &ws});
     Control language = w.comboBox("CBOLBPRED", {10, 10, 100, 80},
                                   {.workArea = "lbpred", .itemField = "LIMBA", .valueField = "LIMBA", .value = 1});
     w.Show();
@@ -125,7 +125,7 @@ TEST_F(Combo, EmptyTableGivesNoChoiceAndZero)
 TEST_F(Combo, MissingFieldIsOneFailureThroughTheHandler)
 {
     open("nat", {{"NATIONALIT", 'C', 15}}, {{{"ROMANA"}}, {{"MAGHIARA"}}});
-    Window w = Window::define({.name = "frmN", .title = "T"});
+    Window w = Window::define({.name = "frmN", .title = "T", .workspace = &ws});
     Control nat = w.comboBox("Cbonat", {10, 10, 100, 80},
                              {.workArea = "nat", .itemField = "NATIONAL", .valueField = "NATIONALIT", .value = 1});
     w.Show();

@@ -15,7 +15,7 @@ class Controls : public toolkittest::ToolkitTest {
 protected:
     Window defineShown()
     {
-        Window w = Window::define({.name = "frmTest", .title = "Test", .rect = {0, 0, 400, 300}});
+        Window w = Window::define({.name = "frmTest", .title = "Test", .rect = {0, 0, 400, 300}, .workspace = &ws});
         return w;
     }
 };
@@ -156,7 +156,7 @@ TEST_F(Controls, EditBoxKeepsLinesWithinItsLength)
 
 TEST_F(Controls, NamesMatchWithoutRegardToCase)
 {
-    Window w = Window::define({.name = "Frmcad", .title = "T"});
+    Window w = Window::define({.name = "Frmcad", .title = "T", .workspace = &ws});
     w.textBox("Txtnume", {10, 10, 100, 20}, {});
     w.checkBox("Chkdi", {10, 40, 100, 20}, {});
 
@@ -169,7 +169,7 @@ TEST_F(Controls, NamesMatchWithoutRegardToCase)
 
 TEST_F(Controls, MisuseIsReportedWithTheOperationThatFoundIt)
 {
-    Window w = Window::define({.name = "Frmcad", .title = "T"});
+    Window w = Window::define({.name = "Frmcad", .title = "T", .workspace = &ws});
     w.textBox("Txtnume", {10, 10, 100, 20}, {});
 
     std::vector<runtime::Frame> chain;
@@ -195,7 +195,7 @@ TEST_F(Controls, MisuseIsReportedWithTheOperationThatFoundIt)
 
 TEST_F(Controls, HandlesOfAReleasedWindowAreMisuse)
 {
-    Window w = Window::define({.name = "frmGone", .title = "T"});
+    Window w = Window::define({.name = "frmGone", .title = "T", .workspace = &ws});
     auto box = w.textBox("TxtA", {10, 10, 100, 20}, {});
     w.Show();
     w.Release();

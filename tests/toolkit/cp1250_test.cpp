@@ -37,7 +37,7 @@ class Cp1250Widgets : public toolkittest::ToolkitTest {};
 
 TEST_F(Cp1250Widgets, TextCrossesTheWidgetAs1250)
 {
-    auto w = toolkit::Window::define({.name = "frmText", .title = "T"});
+    auto w = toolkit::Window::define({.name = "frmText", .title = "T", .workspace = &ws});
     auto box = w.textBox("TxtNume", {10, 10, 200, 20}, {});
     box.SetValue(std::string("P\xE3un \xBA" "i"));  // "Păun şi" in 1250
     auto* line = static_cast<QLineEdit*>(widget(box));

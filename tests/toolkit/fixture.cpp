@@ -27,7 +27,6 @@ void ToolkitTest::SetUp()
     });
     toolkit::setMisuseReporter([this](const std::string& message) { misuses.push_back(message); });
     previousPrompter_ = toolkit::installPrompter(prompter);
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     toolkit::SetBrowseSync(true);
     toolkit::SetEnterNavigation(false);
@@ -38,7 +37,6 @@ void ToolkitTest::TearDown()
 {
     releaseAllWindows();
     ws.DBCLOSEALL();
-    toolkit::SetWorkspace(nullptr);
     toolkit::installPrompter(previousPrompter_);
     toolkit::setMisuseReporter({});
     runtime::installFailureHandler(previousHandler_);

@@ -31,7 +31,7 @@ TEST_F(Grab, StaffLikeWindowDrawsItsControls)
                                    ws.DBUSEAREA(true, "retea", "retea");
                                    ws.DBUSEAREA(true, "cadre", "cadre");
                                    ws.DBCREATEINDEX("idnume", "NUME");
-                               }});
+                               }, .workspace = &ws});
     Toolbar bar = w.toolbar("Tolb", {});
     bar.button("btnew", {.caption = "&Adaugare", .picture = "nuevo.bmp"});
     bar.button("Btedit", {.caption = "&Modificare", .picture = "editar.bmp"});
@@ -70,7 +70,7 @@ TEST_F(Grab, MainWindowDrawsMenuToolbarAndStatusBar)
     image.fill(QColor(200, 80, 40));
     image.save(QString::fromStdString((folder / "init.bmp").string()), "BMP");
     Window w = Window::define({.name = "Principal", .title = "Tarvelis.", .rect = {0, 0, 640, 480}, .main = true,
-                               .minimizeBox = true, .maximizeBox = true});
+                               .minimizeBox = true, .maximizeBox = true, .workspace = &ws});
     w.menu("&Program").item("&Initializare", [] {}).separator().item("&Exit", [] {});
     w.menu("&Listare").item("Lista cadrelor si a &numarului de ore", [] {});
     Toolbar bar = w.toolbar("ToolBar_1", {.buttonWidth = 110, .buttonHeight = 35, .imageWidth = 35, .imageHeight = 35});

@@ -192,3 +192,15 @@ TEST_F(Scaffolding, TheLayoutCheckFindsAControlThatIsNotWhereItWasDeclared)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scaffolding, ListsReadOnlyTheRecordStoreTheirWindowWasGiven)
+{
+    toolkit::Window w = toolkit::Window::define({.name = "frmNoStore"});
+    EXPECT_THROW(w.comboBox("CboPost", {10, 10, 100, 100}, {.workArea = "posts", .itemField = "POST"}),
+                 toolkit::Misuse);
+    EXPECT_THROW(w.browse("brPost", {10, 40, 100, 100}, {.workArea = "posts"}), toolkit::Misuse);
+}
+
+}  // namespace

@@ -139,7 +139,7 @@ TEST_F(Windows, ReleaseWorksWhateverTheClosePermission)
 
 TEST_F(Windows, EnterMovesTheFocusOnFromTextNumberAndComboBoxes)
 {
-    Window w = Window::define({.name = "frmTant", .title = "T"});
+    Window w = Window::define({.name = "frmTant", .title = "T", .workspace = &ws});
     Control hours = w.numberBox("TXTNRORE", {10, 10, 50, 20}, {});
     Control cls = w.textBox("TXTCLASA", {70, 10, 50, 20}, {});
     Control language = w.comboBox("CBOLBPRED", {130, 10, 100, 80}, {});
