@@ -8,6 +8,7 @@
 #include "staff/lookup_list.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
+#include "toolkit/form.h"
 #include "toolkit/window.h"
 #include "toolkit/window_class.h"
 
@@ -62,8 +63,10 @@ private:
 
     toolkit::Control control(const char* name) const { return window_.control(name); }
     void enable(std::initializer_list<const char*> names, bool enabled);
-    // The close permission, then every control in the order of the mode table.
+    // The close permission, the toolbar, buttons and list, then the form.
     void setMode(bool editing);
+    // The control<->field table of the form (frmcad_form.cpp).
+    toolkit::Form makeForm();
     // An event action declared inside CADRE.
     toolkit::Action action(void (Frmcad::*operation)());
     // Selects a record in brnume, which first re-reads its rows so that a
@@ -73,6 +76,7 @@ private:
     store::Workspace& ws_;
     runtime::ProgramState& state_;
     toolkit::Action subjects_;
+    toolkit::Form form_;
     toolkit::OwnedWindow window_;
 
     // Edit-cycle state.

@@ -2,45 +2,15 @@
 // abandoning and deleting a teacher.
 #include "staff/frmcad.h"
 
-#include "staff/form_values.h"
 #include "runtime/clock.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/stored_value.h"
 
 namespace staff {
 
 namespace {
-
-// Each drop-down list shows the lookup place of a stored field, in this order.
-struct LookupField {
-    LookupList Frmcad::*list;
-    const char* field;
-    const char* combo;
-};
-
-const LookupField kLookupFields[] = {
-    {&Frmcad::ARETEA, "CODSC", "CboRetea"},        {&Frmcad::AAVCULTE, "CULTE", "CboavizC"},
-    {&Frmcad::AALTERNAT, "ALTERNATIV", "CboavizA"}, {&Frmcad::ANAT, "NATIONALIT", "Cbonat"},
-    {&Frmcad::AINCAD, "MODINCAD", "Cboinc"},        {&Frmcad::APOST, "POSTUL", "CboPost"},
-    {&Frmcad::ASTUD, "NIVELSTUD", "Cbonivs"},       {&Frmcad::AGRAD, "GRADDID", "CboGrad"},
-    {&Frmcad::ACALIF, "CALIFICATI", "CboCalif"},    {&Frmcad::ADEG, "DEGREVAT", "Cbodeg"},
-};
-
-// The other controls and the fields they show, in this order.
-struct ShownField {
-    const char* control;
-    const char* field;
-};
-
-const ShownField kShownFields[] = {
-    {"Txtnume", "NUME"},       {"Txtcnp", "CNP"},         {"Txtlocnast", "LOCULNAST"}, {"TxtNrinc", "NRINCADR"},
-    {"TxtVech", "VECHIME"},    {"TxtVechi", "VECHIMEI"},  {"TxtVechu", "VECHIMEU"},    {"Txtnorma", "NROREN"},
-    {"TxtAngr", "ANGRAD"},     {"Txttele", "TELEFON"},    {"TxtSpec", "SPECCURS"},     {"TxtAnspec", "ANCURS"},
-    {"TxtSpp", "SPECDIP"},     {"TxtAnspp", "ANDIP"},     {"Txtlimbi", "LIMBISTR"},    {"TxtDom", "ADRESA"},
-    {"ChkCas", "STAREACIV"},   {"Chkdi", "DIRECTOR"},     {"TxtSot", "LOCSOT"},        {"TxtCop", "NRCOPII"},
-    {"edObs", "OBS"},
-};
 
 const char* const kTitle = "Atentie";
 
@@ -52,20 +22,10 @@ void Frmcad::BROWSECHANGE()
     ws_.DBSELECTAREA("cadre");
     state_.VRECNO = static_cast<long>(control("brnume").Value().number());
     ws_.DBGOTO(*state_.VRECNO);
-    state_.VCNP = trimBlanks(runtime::textOf(ws_.FIELDGET("CNP")));
-    state_.VNUME = trimBlanks(runtime::textOf(ws_.FIELDGET("NUME")));
+    state_.VCNP = std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("CNP"))));
+    state_.VNUME = std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))));
     state_.VCODSC = runtime::numberOf(ws_.FIELDGET("CODSC"));
-
-    for (const LookupField& mapped : kLookupFields) {
-        const std::size_t place = (this->*mapped.list).find(ws_.FIELDGET(mapped.field));
-        if (place != 0) control(mapped.combo).SetValue(static_cast<long>(place));
-    }
-    for (const ShownField& shown : kShownFields) {
-        runtime::Value value = ws_.FIELDGET(shown.field);
-        // The remarks box would otherwise start full of the field's padding.
-        if (std::string_view(shown.control) == "edObs") value = trimBlanks(runtime::textOf(value));
-        control(shown.control).SetValue(toolkit::datumOf(value, ws_));
-    }
+    form_.load(window_, ws_);
     control("brnume").Refresh();
 }
 
@@ -78,19 +38,7 @@ void Frmcad::NEW()
     selectTeacher(ws_.LASTREC());
     control("brnume").Refresh();
 
-    for (const char* combo : {"CboRetea", "CboavizC", "CboavizA", "Cbonat", "Cboinc", "CboPost", "Cbonivs", "CboCalif",
-                              "Cbodeg"})
-        control(combo).SetValue(1);
-    control("CboGrad").SetValue(2);
-    for (const char* text : {"Txtnume", "Txtcnp", "Txtlocnast", "TxtNrinc", "Txttele", "TxtSpec", "TxtSpp", "Txtlimbi",
-                             "TxtDom", "TxtSot", "edObs"})
-        control(text).SetValue(std::string());
-    for (const char* number : {"Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "TxtCop"})
-        control(number).SetValue(0);
-    for (const char* year : {"TxtAngr", "TxtAnspec", "TxtAnspp"})
-        control(year).SetValue(std::string());
-    control("ChkCas").SetValue(false);
-    control("Chkdi").SetValue(false);
+    form_.preset(window_);
     ACTIVARE();
 }
 
@@ -114,20 +62,20 @@ void Frmcad::SAVE()
     const std::string name = control("Txtnume").Value().text();
     const std::string code = control("Txtcnp").Value().text();
     const std::string document = control("TxtNrinc").Value().text();
-    const runtime::Value post = choiceText(control("CboPost").Value());
+    const std::string post = runtime::textOf(toolkit::storedValue(control("CboPost").Value(), 'C', ws_));
 
     const char* refusal = nullptr;
     if (school < 1)
         refusal = "Lipseste: Unitatea de provenienta.";
-    else if (trimBlanks(name).empty())
+    else if (runtime::trimmed(name).empty())
         refusal = "Lipseste: Numele cadrului didactic.";
-    else if (trimBlanks(code).empty())
+    else if (runtime::trimmed(code).empty())
         refusal = "Lipseste: Codul numeric.";
-    else if (trimBlanks(code).size() < 13)
+    else if (runtime::trimmed(code).size() < 13)
         refusal = "Codul numeric trebuie sa aiba 13 caractere.";
-    else if (trimBlanks(document).empty())
+    else if (runtime::trimmed(document).empty())
         refusal = "Lipseste: Actul de incadrare.";
-    else if (trimBlanks(runtime::textOf(post)).empty())
+    else if (runtime::trimmed(post).empty())
         refusal = "Lipseste: Denumire postului.";
     if (refusal) {
         toolkit::MsgStop(refusal, kTitle);
@@ -154,42 +102,7 @@ void Frmcad::SAVE()
     ED = false;
 
     ws_.DBSELECTAREA("cadre");
-    auto text = [this](const char* name) { return runtime::Value(control(name).Value().text()); };
-    auto number = [this](const char* name) { return runtime::Value(control(name).Value().number()); };
-    auto choice = [this](const char* name) { return choiceText(control(name).Value()); };
-    auto checked = [this](const char* name) { return runtime::Value(control(name).Value().logical()); };
-    ws_.FIELDPUT("DENS", control("CboRetea").DisplayValue());
-    ws_.FIELDPUT("CODSC", school);
-    ws_.FIELDPUT("POSTUL", post);
-    ws_.FIELDPUT("NUME", name);
-    ws_.FIELDPUT("CNP", code);
-    ws_.FIELDPUT("NATIONALIT", choice("Cbonat"));
-    ws_.FIELDPUT("LOCULNAST", text("Txtlocnast"));
-    ws_.FIELDPUT("NIVELSTUD", choice("Cbonivs"));
-    ws_.FIELDPUT("MODINCAD", choice("Cboinc"));
-    ws_.FIELDPUT("NRINCADR", document);
-    ws_.FIELDPUT("VECHIME", number("TxtVech"));
-    ws_.FIELDPUT("VECHIMEI", number("TxtVechi"));
-    ws_.FIELDPUT("VECHIMEU", number("TxtVechu"));
-    ws_.FIELDPUT("GRADDID", choice("CboGrad"));
-    ws_.FIELDPUT("ANGRAD", number("TxtAngr"));
-    ws_.FIELDPUT("TELEFON", text("Txttele"));
-    ws_.FIELDPUT("SPECCURS", text("TxtSpec"));
-    ws_.FIELDPUT("ANCURS", number("TxtAnspec"));
-    ws_.FIELDPUT("SPECDIP", text("TxtSpp"));
-    ws_.FIELDPUT("ANDIP", number("TxtAnspp"));
-    ws_.FIELDPUT("CALIFICATI", choice("CboCalif"));
-    ws_.FIELDPUT("DEGREVAT", choice("Cbodeg"));
-    ws_.FIELDPUT("LIMBISTR", text("Txtlimbi"));
-    ws_.FIELDPUT("ADRESA", text("TxtDom"));
-    ws_.FIELDPUT("STAREACIV", checked("ChkCas"));
-    ws_.FIELDPUT("DIRECTOR", checked("Chkdi"));
-    ws_.FIELDPUT("LOCSOT", text("TxtSot"));
-    ws_.FIELDPUT("NRCOPII", number("TxtCop"));
-    ws_.FIELDPUT("NROREN", number("Txtnorma"));
-    ws_.FIELDPUT("ALTERNATIV", choice("CboavizA"));
-    ws_.FIELDPUT("CULTE", choice("CboavizC"));
-    ws_.FIELDPUT("OBS", text("edObs"));
+    form_.save(window_, ws_);
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
 
     DEACTIVARE();
@@ -227,8 +140,8 @@ void Frmcad::DEL()
     ws_.DBGOTO(static_cast<long>(list.Value().number()));
     const runtime::Value code = ws_.FIELDGET("CNP");
     const runtime::Value school = ws_.FIELDGET("CODSC");
-    const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + trimBlanks(runtime::textOf(code)) +
-                                 "\r\nNume: " + trimBlanks(runtime::textOf(ws_.FIELDGET("NUME")));
+    const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + std::string(runtime::trimmed(runtime::textOf(code))) +
+                                 "\r\nNume: " + std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))));
     if (!toolkit::MsgYesNo(question, "")) return;
 
     ws_.DBDELETE();

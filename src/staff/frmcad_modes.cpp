@@ -13,15 +13,7 @@ void Frmcad::setMode(bool editing)
     enable({"BtSave", "BtCancel"}, editing);
     enable({"BtDis"}, !editing);
     enable({"brnume"}, !editing);
-    enable({"CboRetea", "CboavizC", "CboavizA", "Txtnume", "Cbonat", "Txtcnp", "Txtlocnast", "Cboinc", "CboPost",
-            "Cbonivs", "TxtNrinc", "Txtnorma", "TxtVech", "TxtVechi", "TxtVechu", "CboGrad", "TxtAngr", "Txttele",
-            "TxtSpec", "TxtAnspec", "TxtSpp", "TxtAnspp", "CboCalif"},
-           editing);
-    // Enabled only by their check boxes, whatever the mode.
-    enable({"Cbodeg"}, false);
-    enable({"Txtlimbi", "TxtDom", "ChkCas", "Chkdi"}, editing);
-    enable({"TxtSot"}, false);
-    enable({"TxtCop", "edObs"}, editing);
+    form_.switchMode(window_, editing);
 }
 
 void Frmcad::ACTIVARE()

@@ -2,23 +2,11 @@
 // the search by name.
 #include "staff/frmcad.h"
 
-#include "staff/form_values.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "toolkit/dialogs.h"
 
 namespace staff {
-
-namespace {
-
-// Letters a to z become capitals; every other character stays as it is.
-std::string upperAsciiLetters(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-}  // namespace
 
 void Frmcad::VERIFCNP()
 {
@@ -48,13 +36,13 @@ void Frmcad::CAUTA()
 {
     runtime::OperationFrame frame("CAUTA");
     const std::string wanted =
-        upperAsciiLetters(trimBlanks(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
+        runtime::upperCase(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
     if (wanted.empty()) return;
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();
     ws_.DBLOCATE([this, &wanted] {
         runtime::OperationFrame block("(b)CAUTA");
-        return trimBlanks(runtime::textOf(ws_.FIELDGET("NUME"))).starts_with(wanted);
+        return runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))).starts_with(wanted);
     });
     if (ws_.FOUND()) {
         control("brnume").SetValue(ws_.RECNO());

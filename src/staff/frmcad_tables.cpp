@@ -28,7 +28,7 @@ const LookupSource kLookups[] = {
 }  // namespace
 
 Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
-    : ws_(ws), state_(state), subjects_(std::move(subjects))
+    : ws_(ws), state_(state), subjects_(std::move(subjects)), form_(makeForm())
 {
 }
 

@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tools {
+#include "runtime/text.h"
 
-namespace {
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-}  // namespace
+namespace tools {
 
 int Table::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (sameName(fields[i].name, name))
+        if (runtime::sameIgnoringCase(fields[i].name, name))
             return static_cast<int>(i);
     return -1;
 }

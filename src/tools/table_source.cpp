@@ -8,27 +8,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "runtime/text.h"
+
 namespace tools {
 
 namespace {
-
-std::string_view trim(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::vector<std::string_view> splitWords(std::string_view s)
 {
@@ -52,7 +36,7 @@ std::vector<std::string_view> splitColumns(std::string_view s)
     std::size_t start = 0;
     for (;;) {
         const std::size_t bar = s.find('|', start);
-        parts.push_back(trim(s.substr(start, bar == std::string_view::npos ? s.npos : bar - start)));
+        parts.push_back(runtime::trimmedWhitespace(s.substr(start, bar == std::string_view::npos ? s.npos : bar - start)));
         if (bar == std::string_view::npos)
             return parts;
         start = bar + 1;
@@ -126,7 +110,7 @@ private:
 
     void take(std::string_view raw)
     {
-        const std::string_view line = trim(raw);
+        const std::string_view line = runtime::trimmedWhitespace(raw);
         if (line.empty() || line.front() == '#')
             return;
         switch (section_) {
@@ -158,17 +142,17 @@ private:
     void takeField(std::string_view line)
     {
         const std::size_t hash = line.find('#');
-        const auto words = splitWords(trim(line.substr(0, hash)));
+        const auto words = splitWords(runtime::trimmedWhitespace(line.substr(0, hash)));
         if (words.size() < 3 || words.size() > 5)
             fail("a field line reads: field NAME TYPE [WIDTH [DECIMALS]]");
         FieldSpec field;
-        field.name = upper(words[1]);
+        field.name = runtime::upperCase(words[1]);
         field.line = line_;
         if (!validFieldName(field.name))
             fail("'" + std::string(words[1]) + "' is no field name (a letter, then letters, digits or _, at most 10)");
-        if (words[2].size() != 1 || std::string_view("CNLD").find(upper(words[2])[0]) == std::string_view::npos)
+        if (words[2].size() != 1 || std::string_view("CNLD").find(runtime::upperCase(words[2])[0]) == std::string_view::npos)
             fail("field " + field.name + ": type must be C, N, L or D");
-        field.type = upper(words[2])[0];
+        field.type = runtime::upperCase(words[2])[0];
         const int width = words.size() > 3 ? number(words[3], "width") : 0;
         field.decimals = words.size() > 4 ? number(words[4], "decimals") : 0;
         switch (field.type) {
@@ -216,7 +200,7 @@ private:
         section_ = Section::Rows;
         std::set<std::string> seen;
         for (const std::string_view column : splitColumns(line.substr(4))) {
-            const std::string name = upper(column);
+            const std::string name = runtime::upperCase(column);
             if (name.empty())
                 fail("a column name is missing in the rows line");
             if (!seen.insert(name).second)
@@ -254,14 +238,14 @@ private:
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             fail("expected 'record' or 'NAME = value', found '" + std::string(line) + "'");
-        const std::string name = upper(trim(line.substr(0, equals)));
+        const std::string name = runtime::upperCase(runtime::trimmedWhitespace(line.substr(0, equals)));
         if (name.empty())
             fail("a field name is missing before '='");
         RecordSource& record = table_.records.back();
         for (const auto& [other, value] : record.values)
             if (other == name)
                 fail("field " + name + " is given twice in one record");
-        record.values.emplace_back(name, std::string(trim(line.substr(equals + 1))));
+        record.values.emplace_back(name, std::string(runtime::trimmedWhitespace(line.substr(equals + 1))));
     }
 
     std::filesystem::path origin_;
