@@ -1,5 +1,5 @@
-// A process killed at any moment while it appends, assigns, packs, empties or
-// appends from another table leaves a table that opens and holds every record
+// A process killed at any moment while it appends, assigns, packs, empties,
+// appends from another table or replaces its records by another's leaves a table that opens and holds every record
 // written before the interrupted operation began; a pack or an empty leaves
 // the table as it was before it or as it is after it.
 #include "support.h"
@@ -234,6 +234,25 @@ TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
             previous = n;
         }, false);
         EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
+    }
+}
+TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
+{
+    constexpr long kBig = 6000, kSmall = 1000;
+    table("big", kCols, numberedRows(kBig));
+    table("small", kCols, numberedRows(kSmall));
+    table("t", kCols, numberedRows(5));
+    for (auto delay : delays(40000)) {
+        const long before = lastRecord();
+        const long done = runAndKill({"import", "t.dbf", "big.dbf", "small.dbf"}, delay);
+        ASSERT_GE(done, 0);
+        const long after = lastRecord();
+        EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
+        EXPECT_EQ(storedCount(readFile("t.dbf")), after);
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, letters(n));
+        });
     }
 }
 #endif
