@@ -227,4 +227,8 @@ Workspace& workspace();
 // shared for reading, the target created anew. True on success.
 bool COPYFILE(const std::string& source, const std::string& target);
 
+// True when another program (or another open here) holds `path` so that a copy
+// onto it would be refused. Raises nothing.
+bool fileHeldElsewhere(const std::string& path);
+
 }  // namespace store
