@@ -2,6 +2,7 @@
 // the main window's commands run them and checked on the files afterwards.
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 
 #include <fstream>
 #include <thread>
@@ -254,6 +255,39 @@ TEST_F(Exchange, ACopyHeldOpenIsNamedAndTheOtherCopyIsMade)
     EXPECT_TRUE(shown()[0].starts_with("MsgStop|Atentie !|Fisierul " + (folder / "cadre.xls").string()))
         << shown()[0];
     EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Exchange, TheWindowIsDeclaredAsItsTable)
+{
+    exchange::Frmfisier frmFisier(ws, {"A:"});
+    frmFisier.define();
+    frmFisier.window().Show();
+    QWidget* window = widget(frmFisier.window());
+    EXPECT_EQ(window->windowTitle(), "Creare fisier pentru inspectorat");
+    EXPECT_EQ(window->frameGeometry().size(), QSize(300, 200));
+    const struct {
+        const char* name;
+        QRect rect;
+    } controls[] = {
+        {"cmdOk", {5, 136, 100, 30}}, {"cmdCan", {187, 136, 100, 30}},
+        {"Lbstare", {5, 50, 280, 25}}, {"CONTROL_1", {0, 10, 290, 100}},
+    };
+    for (const auto& c : controls)
+        EXPECT_EQ(widget(frmFisier.window().control(c.name))->geometry(), c.rect) << c.name;
+    auto* status = static_cast<QLabel*>(widget(frmFisier.window().control("Lbstare")));
+    EXPECT_TRUE(status->font().bold());
+    EXPECT_EQ(status->font().pointSize(), 13);
+    grab(frmFisier.window(), fs::path(TARVELIS_TEST_OUTPUT_DIR) / "frmFisier.png");
+
+    // Iesire releases the window: its controls are gone with it.
+    toolkit::Control ok = frmFisier.window().control("cmdOk");
+    QTest::mouseClick(widget(frmFisier.window().control("cmdCan")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ok.valid());
 }
 
 }  // namespace
