@@ -324,7 +324,7 @@ void Layout::easyreport1()
     if (group_)
         groupValue_ = group_->evaluate(env_);
 
-    for (;;) {
+    while (!ws.EOF_()) {
         s_.surface.processMessages();
         // Whatever ran meanwhile, the report reads its own work area; one
         // that has been closed ends the records.

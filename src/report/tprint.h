@@ -87,7 +87,6 @@ private:
     std::string cfontname = "courier new";
     double nfontsize = 10;
     double nwpen = 0.1;
-    bool impreview = false;
     std::string cversion = "V1.2";
 };
 
