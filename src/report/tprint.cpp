@@ -140,7 +140,7 @@ void TPRINT::printdata(std::optional<double> row, std::optional<double> col, con
         text = value.logical() ? "T" : "F";
 
     runtime::TextLook look;
-    look.fontName = fontName.value_or(cfontname);
+    look.fontName = fontName ? *fontName : cfontname;
     look.pointSize = fontSize.value_or(nfontsize);
     look.bold = bold.value_or(false);
     look.color = color.value_or(acolor);
