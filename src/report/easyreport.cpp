@@ -142,7 +142,7 @@ bool Layout::sameGroup(const Item& value) const
 std::string Layout::numberCell(const Number& n, std::size_t i) const
 {
     const std::size_t w = width(i);
-    const Item& picture = i < pictures_.size() ? pictures_[i] : Item();
+    const Item& picture = entry(pictures_, i, "NFORMATS");
     if (picture.isText() && picture.text().empty())
         return rightAligned(std::string(runtime::trimmed(standardText(n))), w);
     if (picture.isText())
