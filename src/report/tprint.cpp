@@ -138,7 +138,7 @@ void TPRINT::printdata(std::optional<double> row, std::optional<double> col, con
     else if (value.isDate())
         text = runtime::formatDate(value.date(), dateFormat_);
     else if (value.isLogical())
-        text = value.logical() ? "T" : "F";
+        text.assign(1, value.logical() ? 'T' : 'F');
 
     runtime::TextLook look;
     look.fontName = fontName ? *fontName : cfontname;
