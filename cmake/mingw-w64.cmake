@@ -27,3 +27,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
     DISPLAY= WAYLAND_DISPLAY= ${TARVELIS_WINE})
 # Tests are listed when ctest runs, not while building: the build needs no Wine.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Wine shows the build machine's root as drive Z:; paths of the build tree that
+# the tests are given start with it, so they hold whatever the current drive.
+set(TARVELIS_HOST_ROOT "Z:")
