@@ -63,7 +63,7 @@ TEST_F(Records, AppendAddsABlankCurrentRecordWrittenWhenTheAreaMoves)
     const std::string f = file();
     EXPECT_EQ(recordBytes(f, 6), " NOU        ");
     EXPECT_EQ(f.back(), '\x1A');
-    EXPECT_EQ(storedCount(f), 5);  // the header waits for the close
+    EXPECT_EQ(storedCount(f), 6);  // the count follows the record at once
     ws.DBCLOSEAREA();
     expectRewrittenHeader(file(), 6);
 }
