@@ -128,6 +128,7 @@ bool Area::flush()
         return false;
     }
     wrote_ = true;
+    headerDirty_ = headerDirty_ || wasAppended;  // today's date, on close
     if (order_) {
         keyOfBuffer(keyScratch_.data());
         order_->update(recno_, keyScratch_.data());
@@ -325,7 +326,7 @@ bool Area::appendRecords(std::vector<char>& records, long count)
         raiseWriteError(*table_, osCode);
         return false;
     }
-    wrote_ = true;
+    headerDirty_ = wrote_ = true;
     recno_ = recordCount();
     std::memcpy(buffer_.data(), records.data() + records.size() - buffer_.size(), buffer_.size());
     bof = eof = found = false;

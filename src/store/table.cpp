@@ -16,7 +16,7 @@ constexpr std::size_t HEADER_SIZE = 32;
 constexpr std::size_t DESCRIPTOR_SIZE = 32;
 constexpr std::size_t WINDOW_BYTES = 64 * 1024;
 
-constexpr std::size_t COUNT_END = 8;  // version, date and count
+constexpr std::size_t COUNT_AT = 4;  // the record count in the header
 
 unsigned u16(const char* p)
 {
@@ -214,15 +214,15 @@ bool Table::appendRecords(std::vector<char>& records, long count, int& osCode)
 
 bool Table::writeCount(long count, int& osCode)
 {
-    std::vector<char> before(header_.begin(), header_.begin() + COUNT_END);
-    stampHeader(count);
-    if (file_.writeAt(0, header_.data(), COUNT_END, osCode)) {
+    char stored[4];
+    put32(stored, static_cast<std::uint32_t>(count));
+    if (file_.writeAt(COUNT_AT, stored, sizeof stored, osCode)) {
+        std::copy(stored, stored + sizeof stored, header_.begin() + COUNT_AT);
         storedCount_ = count;
         return true;
     }
-    std::copy(before.begin(), before.end(), header_.begin());
     int ignored = 0;
-    file_.writeAt(0, header_.data(), COUNT_END, ignored);
+    file_.writeAt(COUNT_AT, header_.data() + COUNT_AT, sizeof stored, ignored);
     return false;
 }
 

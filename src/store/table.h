@@ -48,9 +48,9 @@ public:
     // valid until the next read or write. Null when it cannot be read in full.
     const char* view(long recno, int& osCode);
     // Writes record `recno`. An appended record is followed by the end-of-file
-    // byte, and then the header takes the new count, so that readers who trust
-    // the header see it too; when either write fails the file is cut back to
-    // the records before it.
+    // byte, and then the header's count takes it in, so that readers who trust
+    // the count see it too (the rest of the header waits for writeHeader);
+    // when either write fails the file is cut back to the records before it.
     bool write(long recno, const char* record, bool appended, int& osCode);
     // Writes `count` records (the bytes in `records`) after the last one, with
     // the end-of-file byte, in one write, then the count; the count grows by
