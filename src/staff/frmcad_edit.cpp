@@ -190,6 +190,8 @@ void Frmcad::SAVE()
     ws_.FIELDPUT("CULTE", choice("CboavizC"));
     ws_.FIELDPUT("OBS", text("edObs"));
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
+    // What was saved is on the disk before the window goes back to browsing.
+    ws_.DBCOMMITALL();
 
     DEACTIVARE();
     control("brnume").Refresh();
