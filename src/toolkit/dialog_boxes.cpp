@@ -50,6 +50,8 @@ std::unique_ptr<QInputDialog> inputBoxFor(const std::string& prompt, const std::
     box->setInputMode(QInputDialog::TextInput);
     box->setWindowTitle(titleOf(title));
     box->setLabelText(toQt(prompt));
+    // Wide enough for its title and a name to be typed.
+    box->setMinimumWidth(360);
     return box;
 }
 

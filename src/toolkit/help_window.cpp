@@ -88,7 +88,7 @@ public:
         split->addWidget(contents_);
         split->addWidget(browser_);
         split->setStretchFactor(1, 1);
-        split->setSizes({220, 580});
+        split->setSizes({280, 620});
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(buttons);
@@ -117,7 +117,7 @@ public:
         forward->setEnabled(false);
         browser_->setSource(start_);
         followPage(browser_->source());
-        resize(800, 600);
+        resize(900, 650);
     }
 
 private:
