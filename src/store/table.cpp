@@ -39,13 +39,16 @@ void put32(char* p, std::uint32_t v)
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads the descriptors; false with the status when they are not usable.
+// Reads the descriptors up to the 0x0D byte or the header length, whichever
+// comes first: descriptors that fill the header exactly need no terminator.
+// Bytes short of a descriptor before the header length, with no 0x0D, are
+// damage. The status says when the descriptors are not usable.
 Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, std::vector<Field>& fields)
 {
     bool ended = false;
     int offset = 1;
-    for (std::size_t pos = HEADER_SIZE; pos < header.size(); pos += DESCRIPTOR_SIZE) {
-        if (header[pos] == HEADER_END) {
+    for (std::size_t pos = HEADER_SIZE;; pos += DESCRIPTOR_SIZE) {
+        if (pos == header.size() || header[pos] == HEADER_END) {
             ended = true;
             break;
         }
