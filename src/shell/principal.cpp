@@ -114,7 +114,7 @@ void Principal::INFO()
     runtime::OperationFrame frame("INFO");
     std::error_code ec;
     if (std::filesystem::exists(kManualFile, ec))
-        toolkit::ShellOpen(kManualFile);
+        toolkit::OpenManual(kManualFile, kManualPages);
     else
         toolkit::MsgBox("Nu gasesc fisierul Manual.chm", "Eroare");
 }
@@ -123,7 +123,9 @@ void Principal::CAL()
 {
     runtime::OperationFrame frame("CAL");
     const std::string program = calculatorProgram();
-    if (!program.empty())
+    if (program.empty())
+        toolkit::MsgBox(kNoCalculator, "Eroare");
+    else
         toolkit::ShellOpen(program);
 }
 

@@ -104,6 +104,8 @@ void Frmcad::SAVE()
     ws_.DBSELECTAREA("cadre");
     form_.save(window_, ws_);
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
+    // What was saved is on the disk before the window goes back to browsing.
+    ws_.DBCOMMITALL();
 
     DEACTIVARE();
     control("brnume").Refresh();

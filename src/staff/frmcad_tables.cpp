@@ -80,6 +80,18 @@ void Frmcad::OPENTABLES()
     ARETEA.fill(ws_, "CODSC", true);
 
     ws_.DBUSEAREA(true, "cadre");
+    // A teacher that Adaugare appended in a run that ended before Salveaza or
+    // Abandon holds nothing typed; it goes as Abandon would have taken it.
+    ws_.DBEVAL(
+        [this] {
+            store::OperationFrame block("(b)OPENTABLES");
+            ws_.DBDELETE();
+            state_.ASTERS = true;
+        },
+        [this] {
+            store::OperationFrame block("(b)OPENTABLES");
+            return ws_.recordBlank();
+        });
     ws_.DBCREATEINDEX("idnume", "NUME");
     selectTeacher(ws_.RECNO());
 }

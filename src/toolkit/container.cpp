@@ -122,6 +122,25 @@ void clickable(QPushButton* w, ControlEntry& entry, const std::string& tooltip, 
     runOn(w, &QPushButton::clicked, entry, &ControlEntry::onClick);
 }
 
+// An edit box's text as the table stores it: every line break is CR LF, two characters.
+int editBoxStoredLength(const QString& text)
+{
+    return static_cast<int>(text.size() + text.count(QChar('\n')));
+}
+
+// The length of the longest beginning of `text` whose stored form fits `limit`.
+int editBoxPrefixWithin(const QString& text, int limit)
+{
+    int stored = 0;
+    int kept = 0;
+    for (const QChar c : text) {
+        stored += c == QChar('\n') ? 2 : 1;
+        if (stored > limit) break;
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 Control Container::label(const std::string& name, Rect rect, LabelDef def)
@@ -243,10 +262,12 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     const int limit = def.maxLength;
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, limit, raw] {
-        if (limit > 0 && w->toPlainText().size() > limit) {
+        const QString text = w->toPlainText();
+        if (limit > 0 && editBoxStoredLength(text) > limit) {
+            const int kept = editBoxPrefixWithin(text, limit);
             QTextCursor cursor = w->textCursor();
-            const int position = std::min(cursor.position(), limit);
-            w->setPlainText(w->toPlainText().left(limit));
+            const int position = std::min(cursor.position(), kept);
+            w->setPlainText(text.left(kept));
             cursor.setPosition(position);
             w->setTextCursor(cursor);
             return;
