@@ -106,7 +106,13 @@ void Control::SetValue(const Datum& value)
         static_cast<QCheckBox*>(w)->setChecked(value.logical());
         detail::runAction(e->onChange);
         break;
-    case Kind::Combo: e->combo->choose(static_cast<long>(value.number())); break;
+    case Kind::Combo:
+        // An empty text chooses nothing, as a stored value with no record would.
+        if (value.isText() && dropTrailingBlanks(value.text()).empty())
+            e->combo->chooseNothing();
+        else
+            e->combo->choose(static_cast<long>(value.number()));
+        break;
     case Kind::Browse: e->browse->setValue(static_cast<long>(value.number())); break;
     case Kind::Tab: static_cast<QTabWidget*>(w)->setCurrentIndex(static_cast<int>(value.number()) - 1); break;
     case Kind::Label: static_cast<QLabel*>(w)->setText(toQt(textOfDatum(value))); break;
