@@ -116,13 +116,15 @@ void Frmcad::IESI()
 void Frmcad::VALTOZIK()
 {
     runtime::OperationFrame frame("VALTOZIK");
-    control("Cbodeg").SetEnabled(control("Chkdi").Value().logical());
+    // In browse mode the list shows its value and takes no choice.
+    control("Cbodeg").SetEnabled(editMode_ && control("Chkdi").Value().logical());
 }
 
 void Frmcad::VALTCAS()
 {
     runtime::OperationFrame frame("VALTCAS");
-    control("TxtSot").SetEnabled(control("ChkCas").Value().logical());
+    // In browse mode the box shows its text and takes no typing.
+    control("TxtSot").SetEnabled(editMode_ && control("ChkCas").Value().logical());
 }
 
 void Frmcad::DISCIPLINE()

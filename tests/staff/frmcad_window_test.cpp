@@ -195,9 +195,9 @@ TEST_F(StaffWindow, OpensOnTheFirstTeacherInNameOrderInBrowseMode)
     EXPECT_EQ(text("edObs"), "DETASAT");
     EXPECT_TRUE(checked("ChkCas"));
     EXPECT_TRUE(checked("Chkdi"));
-    // The check boxes ran their change operations, also in browse mode.
-    EXPECT_TRUE(control("TxtSot").Enabled());
-    EXPECT_TRUE(control("Cbodeg").Enabled());
+    // In browse mode the spouse box and the relief list show their values and take no input.
+    EXPECT_FALSE(control("TxtSot").Enabled());
+    EXPECT_FALSE(control("Cbodeg").Enabled());
 }
 
 TEST_F(StaffWindow, EmptyRegisterOpensWithAnEmptyForm)
@@ -248,7 +248,7 @@ TEST_F(StaffWindow, ControlStatesInBothModes)
 
     frmcad.CANCEL();
     expectMode(false);
-    EXPECT_TRUE(control("Cbodeg").Enabled());  // the form reloaded after browse mode: Chkdi set again
+    EXPECT_FALSE(control("Cbodeg").Enabled());  // reloaded in browse mode: shown, not enabled
     frmcad.EDIT();
     frmcad.SAVE();
     expectMode(false);
