@@ -55,9 +55,9 @@ private:
     void defineMenu();
     void defineToolbar();
     void defineStatusBar();
-    // An action defined inside MAIN: it runs under the frame "(b)MAIN".
+    // An action defined inside MAIN: it runs under the frame "(b)MAIN"; an
+    // empty command does nothing.
     toolkit::Action action(toolkit::Action operation) const;
-    toolkit::Action command(const toolkit::Action& operation) const;
 
     std::string icon_;
     MainCommands commands_;

@@ -9,6 +9,7 @@
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/stored_value.h"
 
 namespace staff {
 
@@ -72,7 +73,7 @@ void Frmcad::BROWSECHANGE()
         // The remarks box would otherwise start full of the field's padding;
         // leading blanks are the user's and stay.
         if (std::string_view(shown.control) == "edObs") value = std::string(runtime::trimmedRight(runtime::textOf(value)));
-        control(shown.control).SetValue(datumOf(value));
+        control(shown.control).SetValue(toolkit::datumOf(value, ws_));
     }
     control("brnume").Refresh();
 }
@@ -207,6 +208,8 @@ void Frmcad::SAVE()
     putChoice("CULTE", "CboavizC");
     ws_.FIELDPUT("OBS", text("edObs"));
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
+    // What was saved is on the disk before the window goes back to browsing.
+    ws_.DBCOMMITALL();
 
     DEACTIVARE();
     control("brnume").Refresh();

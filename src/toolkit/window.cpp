@@ -271,6 +271,20 @@ bool Window::hasControl(const std::string& name) const
     return entry && !entry->released && entry->byName.count(detail::foldName(name)) != 0;
 }
 
+bool Window::defined() const
+{
+    auto entry = window_.lock();
+    return entry && !entry->released;
+}
+
+std::vector<Control> Window::controls() const
+{
+    auto entry = detail::liveWindow(window_, "CONTROLS");
+    std::vector<Control> result;
+    for (const auto& control : entry->controls) result.emplace_back(control);
+    return result;
+}
+
 void Window::Show()
 {
     auto entry = detail::liveWindow(window_, "ACTIVATE");
