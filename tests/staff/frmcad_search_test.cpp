@@ -76,9 +76,11 @@ TEST_F(Searches, OnlyTheFirstMatchInNameOrderIsLookedAt)
 
     control("brnume").SetValue(3);
     frmcad.EDIT();
+    // Edit mode begins in the school list: leaving it warns, and so does
+    // leaving the code box afterwards.
     leaveCode();
-    EXPECT_EQ(shown(),
-              std::vector<std::string>{warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kAlbuCnp, padded("ALBU MARIA"))});
+    const std::string twice = warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kAlbuCnp, padded("ALBU MARIA"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{twice, twice}));
     EXPECT_EQ(ws.RECNO(), 3);
 }
 
