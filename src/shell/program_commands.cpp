@@ -2,7 +2,7 @@
 
 #include "network/frminit.h"
 #include "staff/frmcad.h"
-#include "store/program_state.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -12,7 +12,7 @@ MainCommands programCommands()
 {
     MainCommands commands;
     commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
-    commands.CADRE = [] { staff::CADRE(store::workspace(), store::programState()); };
+    commands.CADRE = [] { staff::CADRE(store::workspace(), runtime::programState()); };
     return commands;
 }
 
