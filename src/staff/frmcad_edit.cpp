@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/stored_value.h"
 
 namespace staff {
 
@@ -63,7 +64,7 @@ void Frmcad::BROWSECHANGE()
         runtime::Value value = ws_.FIELDGET(shown.field);
         // The remarks box would otherwise start full of the field's padding.
         if (std::string_view(shown.control) == "edObs") value = trimBlanks(runtime::textOf(value));
-        control(shown.control).SetValue(datumOf(value));
+        control(shown.control).SetValue(toolkit::datumOf(value, ws_));
     }
     control("brnume").Refresh();
 }

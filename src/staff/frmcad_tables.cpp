@@ -32,17 +32,9 @@ Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Acti
 {
 }
 
-Frmcad::~Frmcad()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmcad::action(void (Frmcad::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)CADRE");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("CADRE", this, operation);
 }
 
 void Frmcad::build()
@@ -63,9 +55,7 @@ void Frmcad::build()
 
 void Frmcad::CADRE()
 {
-    runtime::OperationFrame frame("CADRE");
-    build();
-    window_.Activate();
+    toolkit::openModal("CADRE", window_, [this] { build(); });
 }
 
 void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)

@@ -88,7 +88,6 @@ Area::Put Area::put(int index, const Value& value)
     case FieldPut::TypeMismatch:
         return Put::TypeMismatch;
     case FieldPut::TooWide:
-        changed_ = true;
         return Put::TooWide;
     default:
         changed_ = true;

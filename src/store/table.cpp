@@ -39,13 +39,16 @@ void put32(char* p, std::uint32_t v)
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads the descriptors; false with the status when they are not usable.
+// Reads the descriptors up to the 0x0D byte or the header length, whichever
+// comes first: descriptors that fill the header exactly need no terminator.
+// Bytes short of a descriptor before the header length, with no 0x0D, are
+// damage. The status says when the descriptors are not usable.
 Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, std::vector<Field>& fields)
 {
     bool ended = false;
     int offset = 1;
-    for (std::size_t pos = HEADER_SIZE; pos < header.size(); pos += DESCRIPTOR_SIZE) {
-        if (header[pos] == HEADER_END) {
+    for (std::size_t pos = HEADER_SIZE;; pos += DESCRIPTOR_SIZE) {
+        if (pos == header.size() || header[pos] == HEADER_END) {
             ended = true;
             break;
         }
@@ -354,6 +357,27 @@ bool Table::zap(int& osCode)
     if (done)
         recordCount_ = storedCount_ = 0;
     return done;
+}
+
+bool Table::writeEmptyCopy(fs::File& out, int& osCode)
+{
+    std::vector<char> header = header_;
+    const Date today = Clock::today();
+    header[0] = static_cast<char>(VERSION);
+    header[1] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    header[2] = static_cast<char>(today.month);
+    header[3] = static_cast<char>(today.day);
+    put32(&header[4], 0);
+    return out.writeAt(0, header.data(), header.size(), osCode) &&
+           out.writeAt(header.size(), &END_OF_FILE, 1, osCode);
+}
+
+bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
+{
+    fs::File replacement = fs::File::open(prepared, fs::Access::ReadWrite, fs::Share::Exclusive, osCode);
+    if (!replacement.isOpen() || !file_.replaceWith(std::move(replacement), prepared, path_, osCode))
+        return false;
+    return recount(osCode);
 }
 
 }  // namespace store

@@ -362,7 +362,7 @@ void Workspace::DBSETFILTER(Condition condition, std::string text)
 
 void Workspace::DBCLEARFILTER()
 {
-    if (Area* a = area(current_)) {
+    if (Area* a = currentOrRaise("DBCLEARFILTER")) {
         a->filter = {};
         a->filterText.clear();
     }
