@@ -349,7 +349,10 @@ HANDLE openHandle(const std::filesystem::path& path, DWORD access, DWORD share, 
 constexpr char JOURNAL_MARK[16] = {'T', 'a', 'r', 'v', 'e', 'l', 'i', 's', ' ',
                                    'j', 'o', 'u', 'r', 'n', 'a', 'l'};
 constexpr std::size_t TRAILER_SIZE = sizeof JOURNAL_MARK + 16;
-constexpr DWORD COPY_BLOCK = 1u << 20;
+// Tables are small: a replacement is copied over the table in one write, so
+// that a reader of another program that goes by the header's count sees the
+// old table or the new one even before the next open settles the journal.
+constexpr DWORD COPY_BLOCK = 64u << 20;
 
 std::filesystem::path journalPath(const std::filesystem::path& table)
 {
