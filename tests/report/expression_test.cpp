@@ -163,6 +163,8 @@ TEST_F(ExpressionTest, WhatCannotBeEvaluatedIsARunTimeFailure)
         {"TRIM()", runtime::gen::ARG, "TRIM"},
         {"LEFT('a', 1, 2)", runtime::gen::ARG, "LEFT"},
         {"IIF(1, 2, 3)", runtime::gen::ARG, "IIF"},
+        {"IIF(.T.)", runtime::gen::ARG, "IIF"},
+        {"IIF()", runtime::gen::ARG, "IIF"},
         {"REPLICATE('x', 100000)", runtime::gen::STROVERFLOW, "REPLICATE"},
         {"SPACE(70000)", runtime::gen::STROVERFLOW, "SPACE"},
         {"LOG(0)", runtime::gen::NUMERR, "LOG"},
