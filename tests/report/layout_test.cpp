@@ -179,7 +179,7 @@ TEST_F(LayoutTest, CellsOfEveryKind)
           "WORKAREA staff\n");
     const auto page = surface.pages().at(0);
     ASSERT_GE(page.size(), 9u);
-    EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + "18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
+    EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + " 18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
                                 "POPX " + "__ ");
 }
 
