@@ -380,6 +380,24 @@ void appendFromOurs(benchmark::State& state)
     setRecords(state, f.data.records);
 }
 
+// An import as the register makes it: the source checked whole, then the
+// table's records replaced by the source's in one step.
+void importOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        if (!ws.checkImportSource(f.full).ok() || !ws.DBREPLACEFROM(f.full))
+            std::abort();
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
 void copyOurs(benchmark::State& state)
 {
     Files& f = files(state.range(0));
@@ -413,7 +431,8 @@ void registerAll()
         {"seek/sorted-keys", seekSortedKeys}, {"pack/ours", packOurs},
         {"pack/copy-file", copyFloor},     {"append-from/ours", appendFromOurs},
         {"append-from/copy-file", copyFloor}, {"copy/ours", copyOurs},
-        {"copy/copy-file", copyFloor},
+        {"copy/copy-file", copyFloor},     {"import/ours", importOurs},
+        {"import/copy-file", copyFloor},
     };
     for (const Entry& e : entries)
         for (long size : kSizes)
@@ -457,6 +476,7 @@ int main(int argc, char** argv)
         {"pack", "copy-file", 3},
         {"append-from", "copy-file", 3},
         {"copy", "copy-file", 3},
+        {"import", "copy-file", 3},
     });
     benchmark::Shutdown();
     std::error_code ignored;

@@ -302,4 +302,25 @@ bool Table::zap(int& osCode)
     return done;
 }
 
+bool Table::writeEmptyCopy(fs::File& out, int& osCode)
+{
+    std::vector<char> header = header_;
+    const Date today = Clock::today();
+    header[0] = static_cast<char>(VERSION);
+    header[1] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    header[2] = static_cast<char>(today.month);
+    header[3] = static_cast<char>(today.day);
+    put32(&header[4], 0);
+    return out.writeAt(0, header.data(), header.size(), osCode) &&
+           out.writeAt(header.size(), &END_OF_FILE, 1, osCode);
+}
+
+bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
+{
+    fs::File replacement = fs::File::open(prepared, fs::Access::ReadWrite, fs::Share::Exclusive, osCode);
+    if (!replacement.isOpen() || !file_.replaceWith(std::move(replacement), prepared, path_, osCode))
+        return false;
+    return recount(osCode);
+}
+
 }  // namespace store

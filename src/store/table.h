@@ -63,6 +63,11 @@ public:
     bool pack(long& removed, int& osCode);
     // Puts a file without records in the table's place.
     bool zap(int& osCode);
+    // Writes this table's structure without records into `out`, a new file.
+    bool writeEmptyCopy(fs::File& out, int& osCode);
+    // Puts the table file at `prepared` (beside this one, made by writeEmptyCopy
+    // and filled since) in the table's place in one step and carries on with it.
+    bool adopt(const std::filesystem::path& prepared, int& osCode);
 
     bool tryLockAppend() { return file_.tryLockAppend(); }
     void unlockAppend() { file_.unlockAppend(); }

@@ -1,10 +1,11 @@
-// A process killed at any moment while it appends, assigns, packs, empties or
-// appends from another table leaves a table that opens and holds every record
+// A process killed at any moment while it appends, assigns, packs, empties,
+// appends from another table or replaces its records by another's leaves a table that opens and holds every record
 // written before the interrupted operation began; a pack or an empty leaves
 // the table as it was before it or as it is after it.
 #include "support.h"
 
-#ifndef _WIN32
+#include "child_process.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -12,13 +13,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace store;
 using namespace storetest;
@@ -42,28 +36,9 @@ std::vector<Row> numberedRows(long count)
 // and returns how many operations it reported complete.
 long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
 {
-    int out[2];
-    if (::pipe(out) != 0)
+    ChildProcess worker;
+    if (!worker.start(STORE_CRASH_WORKER, args))
         return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::vector<std::string> all = {STORE_CRASH_WORKER};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, STORE_CRASH_WORKER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return -1;
-    }
 
     // The reports are drained all along so that the worker never waits on the pipe.
     std::string reported;
@@ -72,9 +47,11 @@ long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds 
     bool ready = false, ended = false;
     std::thread reader([&] {
         char buffer[4096];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        for (long n; (n = worker.read(buffer, sizeof buffer)) > 0;) {
             std::lock_guard lock(mutex);
-            reported.append(buffer, static_cast<std::size_t>(n));
+            for (long i = 0; i < n; ++i)
+                if (buffer[i] != '\r')  // Windows prints its line ends as CR LF
+                    reported += buffer[i];
             if (!ready && reported.find("ready\n") != std::string::npos) {
                 ready = true;
                 readyChanged.notify_all();
@@ -89,12 +66,10 @@ long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds 
         readyChanged.wait(lock, [&] { return ready || ended; });
     }
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    worker.kill();
+    const bool killed = worker.waitKilled();
     reader.join();
-    ::close(out[0]);
-    if (!ready || !WIFSIGNALED(status))
+    if (!ready || !killed)
         return -1;  // it stopped on its own: a failure inside it
     const std::size_t lastLine = reported.rfind('\n', reported.size() - 2);
     const std::string last = reported.substr(lastLine + 1, reported.size() - lastLine - 2);
@@ -236,4 +211,23 @@ TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
         EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
     }
 }
-#endif
+
+TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
+{
+    constexpr long kBig = 6000, kSmall = 1000;
+    table("big", kCols, numberedRows(kBig));
+    table("small", kCols, numberedRows(kSmall));
+    table("t", kCols, numberedRows(5));
+    for (auto delay : delays(40000)) {
+        const long before = lastRecord();
+        const long done = runAndKill({"import", "t.dbf", "big.dbf", "small.dbf"}, delay);
+        ASSERT_GE(done, 0);
+        const long after = lastRecord();
+        EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
+        EXPECT_EQ(storedCount(readFile("t.dbf")), after);
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, letters(n));
+        });
+    }
+}

@@ -80,11 +80,15 @@ TEST_F(Fields, AssignmentCutsPadsAndFormats)
     ws.FIELDPUT("DATA", Date{});
     EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("POPESCU ")));
     ws.DBSKIP(0);  // written when the area moves
-    EXPECT_EQ(stored(), " POPESCU   2.68 -13F        ");
+    if (kHeldFileReadable) {
+        EXPECT_EQ(stored(), " POPESCU   2.68 -13F        ");
+    }
     ws.FIELDPUT("NUME", std::string("AL"));
     ws.FIELDPUT("DATA", Date{2026, 12, 1});
     ws.FIELDPUT("CAS", true);
     ws.DBGOTOP();
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();
     EXPECT_EQ(stored(), " AL        2.68 -13T20261201");
     EXPECT_TRUE(failures.empty());
 }
@@ -96,6 +100,8 @@ TEST_F(Fields, ANumberTooWideFillsStarsAndRaisesDataWidthError)
     expectFailure(failures[0], 34, "DBFNTX", 1021, "Data width error", false, true);
     EXPECT_EQ(failures[0].operation, "ORE");
     ws.DBGOTOP();
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();
     EXPECT_EQ(stored().substr(9, 6), "******");
 }
 
@@ -106,7 +112,9 @@ TEST_F(Fields, AWrongTypeRaisesDataTypeErrorAndLeavesTheField)
         {std::string("CAS"), std::string("T")}, {std::string("DATA"), std::string("20240101")},
         {std::string("AN"), true},          {std::string("NUME"), None{}},
     };
+    ws.DBCLOSEAREA();
     const std::string before = stored();
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
     for (const auto& w : wrong)
         ws.FIELDPUT(textOf(w[0]), w[1]);
     ASSERT_EQ(failures.size(), std::size(wrong));

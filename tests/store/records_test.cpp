@@ -58,13 +58,16 @@ TEST_F(Records, AppendAddsABlankCurrentRecordWrittenWhenTheAreaMoves)
     EXPECT_FALSE(ws.BOF());
     EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string(6, ' ')));
     ws.FIELDPUT("NUME", std::string("NOU"));
-    EXPECT_EQ(file().size(), 97u + 5 * 12 + 1);  // not yet written
-    ws.DBGOTOP();
-    const std::string f = file();
-    EXPECT_EQ(recordBytes(f, 6), " NOU        ");
-    EXPECT_EQ(f.back(), '\x1A');
-    EXPECT_EQ(storedCount(f), 5);  // the header waits for the close
+    if (kHeldFileReadable) {
+        EXPECT_EQ(file().size(), 97u + 5 * 12 + 1);  // not yet written
+        ws.DBGOTOP();
+        const std::string f = file();
+        EXPECT_EQ(recordBytes(f, 6), " NOU        ");
+        EXPECT_EQ(f.back(), '\x1A');
+        EXPECT_EQ(storedCount(f), 5);  // the header waits for the close
+    }
     ws.DBCLOSEAREA();
+    EXPECT_EQ(recordBytes(file(), 6), " NOU        ");
     expectRewrittenHeader(file(), 6);
 }
 
@@ -75,11 +78,14 @@ TEST_F(Records, ChangesInPlaceKeepTheLastUpdateDateAndAreWrittenOnMoving)
     ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
     ws.FIELDPUT("ORE", 7.25);
     ws.DBDELETE();
-    EXPECT_EQ(file(), before);
-    ws.DBSKIP();
-    EXPECT_EQ(recordBytes(file(), 1), "*R1      7.3");
+    if (kHeldFileReadable) {
+        EXPECT_EQ(file(), before);
+        ws.DBSKIP();
+        EXPECT_EQ(recordBytes(file(), 1), "*R1      7.3");
+    }
     ws.DBCLOSEAREA();
     const std::string after = file();
+    EXPECT_EQ(recordBytes(after, 1), "*R1      7.3");
     EXPECT_EQ(after.substr(0, 4), before.substr(0, 4));
     EXPECT_EQ(after.size(), before.size());
 }
@@ -97,6 +103,8 @@ TEST_F(Records, PackRenumbersTheKeptRecordsAndCutsTheFile)
     for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
         names += textOf(ws.FIELDGET("NUME")).substr(0, 4) + std::to_string(ws.RECNO()) + " ";
     EXPECT_EQ(names, "R1  1 R3  2 LAST3 ");
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();  // the pack rewrote the header: closing leaves it as it is
     const std::string f = file();
     expectRewrittenHeader(f, 3);
     EXPECT_EQ(recordBytes(f, 3), " LAST      5");
@@ -123,7 +131,9 @@ TEST_F(Records, ZapLeavesTheHeaderAndTheEndOfFileByte)
     EXPECT_TRUE(ws.EOF_());
     EXPECT_TRUE(ws.BOF());
     EXPECT_EQ(ws.RECNO(), 1);
-    expectRewrittenHeader(file(), 0);
+    if (kHeldFileReadable) {
+        expectRewrittenHeader(file(), 0);
+    }
     ASSERT_TRUE(ws.DBAPPEND());
     ws.DBCLOSEAREA();
     expectRewrittenHeader(file(), 1);
@@ -266,6 +276,8 @@ TEST_F(Records, ARecordThatCannotBeReadInFullRaisesReadError)
     for (int i = 0; i < 100; ++i)
         rows.push_back(Row{{"R" + std::to_string(i)}});
     table("big", {{"TEXT", 'C', 999}}, rows);
+    if (!kHeldFileReadable)
+        GTEST_SKIP() << "on Windows no other program can cut a table held with share mode 0";
     ASSERT_TRUE(ws.DBUSEAREA(true, "big"));
     std::filesystem::resize_file("big.dbf", 65 + 10 * 1000);  // cut behind the program's back
     ws.DBGOTO(90);
