@@ -29,6 +29,10 @@ constexpr std::uint64_t APPEND_LOCK_OFFSET = 0x7FFFFFFEull;
 
 std::atomic<unsigned> tempCounter{0};
 
+// The simulated free space of a test of a full disk; unset: none simulated.
+std::atomic<bool> spaceSimulated{false};
+std::uint64_t spaceLeft = 0;
+
 std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsigned long processId)
 {
     const unsigned n = tempCounter.fetch_add(1);
@@ -38,6 +42,46 @@ std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsign
     return beside.parent_path() / name;
 }
 }  // namespace
+
+void simulateFreeSpace(std::optional<std::uint64_t> bytes)
+{
+    spaceLeft = bytes.value_or(0);
+    spaceSimulated = bytes.has_value();
+}
+
+bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+{
+    if (!spaceSimulated)
+        return writeAll(offset, data, size, osCode);
+    std::uint64_t length = 0;
+    if (!this->size(length, osCode))
+        return false;
+    const std::uint64_t end = offset + size;
+    const std::uint64_t needed = end > length ? end - std::max(offset, length) : 0;
+    std::size_t fits = size;
+    if (needed > spaceLeft)
+        fits = static_cast<std::size_t>(std::max(offset, length) + spaceLeft - offset);
+    if (fits > 0 && !writeAll(offset, data, fits, osCode))
+        return false;
+    spaceLeft -= std::min(needed, spaceLeft);
+    if (fits < size) {
+        osCode = DISK_FULL;
+        return false;
+    }
+    return true;
+}
+
+bool File::truncate(std::uint64_t bytes, int& osCode)
+{
+    std::uint64_t length = 0;
+    if (spaceSimulated && !size(length, osCode))
+        return false;
+    if (!cut(bytes, osCode))
+        return false;
+    if (spaceSimulated && bytes < length)
+        spaceLeft += length - bytes;
+    return true;
+}
 
 #ifndef _WIN32
 
@@ -59,7 +103,8 @@ int dosCode(int err)
     case ENFILE:
         return 4;  // too many open files
     case ENOSPC:
-        return 112;  // disk full
+    case EFBIG:
+        return DISK_FULL;
     default:
         return err;
     }
@@ -189,7 +234,7 @@ long long File::readAt(std::uint64_t offset, void* data, std::size_t size, int& 
     return static_cast<long long>(done);
 }
 
-bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+bool File::writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
 {
     const auto* in = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -221,7 +266,7 @@ bool File::size(std::uint64_t& bytes, int& osCode) const
     return true;
 }
 
-bool File::truncate(std::uint64_t bytes, int& osCode)
+bool File::cut(std::uint64_t bytes, int& osCode)
 {
     if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) {
         osCode = dosCode(errno);
@@ -636,7 +681,7 @@ long long File::readAt(std::uint64_t offset, void* data, std::size_t size, int& 
     return static_cast<long long>(done);
 }
 
-bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+bool File::writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
 {
     const auto* in = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -665,7 +710,7 @@ bool File::size(std::uint64_t& bytes, int& osCode) const
     return fileSize(static_cast<HANDLE>(handle_), bytes, osCode);
 }
 
-bool File::truncate(std::uint64_t bytes, int& osCode)
+bool File::cut(std::uint64_t bytes, int& osCode)
 {
     return cutAt(static_cast<HANDLE>(handle_), bytes, osCode);
 }

@@ -69,6 +69,11 @@ public:
     void DBSELECTAREA(int area);
     void DBCLOSEAREA();
     void DBCLOSEALL();  // area 1 becomes current
+    // Writes the current area's pending record and header and commits its
+    // file to the disk, so that what was written survives a power cut.
+    void DBCOMMIT();
+    // DBCOMMIT on every area in use: what a window calls when the user saves.
+    void DBCOMMITALL();
 
     int currentArea() const { return current_; }  // SELECT()
     bool used() const;                             // the current area holds a table
@@ -94,6 +99,9 @@ public:
     bool BOF() const;
     bool FOUND() const;
     bool DELETED() const;
+    // True when every field of the current record is blank: a record appended
+    // and never filled in. False at the end position and on a free area.
+    bool recordBlank() const;
     long RECNO() const;     // 0 on a free area
     long LASTREC() const;   // 0 on a free area
     long RECCOUNT() const { return LASTREC(); }

@@ -1,7 +1,10 @@
 // A process killed at any moment while it appends, assigns, packs, empties,
 // appends from another table or replaces its records by another's leaves a table that opens and holds every record
 // written before the interrupted operation began; a pack or an empty leaves
-// the table as it was before it or as it is after it.
+// the table as it was before it or as it is after it. The header's count, read
+// from the bytes as other programs read it, never counts a record the file
+// lacks and lags behind the file only by the records of the one write a kill
+// may have caught before its count; the next close puts it right.
 #include "support.h"
 
 #include "child_process.h"
@@ -21,6 +24,8 @@ namespace {
 const std::vector<Col> kCols = {{"N", 'N', 8}, {"TEXT", 'C', 40}};
 constexpr std::size_t kHeader = 97, kRecord = 49;
 constexpr int kKills = 14;
+// Records that an append from another table writes in one piece, at most.
+constexpr long kGathered = 64 * 1024 / kRecord + 1;
 
 std::string letters(long n) { return std::string(40, static_cast<char>('a' + n % 26)); }
 
@@ -93,8 +98,10 @@ protected:
     // table rewritten whole (`exact`) ends with its last record and the
     // end-of-file byte; an append killed inside its write may leave the start
     // of a record after the last one, which does not count.
+    // `lag`: how many records one write of the operation appends, which a
+    // kill between the write and its count leaves uncounted.
     void expectWholeTable(const std::function<void(long recno, long n, const std::string& text)>& each,
-                          bool exact = true)
+                          bool exact = true, long lag = 0)
     {
         const std::string bytes = readFile("t.dbf");
         ASSERT_GE(bytes.size(), kHeader + 1);
@@ -102,13 +109,24 @@ protected:
             ASSERT_EQ((bytes.size() - kHeader - 1) % kRecord, 0u) << "a record cut short";
             ASSERT_EQ(bytes.back(), '\x1A');
         }
+        const long byLength = static_cast<long>((bytes.size() - kHeader) / kRecord);
+        EXPECT_LE(storedCount(bytes), byLength) << "the header counts records the file lacks";
+        EXPECT_GE(storedCount(bytes), byLength - lag) << "the header lags behind the records";
+        if (storedCount(bytes) != byLength)
+            ++lagging;
         ASSERT_TRUE(ws.DBUSEAREA(true, "t")) << (failures.empty() ? "" : failures[0].fileName);
-        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (bytes.size() - kHeader) / kRecord);
+        EXPECT_EQ(ws.LASTREC(), byLength);
         for (ws.DBGOTO(1); !ws.EOF_(); ws.DBSKIP())
             each(ws.RECNO(), static_cast<long>(numberOf(ws.FIELDGET("N"))), textOf(ws.FIELDGET("TEXT")));
         EXPECT_TRUE(failures.empty());
         ws.DBCLOSEALL();
+        const std::string closed = readFile("t.dbf");
+        EXPECT_EQ(storedCount(closed), static_cast<long>((closed.size() - kHeader) / kRecord))
+            << "the header is not repaired by the next close";
     }
+
+    // How many kills left a header behind its records.
+    int lagging = 0;
 
     long lastRecord() { return static_cast<long>((readFile("t.dbf").size() - kHeader) / kRecord); }
 };
@@ -126,9 +144,10 @@ TEST_F(Crash, AKilledAppendKeepsEveryWrittenRecord)
                 EXPECT_EQ(n, recno);
                 EXPECT_EQ(text, letters(recno));
             },
-            false);
+            false, 1);
         EXPECT_GE(lastRecord(), before + done) << "killed after " << delay.count() << " us";
     }
+    RecordProperty("KillsBetweenARecordAndItsCount", lagging);
 }
 
 TEST_F(Crash, AKilledAssignLeavesEveryRecordWhole)
@@ -184,7 +203,7 @@ TEST_F(Crash, AKilledZapLeavesTheTableEmptyOrWhole)
                 EXPECT_EQ(n, recno);
                 EXPECT_EQ(text, letters(recno));
             },
-            false);  // killed while appending
+            false, 1);  // killed while appending
         // Each round appends 200 records to what it found and empties the table.
         EXPECT_LE(lastRecord(), before + 200);
     }
@@ -207,7 +226,7 @@ TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
             EXPECT_LE(n, kSource);
             EXPECT_EQ(text, letters(n));
             previous = n;
-        }, false);
+        }, false, kGathered);
         EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
     }
 }

@@ -93,16 +93,31 @@ TEST_F(Fields, AssignmentCutsPadsAndFormats)
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(Fields, ANumberTooWideFillsStarsAndRaisesDataWidthError)
+TEST_F(Fields, ANumberTooWideRaisesDataWidthErrorAndLeavesTheField)
 {
     ws.FIELDPUT("ORE", 1000.0);
     ASSERT_EQ(failures.size(), 1u);
     expectFailure(failures[0], 34, "DBFNTX", 1021, "Data width error", false, true);
     EXPECT_EQ(failures[0].operation, "ORE");
+    EXPECT_EQ(ws.FIELDGET("ORE"), Value(12.5));
     ws.DBGOTOP();
     if (!kHeldFileReadable)
         ws.DBCLOSEAREA();
-    EXPECT_EQ(stored().substr(9, 6), "******");
+    EXPECT_EQ(stored(), " ION      12.501999T20240131");
+}
+
+TEST_F(Fields, AWidthErrorOnTheFatalPathWritesThePendingRecordWithTheOldValue)
+{
+    // The fatal path closes every table from inside the handler: what was
+    // assigned before is written, the field that did not fit keeps its value.
+    answer = [&](const Error&) {
+        ws.DBCLOSEALL();
+        return Reply{Answer::Default};
+    };
+    ws.FIELDPUT("NUME", std::string("POPESCU"));
+    ws.FIELDPUT("AN", 12345.0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(stored(), " POPESCU  12.501999T20240131");
 }
 
 TEST_F(Fields, AWrongTypeRaisesDataTypeErrorAndLeavesTheField)

@@ -277,6 +277,25 @@ TEST_F(Open, ReadsTablesThatOtherProgramsWrite)
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(Open, DescriptorsThatFillTheHeaderNeedNoTerminator)
+{
+    // Header length 32 + 32 x 2: the records follow the last descriptor directly.
+    std::string bytes = makeDbf(kCols, kRows);
+    bytes.erase(32 + 64, 1);
+    bytes[8] = static_cast<char>(32 + 64);
+    writeFile("full.dbf", bytes);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "full"));
+    ASSERT_EQ(ws.fields().size(), 2u);
+    EXPECT_EQ(ws.LASTREC(), 2);
+    EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("ANA       ")));
+    ws.DBSKIP();
+    EXPECT_EQ(ws.FIELDGET("ORE"), Value(2.0));
+    ws.FIELDPUT("ORE", 3.0);
+    ws.DBCLOSEAREA();
+    EXPECT_EQ(recordBytes(readFile("full.dbf"), 2), " ION         3.00");
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(Open, ALastRecordCutShortIsNotCountedAndCutAtTheNextHeaderWrite)
 {
     // As an append torn by a crash leaves it: two whole records and part of a third.
