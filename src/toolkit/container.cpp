@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -20,6 +19,7 @@
 #include "toolkit/number_mask.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
+#include "toolkit/text_input_filter.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -180,18 +180,11 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QLineEdit>(placeOf(window_, tabName_, page_, op), name, Kind::TextBox, rect, op, entry);
     w->setFont(qtFont(def.font));
-    w->setMaxLength(def.maxLength > 0 ? def.maxLength : 32767);
+    // The length counts stored characters, which the validator keeps.
+    w->setMaxLength(32767);
+    w->setValidator(new detail::TextValidator({.upperCase = def.upperCase, .maxLength = def.maxLength}, w));
     noTabStop(w, def.tabStop);
     takeBoxEvents(*entry, def);
-    if (def.upperCase) {
-        QObject::connect(w, &QLineEdit::textEdited, w, [w](const QString& text) {
-            const QString upper = text.toUpper();
-            if (upper == text) return;
-            const int cursor = w->cursorPosition();
-            w->setText(upper.left(w->maxLength()));
-            w->setCursorPosition(std::min(cursor, static_cast<int>(w->text().size())));
-        });
-    }
     runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
     Control control(entry);
     if (!def.value.empty()) control.SetValue(def.value);
@@ -207,7 +200,7 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     entry->decimals = mask.decimals;
     w->setFont(qtFont(def.font));
     w->setAlignment(Qt::AlignRight);
-    w->setValidator(new QRegularExpressionValidator(QRegularExpression(mask.pattern()), w));
+    w->setValidator(new detail::NumberValidator(mask.whole, mask.decimals, w));
     noTabStop(w, def.tabStop);
     takeBoxEvents(*entry, def);
     runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
@@ -220,7 +213,8 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
 {
     const char* op = "DEFINE EDITBOX";
     std::shared_ptr<ControlEntry> entry;
-    auto* w = make<QPlainTextEdit>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
+    auto* w = make<detail::EditBoxWidget>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
+    w->setRules({.multiLine = true, .maxLength = def.maxLength});
     w->setFont(qtFont(def.font));
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -228,17 +222,8 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     w->setTabChangesFocus(true);
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
-    const int limit = def.maxLength;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, limit, raw] {
-        if (limit > 0 && w->toPlainText().size() > limit) {
-            QTextCursor cursor = w->textCursor();
-            const int position = std::min(cursor.position(), limit);
-            w->setPlainText(w->toPlainText().left(limit));
-            cursor.setPosition(position);
-            w->setTextCursor(cursor);
-            return;
-        }
+    QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, raw] {
         if (w->hasFocus()) detail::runEvent(*raw, raw->onChange);
     });
     Control control(entry);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include "toolkit/qtext.h"
+#include "toolkit/text_input_filter.h"
 
 namespace toolkit {
 namespace {
@@ -59,10 +61,16 @@ public:
 
     std::string inputBox(const std::string& prompt, const std::string& title) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), toQt(title), toQt(prompt),
-                                                   QLineEdit::Normal, QString(), &ok);
-        return ok ? fromQt(text) : std::string();
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(toQt(title));
+        dialog.setLabelText(toQt(prompt));
+        dialog.setInputMode(QInputDialog::TextInput);
+        // What is typed there meets the rules of every box.
+        if (auto* line = dialog.findChild<QLineEdit*>()) {
+            line->setMaxLength(32767);
+            line->setValidator(new detail::TextValidator({}, line));
+        }
+        return dialog.exec() == QDialog::Accepted ? fromQt(dialog.textValue()) : std::string();
     }
 
     std::filesystem::path openFile(const std::vector<FileFilter>& filters, const std::string& title,

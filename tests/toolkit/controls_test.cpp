@@ -144,7 +144,7 @@ TEST_F(Controls, EditBoxKeepsLinesWithinItsLength)
     QTest::keyClicks(widget(remarks), "abc");
     QTest::keyClick(widget(remarks), Qt::Key_Return);
     QTest::keyClicks(widget(remarks), "defghijk");
-    EXPECT_EQ(remarks.Value().text(), "abc\r\ndefghi");  // the line break counts as one
+    EXPECT_EQ(remarks.Value().text(), "abc\r\ndefgh");  // the line break is stored as two
     auto* edit = static_cast<QPlainTextEdit*>(widget(remarks));
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
