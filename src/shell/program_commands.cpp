@@ -1,5 +1,7 @@
 #include "shell/program_commands.h"
 
+#include "exchange/frmfisier.h"
+#include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "staff/frmcad.h"
 #include "runtime/program_state.h"
@@ -13,6 +15,10 @@ MainCommands programCommands()
     MainCommands commands;
     commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
     commands.CADRE = [] { staff::CADRE(store::workspace(), runtime::programState()); };
+    commands.IMPCAD = [] { exchange::IMPCAD(store::workspace()); };
+    commands.IMPDIS = [] { exchange::IMPDIS(store::workspace()); };
+    commands.EXPORT = [] { exchange::EXPORT(store::workspace()); };
+    commands.FISIER = [] { exchange::FISIER(store::workspace()); };
     return commands;
 }
 

@@ -19,6 +19,7 @@
 #include "toolkit/number_mask.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
+#include "toolkit/records.h"
 #include "toolkit/text_input_filter.h"
 #include "toolkit/window.h"
 
@@ -65,6 +66,8 @@ W* make(const Place& place, const std::string& name, Kind kind, Rect rect, const
     entry = detail::newControl(*place.window, name, kind, operation);
     auto* widget = new W(place.parent);
     widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    entry->declaredRect = rect;
+    entry->onTab = place.tab != nullptr;
     detail::attachWidget(*entry, widget);
     if (place.tab) {
         auto& pages = place.tab->pages;
@@ -127,7 +130,9 @@ Control Container::label(const std::string& name, Rect rect, LabelDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QLabel>(placeOf(window_, tabName_, page_, op), name, Kind::Label, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setAutoFillBackground(!def.transparent);
     w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     w->setWordWrap(true);
@@ -141,7 +146,9 @@ Control Container::button(const std::string& name, Rect rect, ButtonDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QPushButton>(placeOf(window_, tabName_, page_, op), name, Kind::Button, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     clickable(w, *entry, def.tooltip, def.onClick);
     return Control(entry);
 }
@@ -166,7 +173,9 @@ Control Container::frame(const std::string& name, Rect rect, FrameDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QGroupBox>(placeOf(window_, tabName_, page_, op), name, Kind::Frame, rect, op, entry);
     w->setTitle(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     // Drawn around controls declared beside it: behind them and not catching clicks.
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
@@ -180,6 +189,7 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QLineEdit>(placeOf(window_, tabName_, page_, op), name, Kind::TextBox, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     // The length counts stored characters, which the validator keeps.
     w->setMaxLength(32767);
     w->setValidator(new detail::TextValidator({.upperCase = def.upperCase, .maxLength = def.maxLength}, w));
@@ -199,6 +209,7 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     const detail::NumberMask mask = detail::NumberMask::parse(def.mask);
     entry->decimals = mask.decimals;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setAlignment(Qt::AlignRight);
     w->setValidator(new detail::NumberValidator(mask.whole, mask.decimals, w));
     noTabStop(w, def.tabStop);
@@ -216,6 +227,7 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     auto* w = make<detail::EditBoxWidget>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
     w->setRules({.multiLine = true, .maxLength = def.maxLength});
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -237,7 +249,9 @@ Control Container::checkBox(const std::string& name, Rect rect, CheckBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QCheckBox>(placeOf(window_, tabName_, page_, op), name, Kind::CheckBox, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setChecked(def.value);
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
@@ -252,6 +266,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     const Place place = placeOf(window_, tabName_, page_, op);
     auto* w = make<QComboBox>(place, name, Kind::Combo, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setEditable(false);
     // The declared height is the height with the list open.
     const int closedHeight = std::min(rect.height, w->sizeHint().height());
@@ -261,7 +276,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     noTabStop(w, def.tabStop);
     entry->onLostFocus = def.onLostFocus;
     entry->onGotFocus = def.onGotFocus;
-    entry->combo = std::make_unique<detail::ComboBinding>(w, def.workArea, def.itemField, def.valueField, def.value);
+    entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window), w, def.workArea, def.itemField, def.valueField, def.value);
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QComboBox::currentIndexChanged, w, [raw](int index) { raw->combo->chosenByUser(index); });
     return Control(entry);
@@ -274,6 +289,9 @@ Control Container::browse(const std::string& name, Rect rect, BrowseDef def)
     auto entry = detail::newControl(*place.window, name, Kind::Browse, op);
     auto* view = new detail::BrowseView(place.parent, def, entry.get());
     view->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    entry->declaredRect = rect;
+    entry->declaredFont = def.font;
+    entry->onTab = place.tab != nullptr;
     detail::attachWidget(*entry, view);
     entry->browse = view;
     entry->onChange = def.onChange;
@@ -299,6 +317,7 @@ Tab Container::tab(const std::string& name, Rect rect, TabDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QTabWidget>(placeOf(window_, tabName_, page_, op), name, Kind::Tab, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     for (const std::string& caption : def.pages) w->addTab(new QWidget(w), toQt(caption));
     entry->pages.resize(def.pages.size());
     entry->onChange = def.onChange;
