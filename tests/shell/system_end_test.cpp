@@ -91,7 +91,7 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
     program.start(SYSTEM_END_PROGRAM, QStringList{mode});
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray out;
-    while (!out.contains("ready") && program.state() == QProcess::Running) {
+    for (int waited = 0; waited < 300 && !out.contains("ready") && program.state() == QProcess::Running; ++waited) {
         program.waitForReadyRead(200);
         out += program.readAllStandardOutput();
     }
