@@ -14,8 +14,8 @@
 #include <QtGlobal>
 
 #include "staff/frmcad.h"
-#include "store/failure.h"
-#include "store/program_state.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
@@ -29,12 +29,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     toolkit::Application application(argc, argv);
     std::filesystem::current_path(argv[1]);
-    store::installFailureHandler([](const store::Error& e) -> store::Reply {
+    runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
         std::fprintf(stderr, "failure %d %s %s\n", e.genCode, e.operation.c_str(), e.fileName.c_str());
         std::exit(3);
     });
     store::Workspace ws;
-    store::ProgramState state;
+    runtime::ProgramState state;
     toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     ws.SET(store::setting::DELETED, true);
