@@ -84,12 +84,12 @@ void Frmcad::OPENTABLES()
     // Abandon holds nothing typed; it goes as Abandon would have taken it.
     ws_.DBEVAL(
         [this] {
-            store::OperationFrame block("(b)OPENTABLES");
+            runtime::OperationFrame block("(b)OPENTABLES");
             ws_.DBDELETE();
             state_.ASTERS = true;
         },
         [this] {
-            store::OperationFrame block("(b)OPENTABLES");
+            runtime::OperationFrame block("(b)OPENTABLES");
             return ws_.recordBlank();
         });
     ws_.DBCREATEINDEX("idnume", "NUME");

@@ -77,6 +77,10 @@ class IndependentReader : public testing::TestWithParam<bool> {};
 
 TEST_P(IndependentReader, FindsTheRecordsOfTheSources)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent reader is Debian's python3-dbfread, run on Linux; the bytes it reads are "
+                    "the same on Windows";
+#endif
     const bool demo = GetParam();
     TempFolder folder;
     WorkdirOptions options;
