@@ -99,6 +99,9 @@ void Frmcad::OPENTABLES()
 void Frmcad::CLOSETABLES()
 {
     runtime::OperationFrame frame("CLOSETABLES");
+    // Released in edit mode, as when the program is ended by the system: what
+    // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
+    if (control("BtSave").Enabled()) CANCEL();
     if (state_.ASTERS.value_or(false)) {
         ws_.DBSELECTAREA("discipline");
         ws_.DBPACK();
