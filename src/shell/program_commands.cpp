@@ -1,18 +1,32 @@
 #include "shell/program_commands.h"
 
+#include <memory>
+
 #include "network/frminit.h"
+#include "report/extreport.h"
+#include "shell/list_commands.h"
+#include "shell/report_gate.h"
 #include "staff/frmcad.h"
 #include "store/program_state.h"
 #include "store/workspace.h"
 
 namespace shell {
 
-// Each window's command is added here as its window comes in.
-MainCommands programCommands()
+// Each window's command is added here as its window comes in. Every command
+// that opens tables goes through the gate, which keeps them apart from a list
+// report under way.
+MainCommands programCommands(runtime::PrintSurface& surface)
 {
+    auto gate = std::make_shared<ReportGate>(surface);
+    const PrintReport EXTREPORT = [&surface](const std::string& name) {
+        report::ReportServices services{store::workspace(), store::programState(), surface};
+        report::EXTREPORT(name, services);
+    };
     MainCommands commands;
-    commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
-    commands.CADRE = [] { staff::CADRE(store::workspace(), store::programState()); };
+    commands.INITIALIZARE = gate->command([] { network::INITIALIZARE(store::workspace()); });
+    commands.CADRE = gate->command([] { staff::CADRE(store::workspace(), store::programState()); });
+    commands.RAPCD = gate->report([EXTREPORT] { RAPCD(store::workspace(), EXTREPORT); });
+    commands.RAPORT = gate->report([EXTREPORT] { RAPORT(store::workspace(), EXTREPORT); });
     return commands;
 }
 

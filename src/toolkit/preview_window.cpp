@@ -75,10 +75,13 @@ PreviewWindow::PreviewWindow(PreviewJob job, QWidget* parent)
     scroll_->setWidgetResizable(false);
     layout->addWidget(scroll_, 1);
 
-    // Three quarters of the screen, centred.
+    // The fit modes follow the room the pages have.
+    scroll_->viewport()->installEventFilter(this);
+
+    // Most of the screen, centred.
     QRect area(0, 0, 1024, 768);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
-    resize(std::max(640, area.width() * 3 / 4), std::max(480, area.height() * 9 / 10));
+    resize(std::max(640, area.width() * 9 / 10), std::max(480, area.height() * 9 / 10));
     move(area.center() - rect().center());
 
     loadPage();
@@ -322,10 +325,10 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event)
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (fit_ != Fit::None) render();
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && fit_ != Fit::None) render();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace toolkit
