@@ -336,7 +336,9 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
         if (printed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(printed.empty()) << "no PDF from the CUPS-PDF queue in " << out;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the queue finishes writing it
+    // The queue writes the file while it converts: it is read once it is whole.
+    for (int attempt = 0; attempt < 600 && pdfInfo(printed).pages == 0; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const fs::path kept = folder_ / "spooled.pdf";
     fs::copy_file(printed, kept);
     fs::remove(printed, ignored);
