@@ -84,7 +84,7 @@ CadreData makeCadre(const std::vector<Column>& columns, long records)
     auto number = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     for (long r = 0; r < records; ++r) {
         for (const Column& c : columns) {
-            store::Value v;
+            runtime::Value v;
             std::string text;
             if (c.name == "NUME") {
                 text = std::string(pick(kSurnames, rng)) + " " + static_cast<char>('A' + number(0, 25)) +
@@ -117,11 +117,11 @@ CadreData makeCadre(const std::vector<Column>& columns, long records)
             }
             case 'L':
                 v = number(0, 1) == 1;
-                text = store::boolOf(v) ? "T" : "F";
+                text = runtime::boolOf(v) ? "T" : "F";
                 break;
             default:
-                v = store::Date{number(1995, 2024), number(1, 12), number(1, 28)};
-                text = store::dateToStored(store::dateOf(v));
+                v = runtime::Date{number(1995, 2024), number(1, 12), number(1, 28)};
+                text = runtime::dateToStored(runtime::dateOf(v));
             }
             if (c.name == "NUME")
                 data.names.push_back(text + std::string(static_cast<std::size_t>(c.width) - text.size(), ' '));
@@ -165,10 +165,10 @@ std::string tableFile(const CadreData& data, bool withRecords)
             out += ' ';
             for (std::size_t i = 0; i < cols.size(); ++i) {
                 const Column& c = cols[i];
-                const store::Value& v = data.value(r, i);
+                const runtime::Value& v = data.value(r, i);
                 std::string field;
                 if (c.type == 'N')
-                    field = *store::formatNumberField(store::numberOf(v), c.width, c.decimals);
+                    field = *runtime::formatNumberField(runtime::numberOf(v), c.width, c.decimals);
                 else
                     field = data.text(r, i) + std::string(static_cast<std::size_t>(c.width) - data.text(r, i).size(), ' ');
                 out += field;

@@ -2,7 +2,7 @@
 // field list is read from the table's text source, the records are made here.
 #pragma once
 
-#include "store/value.h"
+#include "runtime/value.h"
 
 #include <filesystem>
 #include <string>
@@ -24,12 +24,12 @@ struct CadreData {
     std::vector<Column> columns;
     long records = 0;
     // Every value of every record, record after record, as the store takes them.
-    std::vector<store::Value> values;
+    std::vector<runtime::Value> values;
     // The same values as text, the way a C library takes them (numbers unused).
     std::vector<std::string> texts;
     std::vector<std::string> names;  // NUME of each record, full width
 
-    const store::Value& value(long record, std::size_t column) const
+    const runtime::Value& value(long record, std::size_t column) const
     {
         return values[static_cast<std::size_t>(record) * columns.size() + column];
     }

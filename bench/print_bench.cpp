@@ -7,8 +7,8 @@
 #include "ratio_report.h"
 
 #include "report/extreport.h"
-#include "store/failure.h"
-#include "store/program_state.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/preview_window.h"
@@ -81,7 +81,7 @@ void writeTable(long records)
     for (long r = 0; r < records; ++r) {
         const std::size_t at = static_cast<std::size_t>(r) * data.columns.size();
         const std::string name =
-            "SCOALA GIMNAZIALA NR. " + std::to_string(static_cast<long>(store::numberOf(data.values[at + codsc])));
+            "SCOALA GIMNAZIALA NR. " + std::to_string(static_cast<long>(runtime::numberOf(data.values[at + codsc])));
         data.values[at + dens] = name;
         data.texts[at + dens] = name;
     }
@@ -91,7 +91,7 @@ void writeTable(long records)
 // The program's set-up for one table: opened under the alias `cadre`, in school order.
 struct Run {
     store::Workspace ws;
-    store::ProgramState state;
+    runtime::ProgramState state;
     toolkit::QtPrintSurface surface;
 
     explicit Run(long records)
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
 
     toolkit::Application application(argc, argv);
     toolkit::installPrompter(std::make_shared<toolkit::ScriptedPrompter>());
-    store::installFailureHandler([](const store::Error& e) -> store::Reply {
+    runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
         std::fprintf(stderr, "failure %d %s %s\n", e.genCode, e.description.value_or("").c_str(),
                      e.operation.c_str());
         std::abort();

@@ -3,7 +3,7 @@
 #include "cadre_data.h"
 #include "ratio_report.h"
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@
 
 namespace stdfs = std::filesystem;
 using namespace bench;
-using store::Value;
+using runtime::Value;
 using store::Workspace;
 
 namespace {
@@ -108,7 +108,7 @@ void readIntoOurs(benchmark::State& state)
 {
     Files& f = files(state.range(0));
     const int count = static_cast<int>(f.data.columns.size());
-    std::vector<store::Value> values(static_cast<std::size_t>(count));
+    std::vector<runtime::Value> values(static_cast<std::size_t>(count));
     for (auto _ : state) {
         Workspace ws;
         mustOpen(ws, f.full);
@@ -206,7 +206,7 @@ void writeShapelibField(DBFHandle h, const CadreData& data, int r, int i)
     const Column& c = data.columns[static_cast<std::size_t>(i)];
     switch (c.type) {
     case 'N':
-        DBFWriteDoubleAttribute(h, r, i, store::numberOf(data.value(r, static_cast<std::size_t>(i))));
+        DBFWriteDoubleAttribute(h, r, i, runtime::numberOf(data.value(r, static_cast<std::size_t>(i))));
         break;
     case 'L':
         DBFWriteLogicalAttribute(h, r, i, data.text(r, static_cast<std::size_t>(i))[0]);
@@ -436,7 +436,7 @@ int main(int argc, char** argv)
                  "tarvelis-bench";
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
-    store::installFailureHandler([](const store::Error& e) -> store::Reply {
+    runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
         std::fprintf(stderr, "store failure %d %s\n", e.genCode, e.description.value_or("").c_str());
         std::abort();
     });

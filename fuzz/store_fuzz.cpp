@@ -1,7 +1,7 @@
 // libFuzzer entry: the input is the bytes of a table file.
 #include "exercise_table.h"
 
-#include "store/failure.h"
+#include "store/runtime_types.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
     });
-    store::installFailureHandler([](const store::Error&) { return store::Reply{store::Answer::Default}; });
+    runtime::installFailureHandler([](const runtime::Error&) { return runtime::Reply{runtime::Answer::Default}; });
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
 
@@ -29,7 +29,7 @@ Frminit::~Frminit()
 toolkit::Action Frminit::action(void (Frminit::*operation)())
 {
     return [this, operation] {
-        store::OperationFrame frame("(b)INITIALIZARE");
+        runtime::OperationFrame frame("(b)INITIALIZARE");
         (this->*operation)();
     };
 }
@@ -68,7 +68,7 @@ void Frminit::define()
 
 void Frminit::INITIALIZARE()
 {
-    store::OperationFrame frame("INITIALIZARE");
+    runtime::OperationFrame frame("INITIALIZARE");
     define();
     window_.Activate();
 }
@@ -81,7 +81,7 @@ void INITIALIZARE(store::Workspace& ws)
 
 void Frminit::OPEN()
 {
-    store::OperationFrame frame("OPEN");
+    runtime::OperationFrame frame("OPEN");
     ws_.DBUSEAREA(true, "scoli");
     ws_.DBUSEAREA(true, "retea");
     ws_.DBUSEAREA(true, "cadre");
@@ -89,12 +89,12 @@ void Frminit::OPEN()
 
 void Frminit::ALEG()
 {
-    store::OperationFrame frame("ALEG");
+    runtime::OperationFrame frame("ALEG");
     ws_.DBSELECTAREA("scoli");
     ws_.DBGOTO(static_cast<long>(window_.control("brSCOLI").Value().number()));
-    const store::Value name = ws_.FIELDGET("DENSC");
-    const store::Value code = ws_.FIELDGET("CODSC");
-    const store::Value unit = ws_.FIELDGET("BUGET");
+    const runtime::Value name = ws_.FIELDGET("DENSC");
+    const runtime::Value code = ws_.FIELDGET("CODSC");
+    const runtime::Value unit = ws_.FIELDGET("BUGET");
 
     ws_.DBSELECTAREA("retea");
     ws_.DBAPPEND();
@@ -111,15 +111,15 @@ void Frminit::ALEG()
 
 void Frminit::STERGALES()
 {
-    store::OperationFrame frame("STERGALES");
+    runtime::OperationFrame frame("STERGALES");
     toolkit::Control chosen = window_.control("brales");
     ws_.DBSELECTAREA("retea");
     ws_.DBGOTO(static_cast<long>(chosen.Value().number()));
-    const store::Value code = ws_.FIELDGET("CODSC");
+    const runtime::Value code = ws_.FIELDGET("CODSC");
 
     ws_.DBSELECTAREA("cadre");
     ws_.DBLOCATE([this, &code] {
-        store::OperationFrame block("(b)STERGALES");
+        runtime::OperationFrame block("(b)STERGALES");
         return ws_.FIELDGET("CODSC") == code;
     });
     if (ws_.FOUND()) {
@@ -138,7 +138,7 @@ void Frminit::STERGALES()
 
 void Frminit::CLOSE()
 {
-    store::OperationFrame frame("CLOSE");
+    runtime::OperationFrame frame("CLOSE");
     ws_.DBSELECTAREA("retea");
     ws_.DBPACK();
     ws_.DBCLOSEALL();

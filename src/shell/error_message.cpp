@@ -11,7 +11,7 @@ bool isEmpty(const std::string& text)
 
 }  // namespace
 
-std::string ERRORMESSAGE(const store::Error& error)
+std::string ERRORMESSAGE(const runtime::Error& error)
 {
     std::string message = error.severity > 1 ? "Error" : "Warning";
     message += ' ';
@@ -26,14 +26,14 @@ std::string ERRORMESSAGE(const store::Error& error)
     return message;
 }
 
-std::string dosErrorSuffix(const store::Error& error)
+std::string dosErrorSuffix(const runtime::Error& error)
 {
     if (error.osCode == 0)
         return {};
     return " (DOS Error " + std::to_string(error.osCode) + ")";
 }
 
-std::string calledFromLine(const store::Frame& frame)
+std::string calledFromLine(const runtime::Frame& frame)
 {
     return "Called from " + frame.name + "(" + std::to_string(frame.line) + ")\r\n";
 }

@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 
 namespace shell {
 
 // "Error DBFNTX/1001  Open error: calif.dbf": severity word, subsystem,
 // subcode, description, then the file name or else the operation.
-std::string ERRORMESSAGE(const store::Error& error);
+std::string ERRORMESSAGE(const runtime::Error& error);
 
 // What the fatal path adds to the message: " (DOS Error n)", or nothing when OSCODE is 0.
-std::string dosErrorSuffix(const store::Error& error);
+std::string dosErrorSuffix(const runtime::Error& error);
 
 // "Called from NAME(LINE)" followed by CR LF.
-std::string calledFromLine(const store::Frame& frame);
+std::string calledFromLine(const runtime::Frame& frame);
 
 }  // namespace shell

@@ -7,7 +7,7 @@
 
 #include "shell/error_log.h"
 #include "shell/error_message.h"
-#include "store/clock.h"
+#include "runtime/clock.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -38,7 +38,7 @@ std::string twoDigits(int value)
 // "Date:<date>  Time: hh:mm:ss", the date in the format in force.
 std::string dateTimeText()
 {
-    const store::Moment now = store::Clock::now();
+    const runtime::Moment now = runtime::Clock::now();
     return "Date:" + store::workspace().DTOC(now.date) + "  Time: " +
            twoDigits(now.time.hour) + ":" + twoDigits(now.time.minute) + ":" +
            twoDigits(now.time.second);
@@ -48,7 +48,7 @@ std::string dateTimeText()
 std::string writeCallChain(LogHandle log)
 {
     std::string lines;
-    for (const store::Frame& frame : store::callChain()) {
+    for (const runtime::Frame& frame : runtime::callChain()) {
         const std::string line = calledFromLine(frame);
         lines += line;
         HTML_LINETEXT(log, line);
@@ -57,7 +57,7 @@ std::string writeCallChain(LogHandle log)
 }
 
 // The entry of a failure; returns the text to show.
-std::string logFailure(const store::Error& error)
+std::string logFailure(const runtime::Error& error)
 {
     const LogHandle log = HTML_ERRORLOG();
     const std::string message = ERRORMESSAGE(error) + dosErrorSuffix(error);
@@ -85,24 +85,24 @@ void closeAllTables()
 void ERRORSYS(ErrorSysSetup setup)
 {
     installed() = std::move(setup);
-    store::installFailureHandler(&DEFERROR);
+    runtime::installFailureHandler(&DEFERROR);
     if (installed().prepareWindowing)
         installed().prepareWindowing();
 }
 
-store::Reply DEFERROR(const store::Error& error)
+runtime::Reply DEFERROR(const runtime::Error& error)
 {
-    if (error.genCode == store::gen::ZERODIV)
-        return {store::Answer::Substitute, 0};
-    const bool heldByAnotherProgram = error.genCode == store::gen::OPEN && error.osCode == 32;
-    if ((heldByAnotherProgram || error.genCode == store::gen::APPENDLOCK) && error.canDefault) {
+    if (error.genCode == runtime::gen::ZERODIV)
+        return {runtime::Answer::Substitute, 0};
+    const bool heldByAnotherProgram = error.genCode == runtime::gen::OPEN && error.osCode == 32;
+    if ((heldByAnotherProgram || error.genCode == runtime::gen::APPENDLOCK) && error.canDefault) {
         store::workspace().NETERR(true);
-        return {store::Answer::Default, 0};
+        return {runtime::Answer::Default, 0};
     }
     if (closingTables()) {
         // Already on the fatal path: keep the entry, let the closing go on.
         logFailure(error);
-        return {store::Answer::Default, 0};
+        return {runtime::Answer::Default, 0};
     }
     SHOWERROR(logFailure(error));
 }

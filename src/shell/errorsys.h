@@ -8,7 +8,7 @@
 #include <string>
 
 #include "shell/error_box.h"
-#include "store/failure.h"
+#include "runtime/failure.h"
 
 namespace shell {
 
@@ -33,7 +33,7 @@ void ERRORSYS(ErrorSysSetup setup = {});
 // The decision: a zero divisor gives 0; an open refused by another program
 // (OSCODE 32) or a failed append lock gives up quietly when the raiser allows
 // it, with the network-error flag set; everything else is fatal and does not return.
-store::Reply DEFERROR(const store::Error& error);
+runtime::Reply DEFERROR(const runtime::Error& error);
 
 // Closes every table, shows the text in the box and ends the process.
 [[noreturn]] void SHOWERROR(const std::string& text);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -16,18 +16,18 @@ double hoursAboveNorm(double totalHours, double normHours)
 
 void RAPORT(store::Workspace& ws, const PrintReport& EXTREPORT)
 {
-    store::OperationFrame frame("RAPORT");
+    runtime::OperationFrame frame("RAPORT");
     if (!ws.DBUSEAREA(false, "cadre")) return;
     const int total = ws.FIELDPOS("TOTALORE");
     const int norm = ws.FIELDPOS("NROREN");
     const int above = ws.FIELDPOS("NROREPN");
     while (!ws.EOF_()) {
-        const store::Value hours = ws.FIELDGET(total);
-        const store::Value normHours = ws.FIELDGET(norm);
-        const double value = hoursAboveNorm(store::isNumber(hours) ? store::numberOf(hours) : 0,
-                                            store::isNumber(normHours) ? store::numberOf(normHours) : 0);
-        const store::Value stored = ws.FIELDGET(above);
-        if (!store::isNumber(stored) || store::numberOf(stored) != value) ws.FIELDPUT(above, value);
+        const runtime::Value hours = ws.FIELDGET(total);
+        const runtime::Value normHours = ws.FIELDGET(norm);
+        const double value = hoursAboveNorm(runtime::isNumber(hours) ? runtime::numberOf(hours) : 0,
+                                            runtime::isNumber(normHours) ? runtime::numberOf(normHours) : 0);
+        const runtime::Value stored = ws.FIELDGET(above);
+        if (!runtime::isNumber(stored) || runtime::numberOf(stored) != value) ws.FIELDPUT(above, value);
         ws.DBSKIP(1);
     }
     ws.DBCREATEINDEX("idbug", "Codsc");
@@ -41,7 +41,7 @@ void RAPORT(store::Workspace& ws, const PrintReport& EXTREPORT)
 
 void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT)
 {
-    store::OperationFrame frame("RAPCD");
+    runtime::OperationFrame frame("RAPCD");
     if (!ws.DBUSEAREA(false, "discipline")) return;
     ws.DBCREATEINDEX("idNUME", "NUME");
     ws.DBCREATEINDEX("IDCODSC", "CODSC");

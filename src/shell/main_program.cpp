@@ -2,13 +2,13 @@
 
 #include "shell/maker_contact.h"
 #include "shell/run_settings.h"
-#include "store/failure.h"
+#include "runtime/failure.h"
 
 namespace shell {
 
 void MAIN(MainCommands commands, std::string icon)
 {
-    store::OperationFrame frame("MAIN");
+    runtime::OperationFrame frame("MAIN");
     applyRunSettings();
     Principal principal(std::move(commands), makerContact(), std::move(icon));
     principal.window().Maximize();

@@ -6,8 +6,8 @@
 #include "shell/about.h"
 #include "shell/run_settings.h"
 #include "shell/system_programs.h"
-#include "store/clock.h"
-#include "store/failure.h"
+#include "runtime/clock.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 #include "toolkit/dialogs.h"
 
@@ -46,7 +46,7 @@ Principal::Principal(MainCommands commands, MakerContact maker, std::string icon
 toolkit::Action Principal::action(toolkit::Action operation) const
 {
     return [operation = std::move(operation)] {
-        store::OperationFrame frame("(b)MAIN");
+        runtime::OperationFrame frame("(b)MAIN");
         operation();
     };
 }
@@ -114,14 +114,14 @@ void Principal::defineToolbar()
 void Principal::defineStatusBar()
 {
     store::Workspace& ws = store::workspace();
-    const std::string today = ws.DTOC(store::Clock::today());
+    const std::string today = ws.DTOC(runtime::Clock::today());
     window_.statusBar({.parts = {{kStatusInspectorate, 0},
                                  {today, statusDateWidth(ws.dateFormat())}}});
 }
 
 void Principal::INFO()
 {
-    store::OperationFrame frame("INFO");
+    runtime::OperationFrame frame("INFO");
     std::error_code ec;
     if (std::filesystem::exists(kManualFile, ec))
         toolkit::ShellOpen(kManualFile);
@@ -131,7 +131,7 @@ void Principal::INFO()
 
 void Principal::CAL()
 {
-    store::OperationFrame frame("CAL");
+    runtime::OperationFrame frame("CAL");
     const std::string program = calculatorProgram();
     if (!program.empty())
         toolkit::ShellOpen(program);
@@ -139,7 +139,7 @@ void Principal::CAL()
 
 void Principal::EXPL()
 {
-    store::OperationFrame frame("EXPL");
+    runtime::OperationFrame frame("EXPL");
     const std::string target = fileManagerTarget();
     if (!target.empty())
         toolkit::ShellOpen(target);
@@ -147,13 +147,13 @@ void Principal::EXPL()
 
 void Principal::VERSIUNEA()
 {
-    store::OperationFrame frame("VERSIUNEA");
+    runtime::OperationFrame frame("VERSIUNEA");
     toolkit::MsgInfo(aboutText(maker_), kAboutTitle);
 }
 
 void Principal::PARASIRE()
 {
-    store::OperationFrame frame("PARASIRE");
+    runtime::OperationFrame frame("PARASIRE");
     window_.Release();
 }
 

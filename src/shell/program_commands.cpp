@@ -7,7 +7,7 @@
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
-#include "store/program_state.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -19,12 +19,12 @@ MainCommands programCommands(runtime::PrintSurface& surface)
 {
     auto gate = std::make_shared<ReportGate>(surface);
     const PrintReport EXTREPORT = [&surface](const std::string& name) {
-        report::ReportServices services{store::workspace(), store::programState(), surface};
+        report::ReportServices services{store::workspace(), runtime::programState(), surface};
         report::EXTREPORT(name, services);
     };
     MainCommands commands;
     commands.INITIALIZARE = gate->command([] { network::INITIALIZARE(store::workspace()); });
-    commands.CADRE = gate->command([] { staff::CADRE(store::workspace(), store::programState()); });
+    commands.CADRE = gate->command([] { staff::CADRE(store::workspace(), runtime::programState()); });
     commands.RAPCD = gate->report([EXTREPORT] { RAPCD(store::workspace(), EXTREPORT); });
     commands.RAPORT = gate->report([EXTREPORT] { RAPORT(store::workspace(), EXTREPORT); });
     return commands;

@@ -10,15 +10,15 @@ std::string trimBlanks(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
-toolkit::Datum datumOf(const store::Value& value)
+toolkit::Datum datumOf(const runtime::Value& value)
 {
-    if (store::isText(value)) return toolkit::Datum(store::textOf(value));
-    if (store::isNumber(value)) return toolkit::Datum(store::numberOf(value));
-    if (store::isBool(value)) return toolkit::Datum(store::boolOf(value));
+    if (runtime::isText(value)) return toolkit::Datum(runtime::textOf(value));
+    if (runtime::isNumber(value)) return toolkit::Datum(runtime::numberOf(value));
+    if (runtime::isBool(value)) return toolkit::Datum(runtime::boolOf(value));
     return toolkit::Datum(std::string());
 }
 
-store::Value choiceText(const toolkit::Datum& value)
+runtime::Value choiceText(const toolkit::Datum& value)
 {
     return value.isText() ? value.text() : std::string();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/value.h"
+#include "runtime/value.h"
 #include "toolkit/datum.h"
 
 namespace staff {
@@ -13,10 +13,10 @@ namespace staff {
 std::string trimBlanks(std::string_view text);
 
 // A field value as a control takes it: text, number or true/false.
-toolkit::Datum datumOf(const store::Value& value);
+toolkit::Datum datumOf(const runtime::Value& value);
 
 // The value of a drop-down list over a text field as the field takes it: a
 // list without a choice (its table is empty) gives blank text.
-store::Value choiceText(const toolkit::Datum& value);
+runtime::Value choiceText(const toolkit::Datum& value);
 
 }  // namespace staff

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "staff/lookup_list.h"
-#include "store/program_state.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
 
@@ -15,7 +15,7 @@ namespace staff {
 class Frmcad {
 public:
     // `subjects` opens the subjects window of the selected teacher; empty, DISCIPLINE does nothing.
-    Frmcad(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects = {});
+    Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {});
     ~Frmcad();  // releases the window if it is still open
     Frmcad(const Frmcad&) = delete;
     Frmcad& operator=(const Frmcad&) = delete;
@@ -70,7 +70,7 @@ private:
     void selectTeacher(long recno);
 
     store::Workspace& ws_;
-    store::ProgramState& state_;
+    runtime::ProgramState& state_;
     toolkit::Action subjects_;
     toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
 
@@ -82,6 +82,6 @@ private:
 };
 
 // The command of the main window's "Actualizare".
-void CADRE(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects = {});
+void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {});
 
 }  // namespace staff

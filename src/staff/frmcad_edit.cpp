@@ -3,8 +3,8 @@
 #include "staff/frmcad.h"
 
 #include "staff/form_values.h"
-#include "store/clock.h"
-#include "store/failure.h"
+#include "runtime/clock.h"
+#include "runtime/failure.h"
 #include "toolkit/dialogs.h"
 
 namespace staff {
@@ -47,22 +47,22 @@ const char* const kTitle = "Atentie";
 
 void Frmcad::BROWSECHANGE()
 {
-    store::OperationFrame frame("BROWSECHANGE");
+    runtime::OperationFrame frame("BROWSECHANGE");
     ws_.DBSELECTAREA("cadre");
     state_.VRECNO = static_cast<long>(control("brnume").Value().number());
     ws_.DBGOTO(*state_.VRECNO);
-    state_.VCNP = trimBlanks(store::textOf(ws_.FIELDGET("CNP")));
-    state_.VNUME = trimBlanks(store::textOf(ws_.FIELDGET("NUME")));
-    state_.VCODSC = store::numberOf(ws_.FIELDGET("CODSC"));
+    state_.VCNP = trimBlanks(runtime::textOf(ws_.FIELDGET("CNP")));
+    state_.VNUME = trimBlanks(runtime::textOf(ws_.FIELDGET("NUME")));
+    state_.VCODSC = runtime::numberOf(ws_.FIELDGET("CODSC"));
 
     for (const LookupField& mapped : kLookupFields) {
         const std::size_t place = (this->*mapped.list).find(ws_.FIELDGET(mapped.field));
         if (place != 0) control(mapped.combo).SetValue(static_cast<long>(place));
     }
     for (const ShownField& shown : kShownFields) {
-        store::Value value = ws_.FIELDGET(shown.field);
+        runtime::Value value = ws_.FIELDGET(shown.field);
         // The remarks box would otherwise start full of the field's padding.
-        if (std::string_view(shown.control) == "edObs") value = trimBlanks(store::textOf(value));
+        if (std::string_view(shown.control) == "edObs") value = trimBlanks(runtime::textOf(value));
         control(shown.control).SetValue(datumOf(value));
     }
     control("brnume").Refresh();
@@ -70,7 +70,7 @@ void Frmcad::BROWSECHANGE()
 
 void Frmcad::NEW()
 {
-    store::OperationFrame frame("NEW");
+    runtime::OperationFrame frame("NEW");
     control("Pfrcad").SetValue(1);
     ws_.DBSELECTAREA("cadre");
     ws_.DBAPPEND();
@@ -95,7 +95,7 @@ void Frmcad::NEW()
 
 void Frmcad::EDIT()
 {
-    store::OperationFrame frame("EDIT");
+    runtime::OperationFrame frame("EDIT");
     // With no teacher selected there is no record the form could be saved into.
     if (control("brnume").Value().number() == 0) return;
     OLDCNP = control("Txtcnp").Value().text();
@@ -108,12 +108,12 @@ void Frmcad::EDIT()
 
 void Frmcad::SAVE()
 {
-    store::OperationFrame frame("SAVE");
+    runtime::OperationFrame frame("SAVE");
     const double school = control("CboRetea").Value().number();
     const std::string name = control("Txtnume").Value().text();
     const std::string code = control("Txtcnp").Value().text();
     const std::string document = control("TxtNrinc").Value().text();
-    const store::Value post = choiceText(control("CboPost").Value());
+    const runtime::Value post = choiceText(control("CboPost").Value());
 
     const char* refusal = nullptr;
     if (school < 1)
@@ -126,7 +126,7 @@ void Frmcad::SAVE()
         refusal = "Codul numeric trebuie sa aiba 13 caractere.";
     else if (trimBlanks(document).empty())
         refusal = "Lipseste: Actul de incadrare.";
-    else if (trimBlanks(store::textOf(post)).empty())
+    else if (trimBlanks(runtime::textOf(post)).empty())
         refusal = "Lipseste: Denumire postului.";
     if (refusal) {
         toolkit::MsgStop(refusal, kTitle);
@@ -136,27 +136,27 @@ void Frmcad::SAVE()
     // The teacher's subjects follow a new code, school or name.
     if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {
         ws_.DBSELECTAREA("discipline");
-        const store::Value oldCode = OLDCNP;
-        const store::Value oldSchool = OLDCODSC;
+        const runtime::Value oldCode = OLDCNP;
+        const runtime::Value oldSchool = OLDCODSC;
         ws_.DBEVAL(
             [&] {
-                store::OperationFrame block("(b)SAVE");
+                runtime::OperationFrame block("(b)SAVE");
                 ws_.FIELDPUT("CNP", code);
                 ws_.FIELDPUT("CODSC", school);
                 ws_.FIELDPUT("NUME", name);
             },
             [&] {
-                store::OperationFrame block("(b)SAVE");
+                runtime::OperationFrame block("(b)SAVE");
                 return ws_.FIELDGET("CNP") == oldCode && ws_.FIELDGET("CODSC") == oldSchool;
             });
     }
     ED = false;
 
     ws_.DBSELECTAREA("cadre");
-    auto text = [this](const char* name) { return store::Value(control(name).Value().text()); };
-    auto number = [this](const char* name) { return store::Value(control(name).Value().number()); };
+    auto text = [this](const char* name) { return runtime::Value(control(name).Value().text()); };
+    auto number = [this](const char* name) { return runtime::Value(control(name).Value().number()); };
     auto choice = [this](const char* name) { return choiceText(control(name).Value()); };
-    auto checked = [this](const char* name) { return store::Value(control(name).Value().logical()); };
+    auto checked = [this](const char* name) { return runtime::Value(control(name).Value().logical()); };
     ws_.FIELDPUT("DENS", control("CboRetea").DisplayValue());
     ws_.FIELDPUT("CODSC", school);
     ws_.FIELDPUT("POSTUL", post);
@@ -189,7 +189,7 @@ void Frmcad::SAVE()
     ws_.FIELDPUT("ALTERNATIV", choice("CboavizA"));
     ws_.FIELDPUT("CULTE", choice("CboavizC"));
     ws_.FIELDPUT("OBS", text("edObs"));
-    ws_.FIELDPUT("INTRODUS", store::Clock::today());
+    ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
 
     DEACTIVARE();
     control("brnume").Refresh();
@@ -198,7 +198,7 @@ void Frmcad::SAVE()
 
 void Frmcad::CANCEL()
 {
-    store::OperationFrame frame("CANCEL");
+    runtime::OperationFrame frame("CANCEL");
     ED = false;
     DEACTIVARE();
     BROWSECHANGE();
@@ -218,16 +218,16 @@ void Frmcad::CANCEL()
 
 void Frmcad::DEL()
 {
-    store::OperationFrame frame("DEL");
+    runtime::OperationFrame frame("DEL");
     toolkit::Control list = control("brnume");
     // With no teacher selected there is nothing to delete.
     if (list.Value().number() == 0) return;
     ws_.DBSELECTAREA("cadre");
     ws_.DBGOTO(static_cast<long>(list.Value().number()));
-    const store::Value code = ws_.FIELDGET("CNP");
-    const store::Value school = ws_.FIELDGET("CODSC");
-    const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + trimBlanks(store::textOf(code)) +
-                                 "\r\nNume: " + trimBlanks(store::textOf(ws_.FIELDGET("NUME")));
+    const runtime::Value code = ws_.FIELDGET("CNP");
+    const runtime::Value school = ws_.FIELDGET("CODSC");
+    const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + trimBlanks(runtime::textOf(code)) +
+                                 "\r\nNume: " + trimBlanks(runtime::textOf(ws_.FIELDGET("NUME")));
     if (!toolkit::MsgYesNo(question, "")) return;
 
     ws_.DBDELETE();
@@ -235,11 +235,11 @@ void Frmcad::DEL()
     ws_.DBSELECTAREA("discipline");
     ws_.DBEVAL(
         [this] {
-            store::OperationFrame block("(b)DEL");
+            runtime::OperationFrame block("(b)DEL");
             ws_.DBDELETE();
         },
         [this, &code, &school] {
-            store::OperationFrame block("(b)DEL");
+            runtime::OperationFrame block("(b)DEL");
             return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
         });
     ws_.DBSELECTAREA("cadre");

@@ -1,7 +1,7 @@
 // Browse mode and edit mode of Frmcad: which controls answer in each.
 #include "staff/frmcad.h"
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/settings.h"
 
 namespace staff {
@@ -26,13 +26,13 @@ void Frmcad::setMode(bool editing)
 
 void Frmcad::ACTIVARE()
 {
-    store::OperationFrame frame("ACTIVARE");
+    runtime::OperationFrame frame("ACTIVARE");
     setMode(true);
 }
 
 void Frmcad::DEACTIVARE()
 {
-    store::OperationFrame frame("DEACTIVARE");
+    runtime::OperationFrame frame("DEACTIVARE");
     setMode(false);
 }
 

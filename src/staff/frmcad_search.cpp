@@ -3,7 +3,7 @@
 #include "staff/frmcad.h"
 
 #include "staff/form_values.h"
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/dialogs.h"
 
 namespace staff {
@@ -22,18 +22,18 @@ std::string upperAsciiLetters(std::string text)
 
 void Frmcad::VERIFCNP()
 {
-    store::OperationFrame frame("VERIFCNP");
+    runtime::OperationFrame frame("VERIFCNP");
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();
-    const store::Value code = control("Txtcnp").Value().text();
-    const store::Value school = control("CboRetea").Value().number();
+    const runtime::Value code = control("Txtcnp").Value().text();
+    const runtime::Value school = control("CboRetea").Value().number();
     ws_.DBLOCATE([this, &code, &school] {
-        store::OperationFrame block("(b)VERIFCNP");
+        runtime::OperationFrame block("(b)VERIFCNP");
         return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
     });
     if (ws_.FOUND() && ws_.RECNO() != current) {
         const std::string parts = "La unitatea " + control("CboRetea").DisplayValue() + "\n\r" + "Codul numeric " +
-                                  store::textOf(code) + " este trecut la " + store::textOf(ws_.FIELDGET("NUME")) +
+                                  runtime::textOf(code) + " este trecut la " + runtime::textOf(ws_.FIELDGET("NUME")) +
                                   "\n\r" +
                                   "Abandonati introducerea datelor prin stergerea cnp-ului si verificati "
                                   "corectitudinea datelor.\n\r"
@@ -46,15 +46,15 @@ void Frmcad::VERIFCNP()
 
 void Frmcad::CAUTA()
 {
-    store::OperationFrame frame("CAUTA");
+    runtime::OperationFrame frame("CAUTA");
     const std::string wanted =
         upperAsciiLetters(trimBlanks(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
     if (wanted.empty()) return;
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();
     ws_.DBLOCATE([this, &wanted] {
-        store::OperationFrame block("(b)CAUTA");
-        return trimBlanks(store::textOf(ws_.FIELDGET("NUME"))).starts_with(wanted);
+        runtime::OperationFrame block("(b)CAUTA");
+        return trimBlanks(runtime::textOf(ws_.FIELDGET("NUME"))).starts_with(wanted);
     });
     if (ws_.FOUND()) {
         control("brnume").SetValue(ws_.RECNO());

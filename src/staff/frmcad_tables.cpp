@@ -2,7 +2,7 @@
 // fields, and the commands of other windows.
 #include "staff/frmcad.h"
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/settings.h"
 
 namespace staff {
@@ -27,7 +27,7 @@ const LookupSource kLookups[] = {
 
 }  // namespace
 
-Frmcad::Frmcad(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects)
+Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
     : ws_(ws), state_(state), subjects_(std::move(subjects))
 {
 }
@@ -40,7 +40,7 @@ Frmcad::~Frmcad()
 toolkit::Action Frmcad::action(void (Frmcad::*operation)())
 {
     return [this, operation] {
-        store::OperationFrame frame("(b)CADRE");
+        runtime::OperationFrame frame("(b)CADRE");
         (this->*operation)();
     };
 }
@@ -63,12 +63,12 @@ void Frmcad::build()
 
 void Frmcad::CADRE()
 {
-    store::OperationFrame frame("CADRE");
+    runtime::OperationFrame frame("CADRE");
     build();
     window_.Activate();
 }
 
-void CADRE(store::Workspace& ws, store::ProgramState& state, toolkit::Action subjects)
+void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
 {
     Frmcad frmcad(ws, state, std::move(subjects));
     frmcad.CADRE();
@@ -76,7 +76,7 @@ void CADRE(store::Workspace& ws, store::ProgramState& state, toolkit::Action sub
 
 void Frmcad::OPENTABLES()
 {
-    store::OperationFrame frame("OPENTABLES");
+    runtime::OperationFrame frame("OPENTABLES");
     for (const LookupSource& source : kLookups) {
         ws_.DBUSEAREA(true, source.table);
         (this->*source.list).fill(ws_, source.field);
@@ -96,7 +96,7 @@ void Frmcad::OPENTABLES()
 
 void Frmcad::CLOSETABLES()
 {
-    store::OperationFrame frame("CLOSETABLES");
+    runtime::OperationFrame frame("CLOSETABLES");
     if (state_.ASTERS.value_or(false)) {
         ws_.DBSELECTAREA("discipline");
         ws_.DBPACK();
@@ -109,31 +109,31 @@ void Frmcad::CLOSETABLES()
 
 void Frmcad::IESI()
 {
-    store::OperationFrame frame("IESI");
+    runtime::OperationFrame frame("IESI");
     window_.Release();
 }
 
 void Frmcad::VALTOZIK()
 {
-    store::OperationFrame frame("VALTOZIK");
+    runtime::OperationFrame frame("VALTOZIK");
     control("Cbodeg").SetEnabled(control("Chkdi").Value().logical());
 }
 
 void Frmcad::VALTCAS()
 {
-    store::OperationFrame frame("VALTCAS");
+    runtime::OperationFrame frame("VALTCAS");
     control("TxtSot").SetEnabled(control("ChkCas").Value().logical());
 }
 
 void Frmcad::DISCIPLINE()
 {
-    store::OperationFrame frame("DISCIPLINE");
+    runtime::OperationFrame frame("DISCIPLINE");
     if (subjects_) subjects_();
 }
 
 void Frmcad::TIP()
 {
-    store::OperationFrame frame("TIP");
+    runtime::OperationFrame frame("TIP");
 }
 
 void Frmcad::selectTeacher(long recno)

@@ -14,7 +14,7 @@ void LookupList::fill(store::Workspace& ws, const std::string& field, bool stopA
     }
 }
 
-std::size_t LookupList::find(const store::Value& value) const
+std::size_t LookupList::find(const runtime::Value& value) const
 {
     for (std::size_t k = 0; k < places_.size(); ++k)
         if (places_[k] && *places_[k] == value) return k + 1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/value.h"
+#include "runtime/value.h"
 #include "store/workspace.h"
 
 namespace staff {
@@ -23,13 +23,13 @@ public:
     void fill(store::Workspace& ws, const std::string& field, bool stopAtEnd = false);
 
     // The first place holding `value` (from 1), or 0 when none does.
-    std::size_t find(const store::Value& value) const;
+    std::size_t find(const runtime::Value& value) const;
 
     std::size_t size() const { return places_.size(); }
-    const std::optional<store::Value>& at(std::size_t place) const { return places_.at(place - 1); }
+    const std::optional<runtime::Value>& at(std::size_t place) const { return places_.at(place - 1); }
 
 private:
-    std::vector<std::optional<store::Value>> places_;
+    std::vector<std::optional<runtime::Value>> places_;
 };
 
 }  // namespace staff

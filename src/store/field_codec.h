@@ -2,7 +2,7 @@
 #pragma once
 
 #include "store/field.h"
-#include "store/value.h"
+#include "store/runtime_types.h"
 
 namespace store {
 

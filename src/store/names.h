@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text.h"
+
 namespace store {
 
-std::string_view trimmed(std::string_view s);
-std::string upperCase(std::string_view s);
+using runtime::trimmed;
+using runtime::upperCase;
+
 // An alias starts with a letter or an underscore and goes on with letters, digits, underscores.
 bool validAlias(std::string_view alias);
 // A, B, ... K name the areas 1 to 11; M is kept for the caller's variables.

@@ -5,7 +5,7 @@
 // equal keys keep record-number order.
 #pragma once
 
-#include "store/value.h"
+#include "store/runtime_types.h"
 
 #include <cstdint>
 #include <string>

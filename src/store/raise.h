@@ -1,7 +1,7 @@
 // Building the store's failure records and handing them to the handler.
 #pragma once
 
-#include "store/failure.h"
+#include "store/runtime_types.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "store/table.h"
 
-#include "store/clock.h"
+#include "store/runtime_types.h"
 
 #include <algorithm>
 #include <cstring>

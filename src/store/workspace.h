@@ -6,10 +6,8 @@
 // failure result (false, a blank value, or no change).
 #pragma once
 
-#include "store/clock.h"
-#include "store/failure.h"
+#include "store/runtime_types.h"
 #include "store/field.h"
-#include "store/value.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "toolkit/browse_model.h"
 
-#include "store/value.h"
+#include "runtime/value.h"
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
 
@@ -200,13 +200,13 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
         const std::string field = columns_[static_cast<std::size_t>(index.column())].field;
         const std::string text = fromQt(value.toString());
         if (shape.type == 'N')
-            ws.FIELDPUT(field, store::Value(store::parseNumber(text)));
+            ws.FIELDPUT(field, runtime::Value(runtime::parseNumber(text)));
         else if (shape.type == 'C')
-            ws.FIELDPUT(field, store::Value(text));
+            ws.FIELDPUT(field, runtime::Value(text));
         else if (shape.type == 'D')
-            ws.FIELDPUT(field, store::Value(ws.CTOD(text)));
+            ws.FIELDPUT(field, runtime::Value(ws.CTOD(text)));
         else
-            ws.FIELDPUT(field, store::Value(text == "T" || text == "t" || text == "Y" || text == "y"));
+            ws.FIELDPUT(field, runtime::Value(text == "T" || text == "t" || text == "Y" || text == "y"));
     }
     cache_.erase(index.row());
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/browse_view.h"
 #include "toolkit/combo_binding.h"
 #include "toolkit/entries.h"
@@ -343,12 +343,12 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     auto* button = new QToolButton(bar->widget);
     const QPixmap picture(detail::pictureFile(def.picture));
     if (picture.isNull()) {
-        store::OperationFrame frame(op);
-        store::Error error = store::Error::make(store::gen::OPEN, "BASE", 6001);
+        runtime::OperationFrame frame(op);
+        runtime::Error error = runtime::Error::make(runtime::gen::OPEN, "BASE", 6001);
         error.fileName = def.picture;
         error.operation = name;
         error.osCode = QFileInfo::exists(detail::pictureFile(def.picture)) ? 0 : 2;
-        store::raise(error);
+        runtime::raise(error);
     } else {
         button->setIcon(QIcon(picture));
     }

@@ -1,6 +1,6 @@
 #include "toolkit/misuse.h"
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 
 namespace toolkit {
 namespace {
@@ -21,7 +21,7 @@ MisuseReporter setMisuseReporter(MisuseReporter next)
 void reportMisuse(const std::string& operation, const std::string& message)
 {
     {
-        store::OperationFrame frame(operation);
+        runtime::OperationFrame frame(operation);
         if (reporter()) reporter()(message);
     }
     throw Misuse(message);

@@ -10,7 +10,7 @@ namespace toolkit {
 
 inline constexpr const char* LAYER_NAME_AND_VERSION = "Tarvelis Qt toolkit 1.0";
 
-// The reporter receives the layer's message; the call chain (store::callChain)
+// The reporter receives the layer's message; the call chain (runtime::callChain)
 // begins with the windowing operation that found the misuse. A reporter ends
 // the process; if it returns, the operation throws Misuse.
 using MisuseReporter = std::function<void(const std::string& message)>;

@@ -1,6 +1,6 @@
 #include "toolkit/number_mask.h"
 
-#include "store/value.h"
+#include "runtime/value.h"
 
 namespace toolkit::detail {
 
@@ -27,12 +27,12 @@ QString NumberMask::pattern() const
 
 double numberFromText(const std::string& text, int decimals)
 {
-    return store::parseNumber(store::formatDecimal(store::parseNumber(text), decimals));
+    return runtime::parseNumber(runtime::formatDecimal(runtime::parseNumber(text), decimals));
 }
 
 std::string textFromNumber(double value, int decimals)
 {
-    return store::formatDecimal(value, decimals);
+    return runtime::formatDecimal(value, decimals);
 }
 
 }  // namespace toolkit::detail

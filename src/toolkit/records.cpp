@@ -26,23 +26,23 @@ RecordVisit::~RecordVisit()
     ws_.DBGOTO(saved_);
 }
 
-Datum datumOf(const store::Value& value, const store::Workspace& ws)
+Datum datumOf(const runtime::Value& value, const store::Workspace& ws)
 {
-    if (store::isText(value)) return Datum(store::textOf(value));
-    if (store::isNumber(value)) return Datum(store::numberOf(value));
-    if (store::isBool(value)) return Datum(store::boolOf(value));
-    if (store::isDate(value)) return Datum(ws.DTOC(store::dateOf(value)));
+    if (runtime::isText(value)) return Datum(runtime::textOf(value));
+    if (runtime::isNumber(value)) return Datum(runtime::numberOf(value));
+    if (runtime::isBool(value)) return Datum(runtime::boolOf(value));
+    if (runtime::isDate(value)) return Datum(ws.DTOC(runtime::dateOf(value)));
     return Datum();
 }
 
-QString cellText(const store::Value& value, const store::Field& field, const store::Workspace& ws)
+QString cellText(const runtime::Value& value, const store::Field& field, const store::Workspace& ws)
 {
     switch (field.type) {
-    case 'N': return toQt(store::formatDecimal(store::numberOf(value), field.decimals));
-    case 'L': return store::boolOf(value) ? "T" : "F";
-    case 'D': return toQt(ws.DTOC(store::dateOf(value)));
+    case 'N': return toQt(runtime::formatDecimal(runtime::numberOf(value), field.decimals));
+    case 'L': return runtime::boolOf(value) ? "T" : "F";
+    case 'D': return toQt(ws.DTOC(runtime::dateOf(value)));
     default: {
-        std::string text = store::textOf(value);
+        std::string text = runtime::textOf(value);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return toQt(text);
     }

@@ -30,10 +30,10 @@ private:
     long saved_ = 0;
 };
 
-Datum datumOf(const store::Value& value, const store::Workspace& ws);
+Datum datumOf(const runtime::Value& value, const store::Workspace& ws);
 
 // A field value as a list shows it: text without trailing blanks, numbers with
 // the field's decimals and no leading blanks, dates in the date format.
-QString cellText(const store::Value& value, const store::Field& field, const store::Workspace& ws);
+QString cellText(const runtime::Value& value, const store::Field& field, const store::Workspace& ws);
 
 }  // namespace toolkit::detail

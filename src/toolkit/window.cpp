@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "toolkit/browse_view.h"
 #include "toolkit/combo_binding.h"
 #include "toolkit/dialogs.h"
@@ -153,7 +153,7 @@ void releaseEntry(const std::shared_ptr<WindowEntry>& entry);
 
 Window Window::define(const WindowDef& def)
 {
-    store::OperationFrame frame("DEFINE WINDOW");
+    runtime::OperationFrame frame("DEFINE WINDOW");
     detail::ensureEventFilter();
     if (detail::findWindow(def.name)) reportMisuse("DEFINE WINDOW", "Window " + def.name + " already defined.");
 

@@ -30,7 +30,7 @@ std::string descriptor(const FieldSpec& field)
 
 }  // namespace
 
-std::string encodeDbf(const Table& table, const store::Date& date)
+std::string encodeDbf(const Table& table, const runtime::Date& date)
 {
     const std::size_t headerLength = 32 + 32 * table.fields.size() + 1;
     std::size_t recordLength = 1;

@@ -3,7 +3,7 @@
 // Writes the supplied tables kept as text under DIR/tables (with the demo
 // register of DIR/demo when --demo is given) as table files into the working
 // folder, and copies every file of the --supplied folder beside them.
-#include "store/clock.h"
+#include "runtime/clock.h"
 #include "tools/table_source.h"
 #include "tools/workdir.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     if (!haveData || !haveOut)
         return usageError("--data and --out are required");
 
-    options.date = store::Clock::today();
+    options.date = runtime::Clock::today();
     try {
         const tools::WorkdirResult result = tools::buildWorkdir(options);
         std::cout << "make-workdir: " << result.tables.size() << " tables"

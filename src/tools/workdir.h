@@ -3,7 +3,7 @@
 // manual, report definitions) copied beside them.
 #pragma once
 
-#include "store/clock.h"
+#include "runtime/clock.h"
 
 #include <filesystem>
 #include <optional>
@@ -17,7 +17,7 @@ struct WorkdirOptions {
     std::filesystem::path out;                      // the working folder to fill
     bool demo = false;                              // the demo register in place of the empty one
     std::optional<std::filesystem::path> supplied;  // files to copy as they are
-    store::Date date;                               // last-update date of the tables
+    runtime::Date date;                               // last-update date of the tables
 };
 
 struct WorkdirResult {

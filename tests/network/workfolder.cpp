@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "store/clock.h"
+#include "runtime/clock.h"
 #include "toolkit/entries.h"
 #include "toolkit/prompter.h"
 #include "toolkit/settings.h"
@@ -35,9 +35,9 @@ std::string withoutTrailingBlanks(std::string text)
     return text;
 }
 
-const store::Value& fieldOf(const Stored& record, const std::string& field)
+const runtime::Value& fieldOf(const Stored& record, const std::string& field)
 {
-    static const store::Value none;
+    static const runtime::Value none;
     const auto found = record.fields.find(field);
     return found == record.fields.end() ? none : found->second;
 }
@@ -46,12 +46,12 @@ const store::Value& fieldOf(const Stored& record, const std::string& field)
 
 std::string Stored::text(const std::string& field) const
 {
-    return withoutTrailingBlanks(store::textOf(fieldOf(*this, field)));
+    return withoutTrailingBlanks(runtime::textOf(fieldOf(*this, field)));
 }
 
-double Stored::number(const std::string& field) const { return store::numberOf(fieldOf(*this, field)); }
-bool Stored::logical(const std::string& field) const { return store::boolOf(fieldOf(*this, field)); }
-store::Date Stored::date(const std::string& field) const { return store::dateOf(fieldOf(*this, field)); }
+double Stored::number(const std::string& field) const { return runtime::numberOf(fieldOf(*this, field)); }
+bool Stored::logical(const std::string& field) const { return runtime::boolOf(fieldOf(*this, field)); }
+runtime::Date Stored::date(const std::string& field) const { return runtime::dateOf(fieldOf(*this, field)); }
 
 void WorkFolderTest::SetUp()
 {
@@ -63,10 +63,10 @@ void WorkFolderTest::SetUp()
     for (const char* picture : kPictures) fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder / picture);
     fs::current_path(folder);
 
-    store::Clock::set(store::Moment{kToday, {10, 0, 0}});
-    previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
+    runtime::Clock::set(runtime::Moment{kToday, {10, 0, 0}});
+    previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
         failures.push_back(e);
-        return store::Reply{};
+        return runtime::Reply{};
     });
     previousPrompter_ = toolkit::installPrompter(prompter);
     toolkit::SetWorkspace(&ws);
@@ -86,13 +86,13 @@ void WorkFolderTest::TearDown()
     toolkit::SetWorkspace(nullptr);
     toolkit::SetCloseAllowed(true);
     toolkit::installPrompter(previousPrompter_);
-    store::installFailureHandler(previousHandler_);
-    store::Clock::set(std::nullopt);
+    runtime::installFailureHandler(previousHandler_);
+    runtime::Clock::set(std::nullopt);
     fs::current_path(previousFolder_);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
-    for (const store::Error& e : failures)
-        ADD_FAILURE() << "failure reached the handler: " << store::defaultDescription(e.genCode) << " "
+    for (const runtime::Error& e : failures)
+        ADD_FAILURE() << "failure reached the handler: " << runtime::defaultDescription(e.genCode) << " "
                       << e.operation << " " << e.fileName;
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "store/failure.h"
-#include "store/program_state.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/window.h"
@@ -29,16 +29,16 @@ using Record = std::map<std::string, std::string>;
 
 // A record as read back from its table file.
 struct Stored {
-    std::map<std::string, store::Value> fields;
+    std::map<std::string, runtime::Value> fields;
     bool deleted = false;
 
     std::string text(const std::string& field) const;  // trailing blanks dropped
     double number(const std::string& field) const;
     bool logical(const std::string& field) const;
-    store::Date date(const std::string& field) const;
+    runtime::Date date(const std::string& field) const;
 };
 
-inline constexpr store::Date kToday{2024, 3, 15};
+inline constexpr runtime::Date kToday{2024, 3, 15};
 
 class WorkFolderTest : public ::testing::Test {
 protected:
@@ -66,15 +66,15 @@ protected:
     static void grab(const toolkit::Window& window, const std::filesystem::path& file);
 
     store::Workspace ws;
-    store::ProgramState state;
+    runtime::ProgramState state;
     std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
-    std::vector<store::Error> failures;
+    std::vector<runtime::Error> failures;
     std::filesystem::path folder;
 
 private:
     std::vector<tools::Table> tables_;
     std::filesystem::path previousFolder_;
-    store::FailureHandler previousHandler_;
+    runtime::FailureHandler previousHandler_;
     std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 

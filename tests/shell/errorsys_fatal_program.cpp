@@ -4,17 +4,17 @@
 #include <string>
 
 #include "shell/errorsys.h"
-#include "store/clock.h"
-#include "store/failure.h"
+#include "runtime/clock.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 
 int main()
 {
     shell::ERRORSYS();
-    store::Clock::set(store::Moment{{2026, 3, 5}, {9, 7, 4}});
+    runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
     store::workspace().SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
-    store::OperationFrame main("MAIN", 0);
-    store::OperationFrame opening("OPENTABLES", 3);
+    runtime::OperationFrame main("MAIN", 0);
+    runtime::OperationFrame opening("OPENTABLES", 3);
     store::workspace().DBUSEAREA(true, "calif");
     return 0;
 }

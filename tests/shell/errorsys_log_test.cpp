@@ -60,18 +60,18 @@ class ErrorLogEntries : public ErrorSysFixture {
 protected:
     std::optional<int> failOpeningCalif()
     {
-        store::OperationFrame main("MAIN");
-        store::OperationFrame cadre("CADRE", 17);
-        store::OperationFrame opening("(b)OPENTABLES", 1);
+        runtime::OperationFrame main("MAIN");
+        runtime::OperationFrame cadre("CADRE", 17);
+        runtime::OperationFrame opening("(b)OPENTABLES", 1);
         opening.step(4);
         return raiseFatal(missingTable("calif.dbf"));
     }
 
     std::optional<int> failSkippingInBrowse()
     {
-        store::Clock::set(store::Moment{{2026, 12, 31}, {23, 59, 58}});
-        store::OperationFrame browse("BROWSECHANGE", 2);
-        store::Error error = store::Error::make(store::gen::NOTABLE, "DBCMD", 2001);
+        runtime::Clock::set(runtime::Moment{{2026, 12, 31}, {23, 59, 58}});
+        runtime::OperationFrame browse("BROWSECHANGE", 2);
+        runtime::Error error = runtime::Error::make(runtime::gen::NOTABLE, "DBCMD", 2001);
         error.operation = "DBSKIP";
         return raiseFatal(error);
     }
@@ -108,8 +108,8 @@ TEST_F(ErrorLogEntries, DateIsWrittenInTheFormatInForce)
 
 TEST_F(ErrorLogEntries, WindowingLayerMisuseHasItsOwnEntryForm)
 {
-    store::OperationFrame main("MAIN", 9);
-    store::OperationFrame define("DEFINE CONTROL", 0);
+    runtime::OperationFrame main("MAIN", 9);
+    runtime::OperationFrame define("DEFINE CONTROL", 0);
     std::optional<int> exitCode;
     try {
         shell::reportWindowingFailure("Tarvelis Qt toolkit 1.0",

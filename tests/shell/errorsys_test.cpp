@@ -6,7 +6,7 @@
 namespace errorsys_test {
 namespace {
 
-using store::Error;
+using runtime::Error;
 
 Error failure(int genCode, int osCode, bool canDefault, std::string subsystem = "DBFNTX")
 {
@@ -39,13 +39,13 @@ TEST_P(Decision, AnswersOrEndsTheProcess)
         EXPECT_FALSE(store::workspace().NETERR());
         return;
     }
-    const store::Reply reply = store::raise(c.error);
+    const runtime::Reply reply = runtime::raise(c.error);
     if (c.outcome == Outcome::Zero) {
-        EXPECT_EQ(reply.answer, store::Answer::Substitute);
+        EXPECT_EQ(reply.answer, runtime::Answer::Substitute);
         EXPECT_EQ(reply.substitute, 0);
         EXPECT_FALSE(store::workspace().NETERR());
     } else {
-        EXPECT_EQ(reply.answer, store::Answer::Default);
+        EXPECT_EQ(reply.answer, runtime::Answer::Default);
         EXPECT_TRUE(store::workspace().NETERR());
     }
     EXPECT_TRUE(box_->shown.empty());
@@ -53,19 +53,19 @@ TEST_P(Decision, AnswersOrEndsTheProcess)
 }
 
 const DecisionCase kDecisionCases[] = {
-    {"ZeroDivisor", failure(store::gen::ZERODIV, 0, false, "BASE"), Outcome::Zero},
-    {"OpenHeldByAnotherProgram", failure(store::gen::OPEN, 32, true), Outcome::QuietGiveUp},
-    {"CopySourceHeldByAnotherProgram", failure(store::gen::OPEN, 32, true, "BASE"),
+    {"ZeroDivisor", failure(runtime::gen::ZERODIV, 0, false, "BASE"), Outcome::Zero},
+    {"OpenHeldByAnotherProgram", failure(runtime::gen::OPEN, 32, true), Outcome::QuietGiveUp},
+    {"CopySourceHeldByAnotherProgram", failure(runtime::gen::OPEN, 32, true, "BASE"),
      Outcome::QuietGiveUp},
-    {"AppendLockFailed", failure(store::gen::APPENDLOCK, 0, true), Outcome::QuietGiveUp},
-    {"OpenHeldWithoutDefault", failure(store::gen::OPEN, 32, false), Outcome::Fatal},
-    {"AppendLockWithoutDefault", failure(store::gen::APPENDLOCK, 0, false), Outcome::Fatal},
-    {"OpenOfMissingFile", failure(store::gen::OPEN, 2, true), Outcome::Fatal},
-    {"OpenAccessDenied", failure(store::gen::OPEN, 5, true), Outcome::Fatal},
-    {"CreateHeldByAnotherProgram", failure(store::gen::CREATE, 32, true, "BASE"), Outcome::Fatal},
-    {"LockFailure", failure(store::gen::LOCK, 0, true), Outcome::Fatal},
-    {"DataWidth", failure(store::gen::DATAWIDTH, 0, true), Outcome::Fatal},
-    {"WorkareaNotInUse", failure(store::gen::NOTABLE, 0, false, "DBCMD"), Outcome::Fatal},
+    {"AppendLockFailed", failure(runtime::gen::APPENDLOCK, 0, true), Outcome::QuietGiveUp},
+    {"OpenHeldWithoutDefault", failure(runtime::gen::OPEN, 32, false), Outcome::Fatal},
+    {"AppendLockWithoutDefault", failure(runtime::gen::APPENDLOCK, 0, false), Outcome::Fatal},
+    {"OpenOfMissingFile", failure(runtime::gen::OPEN, 2, true), Outcome::Fatal},
+    {"OpenAccessDenied", failure(runtime::gen::OPEN, 5, true), Outcome::Fatal},
+    {"CreateHeldByAnotherProgram", failure(runtime::gen::CREATE, 32, true, "BASE"), Outcome::Fatal},
+    {"LockFailure", failure(runtime::gen::LOCK, 0, true), Outcome::Fatal},
+    {"DataWidth", failure(runtime::gen::DATAWIDTH, 0, true), Outcome::Fatal},
+    {"WorkareaNotInUse", failure(runtime::gen::NOTABLE, 0, false, "DBCMD"), Outcome::Fatal},
 };
 
 INSTANTIATE_TEST_SUITE_P(ErrorSys, Decision, ::testing::ValuesIn(kDecisionCases),
@@ -89,14 +89,14 @@ Error withFields(Error error, std::string fileName, std::string operation, int s
 Error absentParts()
 {
     Error error;
-    error.genCode = store::gen::OPEN;
+    error.genCode = runtime::gen::OPEN;
     error.osCode = 5;
     return error;
 }
 
 Error customDescription()
 {
-    Error error = Error::make(store::gen::NOVAR, "BASE", 1003);
+    Error error = Error::make(runtime::gen::NOVAR, "BASE", 1003);
     error.description = "Field not found";
     error.operation = "NUME";
     return error;
@@ -112,18 +112,18 @@ TEST_P(Message, IsComposedFromTheRecord)
 }
 
 const MessageCase kMessageCases[] = {
-    {"FileName", withFields(Error::make(store::gen::OPEN, "DBFNTX", 1001), "calif.dbf", ""),
+    {"FileName", withFields(Error::make(runtime::gen::OPEN, "DBFNTX", 1001), "calif.dbf", ""),
      "Error DBFNTX/1001  Open error: calif.dbf"},
     {"FileNameBeforeOperation",
-     withFields(Error::make(store::gen::OPEN, "BASE", 2012), "cadre.dbf", "COPY"),
+     withFields(Error::make(runtime::gen::OPEN, "BASE", 2012), "cadre.dbf", "COPY"),
      "Error BASE/2012  Open error: cadre.dbf"},
     {"OperationWithoutFileName",
-     withFields(Error::make(store::gen::NOTABLE, "DBCMD", 2001), "", "DBSKIP"),
+     withFields(Error::make(runtime::gen::NOTABLE, "DBCMD", 2001), "", "DBSKIP"),
      "Error DBCMD/2001  Workarea not in use: DBSKIP"},
-    {"NeitherFileNorOperation", withFields(Error::make(store::gen::READONLY, "DBFNTX", 1025), "", ""),
+    {"NeitherFileNorOperation", withFields(Error::make(runtime::gen::READONLY, "DBFNTX", 1025), "", ""),
      "Error DBFNTX/1025  Write not allowed"},
     {"SeverityOneIsAWarning",
-     withFields(Error::make(store::gen::DATATYPE, "DBFNTX", 1020), "", "NRORE", 1),
+     withFields(Error::make(runtime::gen::DATATYPE, "DBFNTX", 1020), "", "NRORE", 1),
      "Warning DBFNTX/1020  Data type error: NRORE"},
     {"NoSubsystemNoSubcodeNoDescription", absentParts(), "Error \?\?\?/\?\?\?"},
     {"DescriptionGivenByTheRaiser", customDescription(),
@@ -137,9 +137,9 @@ using FatalPath = ErrorSysFixture;
 
 TEST_F(FatalPath, ShowsTheMessageWithItsDosErrorAndTheCallChain)
 {
-    store::OperationFrame main("MAIN", 41);
-    store::OperationFrame cadre("CADRE", 7);
-    store::OperationFrame action("(b)CADRE", 12);
+    runtime::OperationFrame main("MAIN", 41);
+    runtime::OperationFrame cadre("CADRE", 7);
+    runtime::OperationFrame action("(b)CADRE", 12);
 
     EXPECT_EQ(raiseFatal(missingTable("calif.dbf")), 1);
 
@@ -155,7 +155,7 @@ TEST_F(FatalPath, ShowsTheMessageWithItsDosErrorAndTheCallChain)
 
 TEST_F(FatalPath, AWarningIsFatalToo)
 {
-    Error warning = Error::make(store::gen::DATATYPE, "DBFNTX", 1020);
+    Error warning = Error::make(runtime::gen::DATATYPE, "DBFNTX", 1020);
     warning.severity = 1;
     warning.operation = "NRORE";
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "shell/errorsys.h"
-#include "store/clock.h"
-#include "store/failure.h"
+#include "runtime/clock.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 
 namespace errorsys_test {
@@ -70,7 +70,7 @@ protected:
                   ("tarvelis-errorsys-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         fs::current_path(folder_);
-        store::Clock::set(store::Moment{{2026, 3, 5}, {9, 7, 4}});
+        runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
         previousDateFormat_ = store::workspace().SET(store::setting::DATEFORMAT,
                                                      std::string("dd/mm/yyyy"));
         store::workspace().NETERR(false);
@@ -81,19 +81,19 @@ protected:
     void TearDown() override
     {
         store::workspace().DBCLOSEALL();
-        store::installFailureHandler({});
+        runtime::installFailureHandler({});
         store::workspace().SET(store::setting::DATEFORMAT, previousDateFormat_);
-        store::Clock::set(std::nullopt);
+        runtime::Clock::set(std::nullopt);
         fs::current_path(previousFolder_);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
 
     // Hands the failure to the handler; the exit code when it ends the process.
-    std::optional<int> raiseFatal(const store::Error& error)
+    std::optional<int> raiseFatal(const runtime::Error& error)
     {
         try {
-            store::raise(error);
+            runtime::raise(error);
         } catch (const ProcessEnded& ended) {
             return ended.exitCode;
         }
@@ -107,13 +107,13 @@ protected:
 
 private:
     fs::path previousFolder_;
-    store::Value previousDateFormat_;
+    runtime::Value previousDateFormat_;
 };
 
 // The "Open error" of a missing table, as the store raises it.
-inline store::Error missingTable(const std::string& file)
+inline runtime::Error missingTable(const std::string& file)
 {
-    store::Error error = store::Error::make(store::gen::OPEN, "DBFNTX", 1001);
+    runtime::Error error = runtime::Error::make(runtime::gen::OPEN, "DBFNTX", 1001);
     error.fileName = file;
     error.osCode = 2;
     error.canRetry = true;

@@ -16,8 +16,8 @@
 #include "report/extreport.h"
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
-#include "store/failure.h"
-#include "store/program_state.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/printers.h"
@@ -52,7 +52,7 @@ protected:
         options.out = folder_;
         options.demo = true;
         options.supplied = fs::path(TARVELIS_SUPPLIED_DIR);
-        options.date = store::Date{2026, 9, 1};
+        options.date = runtime::Date{2026, 9, 1};
         tools::buildWorkdir(options);
         fs::create_directories(folder_ / "tmp");
         fs::current_path(folder_);
@@ -60,9 +60,9 @@ protected:
         previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
         setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
 
-        previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
+        previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
             failures_.push_back(e.description.value_or("?") + " " + e.operation);
-            return store::Reply{};
+            return runtime::Reply{};
         });
         previousPrompter_ = toolkit::installPrompter(prompter);
         ws.SET(store::setting::DELETED, true);
@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(failures_.empty()) << failures_.front();
         ws.DBCLOSEALL();
         toolkit::installPrompter(previousPrompter_);
-        store::installFailureHandler(previousHandler_);
+        runtime::installFailureHandler(previousHandler_);
         fs::current_path(previousFolder_);
         if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
         else unsetenv("TMPDIR");
@@ -124,7 +124,7 @@ protected:
     }
 
     store::Workspace ws;
-    store::ProgramState state;
+    runtime::ProgramState state;
     toolkit::QtPrintSurface surface;
     std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
     std::vector<fs::path> previewPages_;
@@ -133,7 +133,7 @@ protected:
 private:
     fs::path previousFolder_;
     std::optional<std::string> previousTmp_;
-    store::FailureHandler previousHandler_;
+    runtime::FailureHandler previousHandler_;
     std::shared_ptr<toolkit::Prompter> previousPrompter_;
     std::vector<std::string> failures_;
 };
@@ -168,7 +168,7 @@ TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersByS
     const double expected[] = {0, 3.5, 9};
     for (long r = 1; r <= 3; ++r) {
         ws.DBGOTO(r);
-        EXPECT_DOUBLE_EQ(store::numberOf(ws.FIELDGET("NROREPN")), expected[r - 1]) << "record " << r;
+        EXPECT_DOUBLE_EQ(runtime::numberOf(ws.FIELDGET("NROREPN")), expected[r - 1]) << "record " << r;
     }
     ws.DBCLOSEAREA();
 
@@ -256,8 +256,8 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
     const std::string cnp = "1751102351077";
     const double school = 2304;
     const auto oneTeacher = [&] {
-        return store::textOf(ws.FIELDGET("CNP")).substr(0, 13) == cnp &&
-               store::numberOf(ws.FIELDGET("CODSC")) == school;
+        return runtime::textOf(ws.FIELDGET("CNP")).substr(0, 13) == cnp &&
+               runtime::numberOf(ws.FIELDGET("CODSC")) == school;
     };
 
     // The subjects window: `discipline` filtered on the teacher, VNUME set.

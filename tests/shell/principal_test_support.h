@@ -22,7 +22,7 @@
 #include "shell/errorsys.h"
 #include "shell/program_failures.h"
 #include "shell/run_settings.h"
-#include "store/clock.h"
+#include "runtime/clock.h"
 #include "store/workspace.h"
 #include "toolkit/prompter.h"
 #include "toolkit/scripted_prompter.h"
@@ -58,7 +58,7 @@ protected:
             fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder_ / picture);
         fs::current_path(folder_);
 
-        store::Clock::set(store::Moment{{2009, 10, 1}, {8, 30, 0}});
+        runtime::Clock::set(runtime::Moment{{2009, 10, 1}, {8, 30, 0}});
         shell::applyRunSettings();
         prompter_ = std::make_shared<toolkit::ScriptedPrompter>();
         previousPrompter_ = toolkit::installPrompter(prompter_);
@@ -71,7 +71,7 @@ protected:
             toolkit::window("Principal").Release();
         dropReleasedWidgets();
         toolkit::installPrompter(previousPrompter_);
-        store::Clock::set(std::nullopt);
+        runtime::Clock::set(std::nullopt);
         fs::current_path(previousFolder_);
         std::error_code ec;
         fs::remove_all(folder_, ec);

@@ -96,7 +96,7 @@ TEST_F(EditCycle, NewTeacherIsSavedFieldByFieldAsTyped)
     EXPECT_TRUE(t.logical("STAREACIV"));
     EXPECT_TRUE(t.logical("DIRECTOR"));
     EXPECT_EQ(t.date("INTRODUS"), windowtest::kToday);
-    EXPECT_EQ(store::textOf(t.fields.at("NUME")).size(), 40u);  // padded by the field
+    EXPECT_EQ(runtime::textOf(t.fields.at("NUME")).size(), 40u);  // padded by the field
 }
 
 TEST_F(EditCycle, EachCheckRefusesWithItsMessageAndKeepsTheForm)
@@ -176,7 +176,7 @@ TEST_F(EditCycle, AListWithAnEmptyTableStoresBlankText)
     close();
     const auto saved = read("cadre");
     EXPECT_EQ(saved.back().text("NUME"), "ION");
-    EXPECT_EQ(store::textOf(saved.back().fields.at("NATIONALIT")), std::string(15, ' '));
+    EXPECT_EQ(runtime::textOf(saved.back().fields.at("NATIONALIT")), std::string(15, ' '));
 }
 
 TEST_F(EditCycle, NewThenCancelLeavesOneDeletedRecordThatClosingPacksAway)

@@ -143,7 +143,7 @@ TEST_F(Searches, StoredValuesMapToListPlacesByExactComparison)
     open();
 
     EXPECT_EQ(frmcad.APOST.size(), 160u);
-    EXPECT_EQ(frmcad.AAVCULTE.find(store::Value(std::string(20, ' '))), 4u);
+    EXPECT_EQ(frmcad.AAVCULTE.find(runtime::Value(std::string(20, ' '))), 4u);
     EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");  // ALBU MARIA
     EXPECT_EQ(control("CboavizC").DisplayValue(), "FARA AVIZ");
     control("brnume").SetValue(3);  // MARIN DAN: "ortodox" is not ORTODOX

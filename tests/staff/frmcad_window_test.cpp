@@ -170,7 +170,7 @@ TEST_F(StaffWindow, OpensOnTheFirstTeacherInNameOrderInBrowseMode)
     EXPECT_FALSE(editing());
     EXPECT_EQ(ws.ALIAS(), "CADRE");
     EXPECT_EQ(ws.RECNO(), 2);
-    EXPECT_EQ(state.lookup("vnume"), store::Value(std::string("ALBU MARIA")));
+    EXPECT_EQ(state.lookup("vnume"), runtime::Value(std::string("ALBU MARIA")));
     EXPECT_TRUE(toolkit::EnterNavigation());
 
     // The form follows the list.

@@ -2,7 +2,7 @@
 // its value gives; every other value goes through the assignment.
 #include "support.h"
 
-#include "store/value.h"
+#include "store/runtime_types.h"
 
 using namespace store;
 using namespace storetest;

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "store/clock.h"
+#include "store/runtime_types.h"
 #include "store/file.h"
 
 #include <atomic>

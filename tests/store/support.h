@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dbf_bytes.h"
-#include "store/failure.h"
+#include "store/runtime_types.h"
 #include "store/workspace.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "store/value.h"
+#include "store/runtime_types.h"
 
 #include <gtest/gtest.h>
 

@@ -78,7 +78,7 @@ TEST_F(Browse, RowsAreTheVisibleRecordsInTheAreasOrderAndFilter)
     EXPECT_EQ(view(list)->model()->headerData(0, Qt::Horizontal).toString(), "Numele si prenumele");
     EXPECT_EQ(view(list)->columnWidth(0), 120);
 
-    ws.DBSETFILTER([this] { return store::numberOf(ws.FIELDGET("TOTALORE")) > 1; }, "TOTALORE > 1");
+    ws.DBSETFILTER([this] { return runtime::numberOf(ws.FIELDGET("TOTALORE")) > 1; }, "TOTALORE > 1");
     list.Refresh();
     EXPECT_EQ(rows(list), (std::vector<long>{2, 5, 1}));
 }
@@ -149,7 +149,7 @@ TEST_F(Browse, SettingTheValueReadsTheTableAfresh)
 
     // A record appended since is found without a refresh.
     ws.DBAPPEND();
-    ws.FIELDPUT("NUME", store::Value(std::string("AAA")));
+    ws.FIELDPUT("NUME", runtime::Value(std::string("AAA")));
     list.SetValue(6);
     EXPECT_EQ(list.Value(), Datum(6));
     EXPECT_EQ(list.DisplayValue(), "AAA");
@@ -197,7 +197,7 @@ TEST_F(Browse, SelectedRecordIsPutMidPageAndKeepsItsScreenRowOnRefresh)
     // Three names that sort before it arrive; its screen row stays.
     for (const char* name : {"A1", "A2", "A3"}) {
         ws.DBAPPEND();
-        ws.FIELDPUT("NUME", store::Value(std::string(name)));
+        ws.FIELDPUT("NUME", runtime::Value(std::string(name)));
     }
     list.Refresh();
     EXPECT_EQ(list.Value(), Datum(101));
@@ -251,7 +251,7 @@ protected:
         return nullptr;
     }
 
-    store::Value field(long recno, const char* name)
+    runtime::Value field(long recno, const char* name)
     {
         ws.DBGOTO(recno);
         return ws.FIELDGET(name);
@@ -277,19 +277,19 @@ TEST_F(InPlace, DoubleClickEditsACellAndEnterWritesItAtOnce)
     EXPECT_EQ(editor()->text(), "2.50");
     type("3.75x", Qt::Key_Return);
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_EQ(store::numberOf(field(2, "NRORE")), 3.75);
+    EXPECT_EQ(runtime::numberOf(field(2, "NRORE")), 3.75);
     EXPECT_EQ(v->model()->index(1, 1).data().toString(), "3.75");
 
     // A text is limited to its field's width; Escape changes nothing.
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 2)).center());
     type("10ABCDEF", Qt::Key_Escape);
-    EXPECT_EQ(store::textOf(field(1, "CLASA")), "5A  ");
+    EXPECT_EQ(runtime::textOf(field(1, "CLASA")), "5A  ");
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 2)).center());
     ASSERT_NE(editor(), nullptr);
     editor()->selectAll();
     QTest::keyClicks(editor(), "10ABCDEF");
     QTest::keyClick(editor(), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(store::textOf(field(1, "CLASA")), "10AB");
+    EXPECT_EQ(runtime::textOf(field(1, "CLASA")), "10AB");
 }
 
 TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
@@ -300,8 +300,8 @@ TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
     type("ISTORIE", Qt::Key_Return);    // column 1 written, editor moves on
     type("5", Qt::Key_Escape);          // column 2 left alone, walk stops
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_EQ(store::textOf(field(1, "DISCIPLINA")), "ISTORIE   ");
-    EXPECT_EQ(store::numberOf(field(1, "NRORE")), 4);
+    EXPECT_EQ(runtime::textOf(field(1, "DISCIPLINA")), "ISTORIE   ");
+    EXPECT_EQ(runtime::numberOf(field(1, "NRORE")), 4);
 
     QTest::keyClick(v, Qt::Key_Return);  // resumes at column 2
     ASSERT_NE(editor(), nullptr);
@@ -309,8 +309,8 @@ TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
     type("6", Qt::Key_Return);
     type("7C", Qt::Key_Return);          // last column: the walk ends
     EXPECT_EQ(editor(), nullptr);
-    EXPECT_EQ(store::numberOf(field(1, "NRORE")), 6);
-    EXPECT_EQ(store::textOf(field(1, "CLASA")), "7C  ");
+    EXPECT_EQ(runtime::numberOf(field(1, "NRORE")), 6);
+    EXPECT_EQ(runtime::textOf(field(1, "CLASA")), "7C  ");
 
     QTest::keyClick(v, Qt::Key_Return);  // starts again at the first column
     ASSERT_NE(editor(), nullptr);

@@ -105,7 +105,7 @@ TEST_F(Combo, TextValueFieldAndTheAreasFilterAndOrder)
     EXPECT_EQ(post.DisplayValue(), "INVATATOR");
 
     ws.DBCREATEINDEX("idpost", "POST");
-    ws.DBSETFILTER([this] { return store::textOf(ws.FIELDGET("POST")) != "EDUCATOR            "; }, "POST != EDUCATOR");
+    ws.DBSETFILTER([this] { return runtime::textOf(ws.FIELDGET("POST")) != "EDUCATOR            "; }, "POST != EDUCATOR");
     post.Refresh();
     EXPECT_EQ(items(post), QStringList({"INVATATOR", "PROFESOR"}));
     EXPECT_EQ(post.Value(), Datum("INVATATOR           "));

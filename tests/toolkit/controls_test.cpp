@@ -172,10 +172,10 @@ TEST_F(Controls, MisuseIsReportedWithTheOperationThatFoundIt)
     Window w = Window::define({.name = "Frmcad", .title = "T"});
     w.textBox("Txtnume", {10, 10, 100, 20}, {});
 
-    std::vector<store::Frame> chain;
+    std::vector<runtime::Frame> chain;
     setMisuseReporter([&](const std::string& message) {
         misuses.push_back(message);
-        chain = store::callChain();
+        chain = runtime::callChain();
     });
     EXPECT_THROW(w.textBox("TXTNUME", {10, 40, 100, 20}, {}), Misuse);
     ASSERT_EQ(misuses.size(), 1u);

@@ -24,9 +24,9 @@ void ToolkitTest::SetUp()
     folder = std::filesystem::temp_directory_path() / ("tarvelis-toolkit-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
+    previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
         failures.push_back(e);
-        return store::Reply{};
+        return runtime::Reply{};
     });
     toolkit::setMisuseReporter([this](const std::string& message) { misuses.push_back(message); });
     previousPrompter_ = toolkit::installPrompter(prompter);
@@ -44,7 +44,7 @@ void ToolkitTest::TearDown()
     toolkit::SetWorkspace(nullptr);
     toolkit::installPrompter(previousPrompter_);
     toolkit::setMisuseReporter({});
-    store::installFailureHandler(previousHandler_);
+    runtime::installFailureHandler(previousHandler_);
     std::filesystem::current_path(previousFolder_);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

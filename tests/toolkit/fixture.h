@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dbf_bytes.h"
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/toolkit.h"
@@ -38,13 +38,13 @@ protected:
 
     store::Workspace ws;
     std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
-    std::vector<store::Error> failures;
+    std::vector<runtime::Error> failures;
     std::vector<std::string> misuses;
     std::filesystem::path folder;
 
 private:
     std::filesystem::path previousFolder_;
-    store::FailureHandler previousHandler_;
+    runtime::FailureHandler previousHandler_;
     std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 

@@ -225,7 +225,7 @@ TEST_F(Windows, MissingToolPictureIsAFailureThroughTheHandler)
     Toolbar bar = w.toolbar("ToolBar_1", {.buttonWidth = 110, .buttonHeight = 35, .imageWidth = 35, .imageHeight = 35});
     bar.button("Button_0", {.caption = "Initializare", .picture = "init.bmp"});
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].genCode, store::gen::OPEN);
+    EXPECT_EQ(failures[0].genCode, runtime::gen::OPEN);
     EXPECT_EQ(failures[0].subsystem, "BASE");
     EXPECT_EQ(failures[0].fileName, "init.bmp");
     EXPECT_EQ(failures[0].osCode, 2);

@@ -29,7 +29,7 @@ Table smallTable()
 
 TEST(DbfWriter, WritesHeaderDescriptorsRecordsAndEndMark)
 {
-    const std::string file = encodeDbf(smallTable(), store::Date{2026, 12, 16});
+    const std::string file = encodeDbf(smallTable(), runtime::Date{2026, 12, 16});
     const std::size_t headerLength = 32 + 4 * 32 + 1;
     const std::size_t recordLength = 1 + 3 + 5 + 1 + 8;
     ASSERT_EQ(file.size(), headerLength + 2 * recordLength + 1);
@@ -64,7 +64,7 @@ TEST(DbfWriter, KeepsTheHighByteOfAWideTextFieldInTheDecimalsByte)
     Table table;
     table.name = "wide";
     table.fields = {{"OBS", 'C', 300, 0, 1}};
-    const std::string file = encodeDbf(table, store::Date{2026, 1, 2});
+    const std::string file = encodeDbf(table, runtime::Date{2026, 1, 2});
     EXPECT_EQ(byteAt(file, 32 + 16), 300u & 0xFF);
     EXPECT_EQ(byteAt(file, 32 + 17), 1u);
     EXPECT_EQ(little16(file, 10), 301u);
@@ -76,7 +76,7 @@ TEST(DbfWriter, NamesTheSourceLineOfAValueThatDoesNotFit)
     Table table = smallTable();
     table.records[1][1] = "1234.5";
     try {
-        encodeDbf(table, store::Date{2026, 12, 16});
+        encodeDbf(table, runtime::Date{2026, 12, 16});
         FAIL() << "no error";
     } catch (const ToolError& e) {
         EXPECT_STREQ(e.what(), "small.table:7: field ORE: '1234.5' does not fit in 5 characters");
@@ -85,7 +85,7 @@ TEST(DbfWriter, NamesTheSourceLineOfAValueThatDoesNotFit)
 
 TEST(DbfWriter, RefusesADateTheHeaderCannotHold)
 {
-    EXPECT_THROW(encodeDbf(smallTable(), store::Date{2200, 1, 1}), ToolError);
+    EXPECT_THROW(encodeDbf(smallTable(), runtime::Date{2200, 1, 1}), ToolError);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using tools_test::readBytes;
 using tools_test::TempFolder;
 
-constexpr store::Date kDate{2026, 12, 16};
+constexpr runtime::Date kDate{2026, 12, 16};
 
 std::string twoDigits(int n)
 {

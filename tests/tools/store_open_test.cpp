@@ -1,7 +1,7 @@
 // The built working folder as the program sees it: every table opens through
 // the record store under its own alias, every field the program names is
 // found by name, and the records read back as their sources say.
-#include "store/failure.h"
+#include "runtime/failure.h"
 #include "store/workspace.h"
 #include "system_fields.h"
 #include "temp_folder.h"
@@ -36,31 +36,31 @@ std::string upper(std::string s)
     return s;
 }
 
-store::Date isoDate(const std::string& text)
+runtime::Date isoDate(const std::string& text)
 {
     if (text.empty())
         return {};
     return {std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
 }
 
-void expectValue(const FieldSpec& field, const std::string& source, const store::Value& value)
+void expectValue(const FieldSpec& field, const std::string& source, const runtime::Value& value)
 {
     SCOPED_TRACE(field.name + " = '" + source + "'");
     switch (field.type) {
     case 'C': {
         std::string padded = source;
         padded.resize(static_cast<std::size_t>(field.width), ' ');
-        EXPECT_EQ(store::textOf(value), padded);
+        EXPECT_EQ(runtime::textOf(value), padded);
         break;
     }
     case 'N':
-        EXPECT_DOUBLE_EQ(store::numberOf(value), source.empty() ? 0.0 : std::stod(source));
+        EXPECT_DOUBLE_EQ(runtime::numberOf(value), source.empty() ? 0.0 : std::stod(source));
         break;
     case 'L':
-        EXPECT_EQ(store::boolOf(value), source == "T");
+        EXPECT_EQ(runtime::boolOf(value), source == "T");
         break;
     case 'D':
-        EXPECT_EQ(store::dateOf(value), isoDate(source));
+        EXPECT_EQ(runtime::dateOf(value), isoDate(source));
         break;
     }
 }
@@ -73,17 +73,17 @@ protected:
         options.data = TARVELIS_DATA_DIR;
         options.out = folder_ / "work";
         options.demo = GetParam();
-        options.date = store::Date{2026, 12, 16};
+        options.date = runtime::Date{2026, 12, 16};
         buildWorkdir(options);
-        previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
+        previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
             failures_.push_back(e.description.value_or("?") + " " + e.operation + " " + e.fileName);
-            return store::Reply{};
+            return runtime::Reply{};
         });
     }
-    void TearDown() override { store::installFailureHandler(previousHandler_); }
+    void TearDown() override { runtime::installFailureHandler(previousHandler_); }
 
     TempFolder folder_;
-    store::FailureHandler previousHandler_;
+    runtime::FailureHandler previousHandler_;
     std::vector<std::string> failures_;
 };
 

@@ -16,7 +16,7 @@ using tools_test::TempFolder;
 using tools_test::writeText;
 namespace fs = std::filesystem;
 
-constexpr store::Date kDate{2026, 12, 16};
+constexpr runtime::Date kDate{2026, 12, 16};
 
 class Workdir : public testing::Test {
 protected:

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "store/value.h"
+#include "runtime/value.h"
 
-namespace store {
+namespace runtime {
 
 struct ProgramState {
     // The teacher selected in the staff window; kept after it closes.
@@ -49,4 +49,4 @@ inline ProgramState& programState()
     return state;
 }
 
-}  // namespace store
+}  // namespace runtime

@@ -1,9 +1,9 @@
-#include "store/failure.h"
+#include "runtime/failure.h"
 
 #include <array>
 #include <utility>
 
-namespace store {
+namespace runtime {
 
 std::string defaultDescription(int genCode)
 {
@@ -82,4 +82,4 @@ std::vector<Frame> callChain()
     return {frames().rbegin(), frames().rend()};
 }
 
-}  // namespace store
+}  // namespace runtime

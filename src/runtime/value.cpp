@@ -1,4 +1,4 @@
-#include "store/value.h"
+#include "runtime/value.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace store {
+namespace runtime {
 
 std::string textOf(const Value& v)
 {
@@ -323,4 +323,4 @@ bool textEqualsPrefix(std::string_view left, std::string_view right)
     return right.empty() || (left.size() >= right.size() && left.compare(0, right.size(), right) == 0);
 }
 
-}  // namespace store
+}  // namespace runtime

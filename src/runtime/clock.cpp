@@ -1,9 +1,9 @@
-#include "store/clock.h"
+#include "runtime/clock.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace store {
+namespace runtime {
 
 namespace {
 std::optional<Moment>& fixedMoment()
@@ -33,4 +33,4 @@ void Clock::set(std::optional<Moment> fixed)
     fixedMoment() = fixed;
 }
 
-}  // namespace store
+}  // namespace runtime

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace store {
+namespace runtime {
 
 // General kinds of failure (GENCODE).
 namespace gen {
@@ -90,4 +90,4 @@ private:
 // The active operations, innermost first.
 std::vector<Frame> callChain();
 
-}  // namespace store
+}  // namespace runtime

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace store {
+namespace runtime {
 
 struct Date {
     int year = 0, month = 0, day = 0;  // all 0: the empty date
@@ -28,4 +28,4 @@ public:
     static void set(std::optional<Moment> fixed);
 };
 
-}  // namespace store
+}  // namespace runtime

@@ -1,14 +1,14 @@
 // Values as the record store reads and assigns them, and their text forms.
 #pragma once
 
-#include "store/clock.h"
+#include "runtime/clock.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-namespace store {
+namespace runtime {
 
 // No value at all ("none"): an absent key, an unset argument.
 using None = std::monostate;
@@ -58,4 +58,4 @@ bool isValidDate(Date d);
 // `left` begins with it (byte by byte). `==` on std::string is the exact form.
 bool textEqualsPrefix(std::string_view left, std::string_view right);
 
-}  // namespace store
+}  // namespace runtime

@@ -1,0 +1,20 @@
+// Text helpers on stored single-byte text, shared by every layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// Without leading and trailing blanks.
+std::string_view trimmed(std::string_view s);
+// Without trailing blanks (a stored C value's padding).
+std::string_view trimmedRight(std::string_view s);
+// Without leading blanks.
+std::string_view trimmedLeft(std::string_view s);
+// a-z turned into A-Z; every other byte as it is.
+std::string upperCase(std::string_view s);
+// A-Z turned into a-z; every other byte as it is.
+std::string lowerCase(std::string_view s);
+
+}  // namespace runtime
