@@ -263,27 +263,38 @@ void QtPrintSurface::showPreview()
     job.jobName = state.jobName.value_or(kDefaultJobName);
     const std::vector<fs::path> files = job.pageFiles;
 
-    auto* window = new PreviewWindow(std::move(job));
+    // The preview belongs to the window it was asked from: the modal window
+    // open (staff window, viewer), above which it is modal itself, or else the
+    // main window, which stays usable. It stays above its owner and goes with it.
+    QWidget* owner = QApplication::activeModalWidget();
+    const bool aboveModal = owner != nullptr;
+    if (!owner)
+        for (const auto& entry : detail::windows())
+            if (entry->def.main && entry->widget && !entry->released) owner = entry->widget.data();
+    QPointer<PreviewWindow> window = new PreviewWindow(std::move(job), owner);
     d_->preview = window;
-    // Above a modal window when one is open; otherwise the other windows stay usable.
-    if (QApplication::activeModalWidget()) window->setWindowModality(Qt::ApplicationModal);
-    // The preview goes with the main window.
-    for (const auto& entry : detail::windows())
-        if (entry->def.main && entry->widget)
-            QObject::connect(entry->widget.data(), &QObject::destroyed, window, &QWidget::close);
+    if (aboveModal) window->setWindowModality(Qt::ApplicationModal);
 
     QEventLoop loop;
-    QObject::connect(window, &PreviewWindow::closed, &loop, &QEventLoop::quit);
+    bool closed = false;
+    QObject::connect(window, &PreviewWindow::closed, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
+    QObject::connect(window, &QObject::destroyed, &loop, [&] {
+        closed = true;
+        loop.quit();
+    });
     window->show();
     window->activateWindow();
-    bool closed = false;
-    QObject::connect(window, &PreviewWindow::closed, window, [&closed] { closed = true; });
     if (d_->previewShown) d_->previewShown(*window);
     if (!closed) loop.exec();
 
     d_->preview = nullptr;
-    window->hide();
-    delete window;
+    if (window) {
+        window->hide();
+        delete window.data();
+    }
     std::error_code ignored;
     for (const fs::path& file : files) fs::remove(file, ignored);
 }

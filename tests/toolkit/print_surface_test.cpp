@@ -310,3 +310,45 @@ TEST_F(PreviewTest, PreviewCancelledPrinterDialogPrintsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, PreviewFromTheMainWindowLeavesItUsableAndGoesWithIt)
+{
+    toolkit::Window main = toolkit::Window::define({.name = "Principal", .title = "Tarvelis.", .main = true});
+    main.Show();
+    record(2);
+    bool looked = false;
+    surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        looked = true;
+        EXPECT_EQ(preview.parentWidget(), widget(main));
+        EXPECT_EQ(preview.windowModality(), Qt::NonModal);
+        EXPECT_TRUE(widget(main)->isEnabled());
+        main.Release();  // leaving the program closes the preview; its loop ends
+    });
+    surface.showPreview();
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(surface.isPreviewOpen());
+    EXPECT_FALSE(fs::exists(pageFile(0)));
+}
+
+TEST_F(PreviewTest, PreviewFromAModalWindowSitsAboveItAndIsUsable)
+{
+    toolkit::Window main = toolkit::Window::define({.name = "Principal", .title = "Tarvelis.", .main = true});
+    main.Show();
+    toolkit::Window modal = toolkit::Window::define({.name = "frmViz", .title = "Vizualizare"});
+    modal.Show();
+    QApplication::processEvents();
+    record(1);
+    surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        EXPECT_EQ(preview.parentWidget(), widget(modal));
+        EXPECT_EQ(preview.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(preview.isEnabled());
+        EXPECT_FALSE(widget(main)->isEnabled());
+        preview.close();
+    });
+    surface.showPreview();
+    EXPECT_FALSE(surface.isPreviewOpen());
+}
+
+}  // namespace
