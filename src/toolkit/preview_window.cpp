@@ -54,6 +54,10 @@ PreviewWindow::PreviewWindow(PreviewJob job, QWidget* parent)
     : QWidget(parent, Qt::Window), job_(std::move(job))
 {
     setObjectName(kPreviewWindowName);
+    // Kept above its owner by the window manager, as a dialog would be, with
+    // the buttons of a window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(toQt("Previzualizare listare"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
