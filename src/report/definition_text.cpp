@@ -1,6 +1,7 @@
 #include "report/definition_text.h"
 
 #include "report/expression_node.h"
+#include "runtime/text.h"
 
 namespace report {
 
@@ -12,7 +13,7 @@ constexpr std::size_t kLineWidth = 500;
 // columns (lines count as filled with blanks to 500 columns).
 std::string padded(std::string_view line, bool capitals)
 {
-    std::string out = capitals ? upperAscii(line) : std::string(line);
+    std::string out = capitals ? runtime::upperCase(line) : std::string(line);
     if (out.size() < kLineWidth)
         out += ' ';
     return out;
@@ -21,12 +22,6 @@ std::string padded(std::string_view line, bool capitals)
 bool isBlank(std::string_view line)
 {
     return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string trimRight(std::string_view text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
 }
 
 std::string expandTabs(std::string_view line)
@@ -117,8 +112,8 @@ double leadingNumber(std::string_view text)
 template <class Found>
 bool DefinitionText::walkBlock(std::string_view section, std::string_view keyword, Found&& found) const
 {
-    const std::string opening = upperAscii(section) + ' ';
-    const std::string key = upperAscii(keyword) + ' ';
+    const std::string opening = runtime::upperCase(section) + ' ';
+    const std::string key = runtime::upperCase(keyword) + ' ';
     bool inside = false;
     for (const std::string& line : aline) {
         const std::string caps = padded(line, true);
@@ -142,10 +137,10 @@ std::string DefinitionText::leadato(std::string_view section, std::string_view k
 {
     std::string value = fallback;
     walkBlock(section, keyword, [&](const std::string& line, std::size_t after) {
-        std::string rest = trimRight(after < line.size() ? std::string_view(line).substr(after) : std::string_view{});
+        std::string rest = std::string(runtime::trimmedRight(after < line.size() ? std::string_view(line).substr(after) : std::string_view{}));
         if (!rest.empty() && rest.back() == ';')
             rest.pop_back();
-        value = trimBlanks(rest);
+        value = std::string(runtime::trimmed(rest));
     });
     return value;
 }
@@ -176,7 +171,7 @@ std::string DefinitionText::leaimage(const std::string& fallback) const
         if (image == std::string::npos)
             continue;
         const std::size_t start = image + 6;
-        const auto at = upperAscii(line).find("AT");
+        const auto at = runtime::upperCase(line).find("AT");
         std::string name;
         if (start < line.size()) {
             if (at == std::string::npos)
@@ -184,7 +179,7 @@ std::string DefinitionText::leaimage(const std::string& fallback) const
             else if (at > start)
                 name = line.substr(start, at - start);
         }
-        return trimRight(clean(name));
+        return std::string(runtime::trimmedRight(clean(name)));
     }
     return fallback;
 }
@@ -202,7 +197,7 @@ std::string DefinitionText::learowi(int which) const
     const std::string* line = imagePositionLine();
     if (!line)
         return "0";
-    const auto at = upperAscii(*line).find(which == 1 ? "AT" : "TO");
+    const auto at = runtime::upperCase(*line).find(which == 1 ? "AT" : "TO");
     return at == std::string::npos ? std::string{} : fourFrom(*line, at + 3);
 }
 

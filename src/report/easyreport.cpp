@@ -7,6 +7,7 @@
 #include "report/tprint.h"
 #include "runtime/clock.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,13 +19,6 @@ namespace {
 std::string blanks(double count)
 {
     return count > 0 ? std::string(static_cast<std::size_t>(std::min(count, 65535.0)), ' ') : std::string{};
-}
-
-std::string trimRight(std::string text)
-{
-    const auto last = text.find_last_not_of(' ');
-    text.resize(last == std::string::npos ? 0 : last + 1);
-    return text;
 }
 
 // Text cut or filled with blanks to `width`.
@@ -148,9 +142,9 @@ bool Layout::sameGroup(const Item& value) const
 std::string Layout::numberCell(const Number& n, std::size_t i) const
 {
     const std::size_t w = width(i);
-    const Item& picture = i < pictures_.size() ? pictures_[i] : Item();
+    const Item& picture = entry(pictures_, i, "NFORMATS");
     if (picture.isText() && picture.text().empty())
-        return rightAligned(trimBlanks(standardText(n)), w);
+        return rightAligned(std::string(runtime::trimmed(standardText(n))), w);
     if (picture.isText())
         return rightAligned(formatPicture(n.value, picture.text()), w);
     const std::string whole = runtime::formatDecimal(n.value, 0);
@@ -203,9 +197,9 @@ double Layout::headers(double r)
         ++n;
     }
     const auto bar = v_.title.find('|');
-    const std::string title = trimRight(v_.title.substr(0, bar));
+    const std::string title = std::string(runtime::trimmedRight(v_.title.substr(0, bar)));
     const std::optional<std::string> subtitle =
-        bar == std::string::npos ? std::nullopt : std::optional(trimRight(v_.title.substr(bar + 1)));
+        bar == std::string::npos ? std::nullopt : std::optional(std::string(runtime::trimmedRight(v_.title.substr(bar + 1))));
     ++npager_;
 
     const auto centred = [&](const std::string& text) {
@@ -292,11 +286,11 @@ void Layout::easyreport1()
     lpp_ = v_.linesPerPage.value_or(58);
 
     for (const Item& column : v_.fields)
-        columns_.emplace_back(upperAscii(column.isText() ? column.text() : std::string{}));
+        columns_.emplace_back(runtime::upperCase(column.isText() ? column.text() : std::string{}));
     if (!v_.groupBy.empty())
-        group_.emplace(upperAscii(v_.groupBy));
+        group_.emplace(runtime::upperCase(v_.groupBy));
 
-    const std::string alias = trimBlanks(v_.workArea);
+    const std::string alias = std::string(runtime::trimmed(v_.workArea));
     if (alias.empty())
         fail(runtime::gen::NOALIAS, 1002, alias);
     ws.DBSELECTAREA(alias);

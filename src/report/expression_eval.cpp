@@ -5,6 +5,7 @@
 #include "report/failures.h"
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
+#include "runtime/text.h"
 #include "store/workspace.h"
 
 #include <algorithm>
@@ -348,24 +349,6 @@ Item evaluateNode(const Node& node, Env& env)
     case Node::Kind::Binary: return binary(node, env);
     }
     return {};
-}
-
-std::string upperAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::string dateText(Env& env, runtime::Date d)

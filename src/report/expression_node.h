@@ -54,8 +54,6 @@ Item callFunction(const FunctionDef& f, Env& env, std::span<Item> args);
 Item evaluateNode(const Node& node, Env& env);
 
 // Shared with the functions.
-std::string upperAscii(std::string_view text);
-std::string lowerAscii(std::string_view text);
 std::string dateText(Env& env, runtime::Date d);
 
 }  // namespace report

@@ -3,6 +3,7 @@
 
 #include "report/failures.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 
 #include <cctype>
 #include <cmath>
@@ -53,7 +54,7 @@ public:
             while (pos_ < s_.size() && isNameChar(s_[pos_]))
                 ++pos_;
             t.kind = Tok::Name;
-            t.text = upperAscii(s_.substr(start, pos_ - start));
+            t.text = runtime::upperCase(s_.substr(start, pos_ - start));
             return t;
         }
         if (c == '"' || c == '\'' || (c == '[' && quoteBracket_))
@@ -131,7 +132,7 @@ private:
             ++pos_;
             return t;
         }
-        const std::string word = upperAscii(s_.substr(pos_ + 1, close - pos_ - 1));
+        const std::string word = runtime::upperCase(s_.substr(pos_ + 1, close - pos_ - 1));
         if (word == "T" || word == "Y" || word == "F" || word == "N") {
             t.kind = Tok::Logical;
             t.logical = word == "T" || word == "Y";

@@ -7,6 +7,7 @@
 #include "report/number_picture.h"
 #include "runtime/clock.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "store/workspace.h"
 
 #include <algorithm>
@@ -67,18 +68,6 @@ Item sized(std::string s)
 
 Item whole(double v) { return Item::number(v); }
 
-std::string rtrim(const std::string& s)
-{
-    const auto last = s.find_last_not_of(' ');
-    return last == std::string::npos ? std::string{} : s.substr(0, last + 1);
-}
-
-std::string ltrim(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string{} : s.substr(first);
-}
-
 // Rounded half away from zero to `decimals` places (negative: tens, hundreds ...).
 double roundTo(double v, int decimals)
 {
@@ -138,7 +127,7 @@ Item transform(Env& env, Args a)
     const std::string picture = a[1].isNil() ? std::string{} : text(a, 1);
     const Item& v = a[0];
     if (v.isNumber())
-        return picture.empty() ? Item(trimBlanks(standardText(v.num()))) : sized(formatPicture(v.value(), picture));
+        return picture.empty() ? Item(std::string(runtime::trimmed(standardText(v.num())))) : sized(formatPicture(v.value(), picture));
     if (v.isDate())
         return Item(dateText(env, v.date()));
     if (v.isLogical()) {
@@ -156,7 +145,7 @@ Item transform(Env& env, Args a)
     }
     const std::string& s = v.text();
     if (pic.empty())
-        return Item(allUpper ? upperAscii(s) : s);
+        return Item(allUpper ? runtime::upperCase(s) : s);
     std::string out;
     std::size_t next = 0;
     for (const char c : pic) {
@@ -232,7 +221,7 @@ Item pad(Args a, int where)
     if (v.isText())
         s = v.text();
     else if (v.isNumber())
-        s = trimBlanks(standardText(v.num()));
+        s = std::string(runtime::trimmed(standardText(v.num())));
     else if (!v.isNil() && !v.isLogical() && !v.isDate())
         badArgument();
     const std::size_t n = count(num(a, 1));
@@ -253,7 +242,7 @@ Item selectArea(Env& env, Args a)
 {
     if (a.empty() || a[0].isNil())
         return whole(env.ws.currentArea());
-    return whole(env.ws.areaOf(trimBlanks(text(a, 0))));
+    return whole(env.ws.areaOf(std::string(runtime::trimmed(text(a, 0)))));
 }
 
 Item type(Env& env, Args a)
@@ -325,8 +314,8 @@ const std::array kFunctions = {
     FunctionDef{"LOG", true, 1, 1, F(const double v = num(a, 0);
                                      if (!(v > 0)) fail(runtime::gen::NUMERR, 1095, "LOG");
                                      return Item(Number{std::log(v), 10, 2});)},
-    FunctionDef{"LOWER", true, 1, 1, F(return Item(lowerAscii(text(a, 0)));)},
-    FunctionDef{"LTRIM", true, 1, 1, F(return Item(ltrim(text(a, 0)));)},
+    FunctionDef{"LOWER", true, 1, 1, F(return Item(runtime::lowerCase(text(a, 0)));)},
+    FunctionDef{"LTRIM", true, 1, 1, F(return Item(std::string(runtime::trimmedLeft(text(a, 0))));)},
     FunctionDef{"MAX", true, 2, 2, F(return maxMin(a, true);)},
     FunctionDef{"MIN", true, 2, 2, F(return maxMin(a, false);)},
     FunctionDef{"MONTH", true, 1, 1, F(return whole(date(a, 0).month);)},
@@ -344,7 +333,7 @@ const std::array kFunctions = {
     FunctionDef{"ROUND", true, 2, 2, F(const int d = static_cast<int>(std::clamp(num(a, 1), -15.0, 15.0));
                                        return Item(Number{roundTo(num(a, 0), d), a[0].num().width, std::max(d, 0)});)},
     FunctionDef{"ROW", true, 0, 0, zero},
-    FunctionDef{"RTRIM", true, 1, 1, F(return Item(rtrim(text(a, 0)));)},
+    FunctionDef{"RTRIM", true, 1, 1, F(return Item(std::string(runtime::trimmedRight(text(a, 0))));)},
     FunctionDef{"SECONDS", true, 0, 0, F(const runtime::TimeOfDay t = runtime::Clock::now().time;
                                          return Item(Number{t.hour * 3600.0 + t.minute * 60.0 + t.second, 10, 2});)},
     FunctionDef{"SELECT", true, 0, 1, selectArea},
@@ -357,14 +346,14 @@ const std::array kFunctions = {
     FunctionDef{"TIME", true, 0, 0, F(const runtime::TimeOfDay t = runtime::Clock::now().time;
                                       return Item(two(t.hour) + ":" + two(t.minute) + ":" + two(t.second));)},
     FunctionDef{"TRANSFORM", true, 2, 2, transform},
-    FunctionDef{"TRIM", true, 1, 1, F(return Item(rtrim(text(a, 0)));)},
+    FunctionDef{"TRIM", true, 1, 1, F(return Item(std::string(runtime::trimmedRight(text(a, 0))));)},
     FunctionDef{"TYPE", true, 1, 1, type},
-    FunctionDef{"UPPER", true, 1, 1, F(return Item(upperAscii(text(a, 0)));)},
+    FunctionDef{"UPPER", true, 1, 1, F(return Item(runtime::upperCase(text(a, 0)));)},
     FunctionDef{"VAL", true, 1, 1, val},
     FunctionDef{"VALTYPE", true, 1, 1, F(return Item(std::string(1, typeLetter(a[0])));)},
     FunctionDef{"WORD", true, 1, 1, F(return whole(std::trunc(num(a, 0)));)},
     // ---- extras, called by their full names only
-    FunctionDef{"ALLTRIM", false, 1, 1, F(return Item(trimBlanks(text(a, 0)));)},
+    FunctionDef{"ALLTRIM", false, 1, 1, F(return Item(std::string(runtime::trimmed(text(a, 0))));)},
     FunctionDef{"IIF", false, 3, 3, nullptr},
     FunctionDef{"IF", false, 3, 3, nullptr},
     FunctionDef{"PADC", false, 2, 3, F(return pad(a, 2);)},

@@ -1,4 +1,5 @@
 #include "report/item.h"
+#include "runtime/text.h"
 
 namespace report {
 
@@ -20,15 +21,6 @@ std::string standardText(const Number& n)
     if (text.size() < static_cast<std::size_t>(n.width))
         text.insert(0, static_cast<std::size_t>(n.width) - text.size(), ' ');
     return text;
-}
-
-std::string trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 runtime::Value toValue(const Item& item)

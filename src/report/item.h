@@ -60,9 +60,6 @@ char typeLetter(const Item& item);
 // when shorter, whole when longer.
 std::string standardText(const Number& n);
 
-// Leading and trailing blanks removed.
-std::string trimBlanks(std::string_view text);
-
 // The value an item stands for in the record store's terms (arrays: none).
 runtime::Value toValue(const Item& item);
 // A stored value as an item; numbers get `width` and `decimals`.

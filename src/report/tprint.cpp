@@ -1,6 +1,7 @@
 #include "report/tprint.h"
 
 #include "runtime/clock.h"
+#include "runtime/text.h"
 #include "runtime/value.h"
 
 #include <cstdio>
@@ -133,14 +134,14 @@ void TPRINT::printdata(std::optional<double> row, std::optional<double> col, con
     if (value.isText())
         text = value.text();
     else if (value.isNumber())
-        text = trimBlanks(standardText(value.num()));
+        text = std::string(runtime::trimmed(standardText(value.num())));
     else if (value.isDate())
         text = runtime::formatDate(value.date(), dateFormat_);
     else if (value.isLogical())
-        text = value.logical() ? "T" : "F";
+        text.assign(1, value.logical() ? 'T' : 'F');
 
     runtime::TextLook look;
-    look.fontName = fontName.value_or(cfontname);
+    look.fontName = fontName ? *fontName : cfontname;
     look.pointSize = fontSize.value_or(nfontsize);
     look.bold = bold.value_or(false);
     look.color = color.value_or(acolor);

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "exchange/frmfisier.h"
+#include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "report/extreport.h"
+#include "runtime/program_state.h"
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
-#include "runtime/program_state.h"
 #include "store/workspace.h"
 
 namespace shell {
@@ -25,6 +27,10 @@ MainCommands programCommands(runtime::PrintSurface& surface)
     MainCommands commands;
     commands.INITIALIZARE = gate->command([] { network::INITIALIZARE(store::workspace()); });
     commands.CADRE = gate->command([] { staff::CADRE(store::workspace(), runtime::programState()); });
+    commands.IMPCAD = gate->command([] { exchange::IMPCAD(store::workspace()); });
+    commands.IMPDIS = gate->command([] { exchange::IMPDIS(store::workspace()); });
+    commands.EXPORT = gate->command([] { exchange::EXPORT(store::workspace()); });
+    commands.FISIER = gate->command([] { exchange::FISIER(store::workspace()); });
     commands.RAPCD = gate->report([EXTREPORT] { RAPCD(store::workspace(), EXTREPORT); });
     commands.RAPORT = gate->report([EXTREPORT] { RAPORT(store::workspace(), EXTREPORT); });
     return commands;

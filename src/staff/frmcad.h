@@ -9,14 +9,15 @@
 #include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace staff {
 
 class Frmcad {
 public:
     // `subjects` opens the subjects window of the selected teacher; empty, DISCIPLINE does nothing.
+    // The window is released when the object goes, if it is still open.
     Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {});
-    ~Frmcad();  // releases the window if it is still open
     Frmcad(const Frmcad&) = delete;
     Frmcad& operator=(const Frmcad&) = delete;
 
@@ -72,7 +73,7 @@ private:
     store::Workspace& ws_;
     runtime::ProgramState& state_;
     toolkit::Action subjects_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 
     // Edit-cycle state.
     bool ED = false;

@@ -244,6 +244,10 @@ TEST_F(LayoutTest, BadDefinitionsAreRunTimeFailuresAndPrintNoMore)
         {"REPORT \nheaders {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::BOUND},
         {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::BOUND},
         {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nTOTALS {.T.}\nWORKAREA staff\n", runtime::gen::ARG},
+        {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4, 4}\nTOTALS {.F.}\nWORKAREA staff\n",
+         runtime::gen::BOUND},
+        {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4, 4}\nNFORMATS {NIL}\nWORKAREA staff\n",
+         runtime::gen::BOUND},
         {"REPORT \nHEADERS {'N'}\nFIELDS {'NUMEX'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::NOVAR},
         {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nGROUPED BY CASAT\nWORKAREA staff\n", runtime::gen::ARG},
     };
