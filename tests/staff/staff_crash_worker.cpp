@@ -14,8 +14,8 @@
 #include <QtGlobal>
 
 #include "staff/frmcad.h"
-#include "store/failure.h"
-#include "store/program_state.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         std::exit(3);
     });
     store::Workspace ws;
-    store::ProgramState state;
+    runtime::ProgramState state;
     toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     ws.SET(store::setting::DELETED, true);
