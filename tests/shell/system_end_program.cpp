@@ -15,6 +15,7 @@
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/entries.h"
+#include "toolkit/print_surface_qt.h"
 #include "toolkit/window.h"
 
 namespace {
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
         });
         click("Principal", "Button_1");
     });
-    shell::MAIN(shell::programCommands(), shell::kIconFile);
+    toolkit::QtPrintSurface printSurface;
+    shell::MAIN(shell::programCommands(printSurface), shell::kIconFile);
     store::workspace().DBCLOSEALL();
     return 0;
 }
