@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "exchange/overtime.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
 #include "toolkit/control_defs.h"
@@ -77,7 +78,10 @@ void Frmfisier::OK()
         return;
     }
 
-    recomputeOvertime(ws_);
+    if (ws_.DBUSEAREA(false, "cadre")) {
+        recomputeOvertime(ws_);
+        ws_.DBCLOSEAREA();
+    }
 
     std::error_code ignored;
     std::filesystem::create_directories(target, ignored);

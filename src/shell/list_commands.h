@@ -23,7 +23,4 @@ void RAPORT(store::Workspace& ws, const PrintReport& EXTREPORT);
 // then by school (IDCODSC, which stays controlling) and prints "raportore".
 void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT);
 
-// The hours above the norm: TOTALORE - NROREN, 0 when that is negative.
-double hoursAboveNorm(double totalHours, double normHours);
-
 }  // namespace shell
