@@ -1,9 +1,11 @@
 #include "shell/program_commands.h"
 
 #include "network/frminit.h"
-#include "staff/frmcad.h"
 #include "runtime/program_state.h"
+#include "staff/frmcad.h"
 #include "store/workspace.h"
+#include "subjects/frmtant.h"
+#include "viewer/frmviz.h"
 
 namespace shell {
 
@@ -12,7 +14,12 @@ MainCommands programCommands()
 {
     MainCommands commands;
     commands.INITIALIZARE = [] { network::INITIALIZARE(store::workspace()); };
-    commands.CADRE = [] { staff::CADRE(store::workspace(), runtime::programState()); };
+    commands.CADRE = [] {
+        store::Workspace& ws = store::workspace();
+        runtime::ProgramState& state = runtime::programState();
+        staff::CADRE(ws, state, [&ws, &state] { subjects::DISCIPLINE(ws, state); });
+    };
+    commands.VIZUALIZARE = [] { viewer::VIZUALIZARE(store::workspace()); };
     return commands;
 }
 
