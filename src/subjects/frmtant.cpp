@@ -202,8 +202,7 @@ void Frmtant::KILEP()
     ws_.DBCLOSEAREA();
     ws_.DBSELECTAREA("cadre");
     storeTotal();
-    ws_.DBSELECTAREA("discipline");
-    ws_.DBCLEARFILTER();
+    ws_.in("discipline", [this] { ws_.DBCLEARFILTER(); });
 }
 
 void Frmtant::storeTotal()
