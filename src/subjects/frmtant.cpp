@@ -10,6 +10,7 @@
 #include "runtime/text.h"
 #include "runtime/value.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/list_records.h"
 
 namespace subjects {
 
@@ -140,16 +141,21 @@ void Frmtant::UPDATEITEMS()
     ws_.DBSELECTAREA("discipline");
     setTeacherFilter(ws_, state_.VCNP.value_or(""), state_.VCODSC.value_or(0));
 
-    // The sum walks the teacher's records once and notes the first of them.
+    // The list reads the teacher's records first; standing on no record, it
+    // keeps its selection or else selects its first row. When it holds them
+    // all, the total is summed over its rows instead of walking the table again.
+    ws_.DBGOTO(ws_.LASTREC() + 1);
+    toolkit::Control list = control("BRDIS");
+    list.Refresh();
     const int hours = ws_.FIELDPOS("NRORE");
     double total = 0;
     long first = 0;
     runtime::Value value;
-    for (ws_.DBGOTOP(); !ws_.EOF_(); ws_.DBSKIP(1)) {
+    toolkit::forEachListed(ws_, list, [&] {
         if (first == 0) first = ws_.RECNO();
         ws_.FIELDGET(hours, value);
         total += runtime::numberOf(value);
-    }
+    });
     state_.VTOT = twoDecimals(total);
     ws_.DBGOTO(first != 0 ? first : ws_.LASTREC() + 1);
 
@@ -159,7 +165,6 @@ void Frmtant::UPDATEITEMS()
     const double t = control("TXTTOTAL").Value().number();
     const double n = control("TXTNORMA").Value().number();
     control("TXTPNORMA").SetValue(t - n >= 0 ? twoDecimals(t - n) : 0.0);
-    control("BRDIS").Refresh();
 }
 
 void Frmtant::DELETET()

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/datum.h"
 
@@ -53,6 +55,12 @@ public:
     // Browse: re-reads the rows, keeping the selected record on its screen row.
     // Combo: refills the items from the table, keeping the chosen record.
     void Refresh();
+
+    // Browse: the record numbers of all its rows in order, when it has read
+    // its work area to the end (it reads rows a chunk at a time, as they are
+    // shown); none while more rows may follow, and for any other control.
+    // Lets a window total what its list holds without walking the table again.
+    std::optional<std::vector<long>> AllRows() const;
 
     bool valid() const { return !entry_.expired(); }
 

@@ -8,6 +8,7 @@
 #include "runtime/text.h"
 #include "runtime/value.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/list_records.h"
 #include "toolkit/settings.h"
 
 namespace viewer {
@@ -88,14 +89,15 @@ void Frmviz::OPENT()
 {
     runtime::OperationFrame frame("OPENT");
     ws_.DBUSEAREA(true, "cadre");
-    ws_.DBCREATEINDEX("idnume", "NUME");
-
-    // Teachers whose code, blanks trimmed, is longer than 2 characters.
+    // Teachers whose code, blanks trimmed, is longer than 2 characters. The
+    // count does not depend on the order: it walks the file in stored order,
+    // before the name order is built.
     const int cnp = ws_.FIELDPOS("CNP");
     if (cnp == 0) ws_.FIELDGET("CNP");  // raises: no such field
     long count = 0;
     for (ws_.DBGOTOP(); !ws_.EOF_(); ws_.DBSKIP(1))
         if (runtime::trimmed(ws_.fieldBytes(cnp)).size() > 2) ++count;
+    ws_.DBCREATEINDEX("idnume", "NUME");
     MTOTCAD = static_cast<double>(count);
     control("Label_6").SetValue(std::to_string(count));
 
@@ -110,18 +112,22 @@ void Frmviz::UPDATEIT()
     ws_.DBSELECTAREA("discipline");
     setTeacherFilter(ws_);
 
-    // One walk over the teacher's subjects: the first of them and the sum.
+    // The list reads the teacher's subjects first: standing on no record, it
+    // selects its first row. When it holds them all, the total is summed over
+    // its rows instead of walking the table again.
+    ws_.DBGOTO(ws_.LASTREC() + 1);
+    toolkit::Control list = control("BrDiscipline");
+    list.Refresh();
     const int hours = ws_.FIELDPOS("NRORE");
     long first = 0;
     double total = 0;
     runtime::Value value;
-    for (ws_.DBGOTOP(); !ws_.EOF_(); ws_.DBSKIP(1)) {
+    toolkit::forEachListed(ws_, list, [&] {
         if (first == 0) first = ws_.RECNO();
         ws_.FIELDGET(hours, value);
         total += runtime::numberOf(value);
-    }
+    });
     ws_.DBGOTO(first != 0 ? first : ws_.LASTREC() + 1);
-    control("BrDiscipline").SetValue(first);
 
     const int decimals = hours != 0 ? ws_.fields()[static_cast<std::size_t>(hours - 1)].decimals : 0;
     MTOTAL = runtime::parseNumber(runtime::formatDecimal(total, decimals));
