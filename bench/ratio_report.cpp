@@ -10,10 +10,12 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-        if (!run.error_occurred && run.iterations > 0)
-            millis_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime() *
-                                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (!run.error_occurred && run.iterations > 0) {
+            const double toMillis = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            millis_[run.run_name.function_name + "/" + run.run_name.args] = {
+                run.GetAdjustedCPUTime() * toMillis, run.GetAdjustedRealTime() * toMillis};
+        }
 }
 
 bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
@@ -31,7 +33,9 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
             const auto theirs = millis_.find(c.operation + "/" + c.reference + "/" + size);
             if (ours == millis_.end() || theirs == millis_.end())
                 continue;
-            const double ratio = ours->second / theirs->second;
+            const double oursMs = c.wallClock ? ours->second.real : ours->second.cpu;
+            const double theirsMs = c.wallClock ? theirs->second.real : theirs->second.cpu;
+            const double ratio = oursMs / theirsMs;
             std::string verdict = "-";
             if (c.target > 0) {
                 const bool met = ratio <= c.target;
@@ -42,8 +46,9 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
             }
             if (c.reference == "shapelib")
                 worstShapelib = std::max(worstShapelib, ratio);
-            std::printf("%-22s %8s %12.2f %-10s %12.2f %7.2f  %s\n", c.operation.c_str(), size.c_str(),
-                        ours->second, c.reference.c_str(), theirs->second, ratio, verdict.c_str());
+            std::printf("%-22s %8s %12.3f %-10s %12.3f %7.2f  %s%s\n", c.operation.c_str(), size.c_str(),
+                        oursMs, c.reference.c_str(), theirsMs, ratio, verdict.c_str(),
+                        c.wallClock ? " (wall clock)" : "");
         }
     }
     std::printf("worst ratio vs shapelib: %.2f\n", worstShapelib);

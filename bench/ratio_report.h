@@ -15,6 +15,9 @@ struct Comparison {
     std::string operation;
     std::string reference;  // "shapelib", or the floor's name
     double target;          // highest ratio allowed; 0: no target
+    // Compared by the time that passed rather than the processor's time: for
+    // work that waits on the disk.
+    bool wallClock = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -24,7 +27,11 @@ public:
     bool printTable(const std::vector<Comparison>& comparisons) const;
 
 private:
-    std::map<std::string, double> millis_;  // by benchmark name
+    struct Millis {
+        double cpu;
+        double real;
+    };
+    std::map<std::string, Millis> millis_;  // by benchmark name
 };
 
 }  // namespace bench

@@ -380,6 +380,24 @@ void appendFromOurs(benchmark::State& state)
     setRecords(state, f.data.records);
 }
 
+// An import as the register makes it: the source checked whole, then the
+// table's records replaced by the source's in one step.
+void importOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        Workspace ws;
+        mustOpen(ws, f.work);
+        if (!ws.checkImportSource(f.full).ok() || !ws.DBREPLACEFROM(f.full))
+            std::abort();
+        ws.DBCLOSEAREA();
+    }
+    setRecords(state, f.data.records);
+}
+
 void copyOurs(benchmark::State& state)
 {
     Files& f = files(state.range(0));
@@ -393,6 +411,66 @@ void copyFloor(benchmark::State& state)
     Files& f = files(state.range(0));
     for (auto _ : state)
         stdfs::copy_file(f.full, f.copy, stdfs::copy_options::overwrite_existing);
+    setRecords(state, f.data.records);
+}
+
+// ---- saving a teacher as Salveaza does: the record written and committed to
+// the disk, beside the same writes left to the system to write back. A commit
+// to memory costs nothing, so these two work on a folder on the disk.
+
+stdfs::path& diskFolder()
+{
+    static stdfs::path folder;
+    return folder;
+}
+
+void saveTeacher(benchmark::State& state, bool existing, bool commit)
+{
+    Files& f = files(state.range(0));
+    const stdfs::path table = diskFolder() / ("save_" + std::to_string(f.data.records) + ".dbf");
+    stdfs::copy_file(f.full, table, stdfs::copy_options::overwrite_existing);
+    const int name = f.data.column("NUME") + 1;
+    const int remark = f.data.column("OBS") + 1;
+    const Value newName = std::string("POPESCU ION");
+    const Value newRemark = std::string("SALVAT");
+    std::mt19937 rng(11);
+    Workspace ws;
+    mustOpen(ws, table.string());
+    for (auto _ : state) {
+        if (existing)
+            ws.DBGOTO(1 + static_cast<long>(rng() % static_cast<unsigned>(f.data.records)));
+        else
+            ws.DBAPPEND();
+        ws.FIELDPUT(name, newName);
+        ws.FIELDPUT(remark, newRemark);
+        if (commit)
+            ws.DBCOMMITALL();
+        else
+            ws.DBSKIP(0);
+    }
+    ws.DBCLOSEAREA();
+    stdfs::remove(table);
+    setRecords(state, f.data.records);
+}
+
+void saveOurs(benchmark::State& state) { saveTeacher(state, true, true); }
+void saveUnsynced(benchmark::State& state) { saveTeacher(state, true, false); }
+void saveNewOurs(benchmark::State& state) { saveTeacher(state, false, true); }
+void saveNewUnsynced(benchmark::State& state) { saveTeacher(state, false, false); }
+
+// ---- the staff window's look for blank teachers left by a crash, on opening
+
+void blankCheckOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    for (auto _ : state) {
+        Workspace ws;
+        mustOpen(ws, f.full);
+        long blank = 0;
+        ws.DBEVAL([&] { ++blank; }, [&] { return ws.recordBlank(); });
+        benchmark::DoNotOptimize(blank);
+        ws.DBCLOSEAREA();
+    }
     setRecords(state, f.data.records);
 }
 
@@ -413,7 +491,11 @@ void registerAll()
         {"seek/sorted-keys", seekSortedKeys}, {"pack/ours", packOurs},
         {"pack/copy-file", copyFloor},     {"append-from/ours", appendFromOurs},
         {"append-from/copy-file", copyFloor}, {"copy/ours", copyOurs},
-        {"copy/copy-file", copyFloor},
+        {"copy/copy-file", copyFloor},     {"import/ours", importOurs},
+        {"import/copy-file", copyFloor},   {"save/ours", saveOurs},
+        {"save/unsynced", saveUnsynced},   {"save-new/ours", saveNewOurs},
+        {"save-new/unsynced", saveNewUnsynced}, {"blank-check/ours", blankCheckOurs},
+        {"blank-check/bytes", readBytes},
     };
     for (const Entry& e : entries)
         for (long size : kSizes)
@@ -435,6 +517,11 @@ int main(int argc, char** argv)
         folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
                  "tarvelis-bench";
     stdfs::create_directories(folder);
+    // The save benchmarks commit to the disk: beside the program, or in
+    // TARVELIS_BENCH_DISK_DIR.
+    const char* disk = std::getenv("TARVELIS_BENCH_DISK_DIR");
+    diskFolder() = stdfs::absolute(disk ? stdfs::path(disk) : stdfs::path(argv[0]).parent_path() / "save-on-disk");
+    stdfs::create_directories(diskFolder());
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
         std::fprintf(stderr, "store failure %d %s\n", e.genCode, e.description.value_or("").c_str());
@@ -457,9 +544,14 @@ int main(int argc, char** argv)
         {"pack", "copy-file", 3},
         {"append-from", "copy-file", 3},
         {"copy", "copy-file", 3},
+        {"import", "copy-file", 3},
+        {"save", "unsynced", 0, true},
+        {"save-new", "unsynced", 0, true},
+        {"blank-check", "bytes", 0},
     });
     benchmark::Shutdown();
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
+    stdfs::remove_all(diskFolder(), ignored);
     return met ? 0 : 1;
 }

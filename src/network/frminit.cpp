@@ -21,17 +21,9 @@ std::vector<toolkit::Column> schoolColumns()
 
 Frminit::Frminit(store::Workspace& ws) : ws_(ws) {}
 
-Frminit::~Frminit()
-{
-    window_.Release();
-}
-
 toolkit::Action Frminit::action(void (Frminit::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)INITIALIZARE");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("INITIALIZARE", this, operation);
 }
 
 void Frminit::define()
@@ -46,7 +38,8 @@ void Frminit::define()
                                        .maximizeBox = false,
                                        .resizable = true,
                                        .onInit = action(&Frminit::OPEN),
-                                       .onRelease = action(&Frminit::CLOSE)});
+                                       .onRelease = action(&Frminit::CLOSE),
+                                       .workspace = &ws_});
     window_.browse("brSCOLI", {25, 29, 450, 130},
                    {.workArea = "scoli", .columns = schoolColumns(), .font = arial(8), .gridLines = false,
                     .onDblClick = action(&Frminit::ALEG)});
@@ -68,9 +61,7 @@ void Frminit::define()
 
 void Frminit::INITIALIZARE()
 {
-    runtime::OperationFrame frame("INITIALIZARE");
-    define();
-    window_.Activate();
+    toolkit::openModal("INITIALIZARE", window_, [this] { define(); });
 }
 
 void INITIALIZARE(store::Workspace& ws)

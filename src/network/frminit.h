@@ -5,13 +5,14 @@
 
 #include "store/workspace.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace network {
 
 class Frminit {
 public:
+    // The window is released when the object goes, if it is still open.
     explicit Frminit(store::Workspace& ws);
-    ~Frminit();  // releases the window if it is still open
     Frminit(const Frminit&) = delete;
     Frminit& operator=(const Frminit&) = delete;
 
@@ -32,7 +33,7 @@ private:
     toolkit::Action action(void (Frminit::*operation)());
 
     store::Workspace& ws_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 };
 
 // The command of the main window's "Initializare".

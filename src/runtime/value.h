@@ -34,7 +34,7 @@ Date dateOf(const Value& v);
 std::string formatDecimal(double value, int decimals);
 
 // formatDecimal right-aligned in `width`; nullopt when it does not fit
-// (a field then holds `width` stars).
+// (an assignment to the field then fails and leaves it as it was).
 std::optional<std::string> formatNumberField(double value, int width, int decimals);
 
 // Reads an N field's text: leading/trailing spaces ignored, blank or unreadable as 0.

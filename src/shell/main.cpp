@@ -6,6 +6,8 @@
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
 #include "shell/program_failures.h"
+#include "shell/single_copy.h"
+#include "store/file.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 
@@ -13,6 +15,12 @@ int main(int argc, char** argv)
 {
     toolkit::Application application(argc, argv);
     shell::ERRORSYS(shell::programErrorSetup());
+    // A second copy on the same working folder says so and ends here; the one
+    // that holds the folder first clears what interrupted packs left in it.
+    const auto workingFolder = shell::holdWorkingFolder();
+    if (!workingFolder)
+        return 0;
+    store::fs::removeLeftovers(std::filesystem::current_path());
 
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.

@@ -10,6 +10,7 @@
 #include "runtime/failure.h"
 #include "store/workspace.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/window_class.h"
 
 namespace shell {
 
@@ -45,42 +46,31 @@ Principal::Principal(MainCommands commands, MakerContact maker, std::string icon
 
 toolkit::Action Principal::action(toolkit::Action operation) const
 {
-    return [operation = std::move(operation)] {
-        runtime::OperationFrame frame("(b)MAIN");
-        operation();
-    };
-}
-
-toolkit::Action Principal::command(const toolkit::Action& operation) const
-{
-    return action([operation] {
-        if (operation)
-            operation();
-    });
+    return toolkit::blockAction("MAIN", std::move(operation));
 }
 
 void Principal::defineMenu()
 {
     window_.menu("&Program")
-        .item("&Initializare", command(commands_.INITIALIZARE))
+        .item("&Initializare", action(commands_.INITIALIZARE))
         .separator()
-        .item("&Actualizare", command(commands_.CADRE))
-        .item("&Vizualizare", command(commands_.VIZUALIZARE))
+        .item("&Actualizare", action(commands_.CADRE))
+        .item("&Vizualizare", action(commands_.VIZUALIZARE))
         .separator()
-        .item("Importare Cadre", command(commands_.IMPCAD))
-        .item("Importare Discipline", command(commands_.IMPDIS))
+        .item("Importare Cadre", action(commands_.IMPCAD))
+        .item("Importare Discipline", action(commands_.IMPDIS))
         .separator()
-        .item("&Exportare Excel", command(commands_.EXPORT))
+        .item("&Exportare Excel", action(commands_.EXPORT))
         .separator()
         .item("Versiunea", action([this] { VERSIUNEA(); }))
         .separator()
         .item("&Exit", action([this] { PARASIRE(); }));
     window_.menu("&Listare")
-        .item("Lista cadrelor si a &disciplinelor predate", command(commands_.RAPCD))
+        .item("Lista cadrelor si a &disciplinelor predate", action(commands_.RAPCD))
         .separator()
-        .item("Lista cadrelor si a &numarului de ore", command(commands_.RAPORT));
+        .item("Lista cadrelor si a &numarului de ore", action(commands_.RAPORT));
     window_.menu("&Inspectorat")
-        .item("&Creare fisier pentru inspectorat", command(commands_.FISIER));
+        .item("&Creare fisier pentru inspectorat", action(commands_.FISIER));
     window_.menu("&Utilitare")
         .item("&Calculator", action([this] { CAL(); }))
         .item("&Explorer", action([this] { EXPL(); }));
@@ -100,11 +90,11 @@ void Principal::defineToolbar()
 
     toolkit::Toolbar toolbar = window_.toolbar("ToolBar_1", def);
     toolbar.button("Button_0", {.caption = "Initializare", .picture = "init.bmp", .tooltip = "",
-                                .onClick = command(commands_.INITIALIZARE)});
+                                .onClick = action(commands_.INITIALIZARE)});
     toolbar.button("Button_1", {.caption = "Actualizare", .picture = "edit.bmp", .tooltip = "",
-                                .onClick = command(commands_.CADRE)});
+                                .onClick = action(commands_.CADRE)});
     toolbar.button("Button_2", {.caption = "Vizualizare", .picture = "Find.bmp", .tooltip = "",
-                                .onClick = command(commands_.VIZUALIZARE)});
+                                .onClick = action(commands_.VIZUALIZARE)});
     toolbar.button("Button_3", {.caption = "Manual", .picture = "readme.bmp", .tooltip = "",
                                 .onClick = action([this] { INFO(); })});
     toolbar.button("Button_4", {.caption = "Iesire", .picture = "Close.bmp", .tooltip = "",
@@ -124,7 +114,7 @@ void Principal::INFO()
     runtime::OperationFrame frame("INFO");
     std::error_code ec;
     if (std::filesystem::exists(kManualFile, ec))
-        toolkit::ShellOpen(kManualFile);
+        toolkit::OpenManual(kManualFile, kManualPages);
     else
         toolkit::MsgBox("Nu gasesc fisierul Manual.chm", "Eroare");
 }
@@ -133,7 +123,9 @@ void Principal::CAL()
 {
     runtime::OperationFrame frame("CAL");
     const std::string program = calculatorProgram();
-    if (!program.empty())
+    if (program.empty())
+        toolkit::MsgBox(kNoCalculator, "Eroare");
+    else
         toolkit::ShellOpen(program);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/maker_contact.h"
+#include "toolkit/prompter.h"
 #include "toolkit/window.h"
 
 namespace shell {
@@ -27,6 +28,10 @@ struct MainCommands {
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";
 inline constexpr const char* kManualFile = "Manual.CHM";
+// The manual's pages, built into the program, for systems without a viewer of
+// the compiled manual.
+inline const toolkit::HelpPages kManualPages = {":/manual", "cuprins.hhc", "index.html"};
+inline constexpr const char* kNoCalculator = "Nu gasesc niciun program Calculator instalat.";
 inline constexpr const char* kIconFile = "Cadre.Ico";
 
 class Principal {
@@ -50,9 +55,9 @@ private:
     void defineMenu();
     void defineToolbar();
     void defineStatusBar();
-    // An action defined inside MAIN: it runs under the frame "(b)MAIN".
+    // An action defined inside MAIN: it runs under the frame "(b)MAIN"; an
+    // empty command does nothing.
     toolkit::Action action(toolkit::Action operation) const;
-    toolkit::Action command(const toolkit::Action& operation) const;
 
     std::string icon_;
     MainCommands commands_;

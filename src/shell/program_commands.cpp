@@ -1,5 +1,7 @@
 #include "shell/program_commands.h"
 
+#include "exchange/frmfisier.h"
+#include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "runtime/program_state.h"
 #include "staff/frmcad.h"
@@ -20,6 +22,10 @@ MainCommands programCommands()
         staff::CADRE(ws, state, [&ws, &state] { subjects::DISCIPLINE(ws, state); });
     };
     commands.VIZUALIZARE = [] { viewer::VIZUALIZARE(store::workspace()); };
+    commands.IMPCAD = [] { exchange::IMPCAD(store::workspace()); };
+    commands.IMPDIS = [] { exchange::IMPDIS(store::workspace()); };
+    commands.EXPORT = [] { exchange::EXPORT(store::workspace()); };
+    commands.FISIER = [] { exchange::FISIER(store::workspace()); };
     return commands;
 }
 

@@ -10,14 +10,6 @@ std::string trimBlanks(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
-toolkit::Datum datumOf(const runtime::Value& value)
-{
-    if (runtime::isText(value)) return toolkit::Datum(runtime::textOf(value));
-    if (runtime::isNumber(value)) return toolkit::Datum(runtime::numberOf(value));
-    if (runtime::isBool(value)) return toolkit::Datum(runtime::boolOf(value));
-    return toolkit::Datum(std::string());
-}
-
 runtime::Value choiceText(const toolkit::Datum& value)
 {
     return value.isText() ? value.text() : std::string();

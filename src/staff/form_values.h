@@ -12,9 +12,6 @@ namespace staff {
 // Blanks removed at both ends.
 std::string trimBlanks(std::string_view text);
 
-// A field value as a control takes it: text, number or true/false.
-toolkit::Datum datumOf(const runtime::Value& value);
-
 // The value of a drop-down list over a text field as the field takes it: a
 // list without a choice (its table is empty) gives blank text.
 runtime::Value choiceText(const toolkit::Datum& value);

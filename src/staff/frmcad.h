@@ -12,6 +12,7 @@
 #include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace staff {
 
@@ -19,9 +20,9 @@ class Frmcad {
 public:
     // `subjects` opens the subjects window of the selected teacher; empty, DISCIPLINE does nothing.
     // `print` prints a report definition; empty, TIP fills the sheet and prints nothing.
+    // The window is released when the object goes, if it is still open.
     Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {},
            runtime::PrintReport print = {});
-    ~Frmcad();  // releases the window if it is still open
     Frmcad(const Frmcad&) = delete;
     Frmcad& operator=(const Frmcad&) = delete;
 
@@ -81,7 +82,7 @@ private:
     runtime::ProgramState& state_;
     toolkit::Action subjects_;
     runtime::PrintReport print_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 
     // Edit-cycle state.
     bool ED = false;

@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/stored_value.h"
 
 namespace staff {
 
@@ -63,7 +64,7 @@ void Frmcad::BROWSECHANGE()
         runtime::Value value = ws_.FIELDGET(shown.field);
         // The remarks box would otherwise start full of the field's padding.
         if (std::string_view(shown.control) == "edObs") value = trimBlanks(runtime::textOf(value));
-        control(shown.control).SetValue(datumOf(value));
+        control(shown.control).SetValue(toolkit::datumOf(value, ws_));
     }
     control("brnume").Refresh();
 }
@@ -190,6 +191,8 @@ void Frmcad::SAVE()
     ws_.FIELDPUT("CULTE", choice("CboavizC"));
     ws_.FIELDPUT("OBS", text("edObs"));
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
+    // What was saved is on the disk before the window goes back to browsing.
+    ws_.DBCOMMITALL();
 
     DEACTIVARE();
     control("brnume").Refresh();

@@ -34,7 +34,8 @@ void Frmcad::defineWindow()
                                        .maximizeBox = false,
                                        .resizable = true,
                                        .onInit = action(&Frmcad::OPENTABLES),
-                                       .onRelease = action(&Frmcad::CLOSETABLES)});
+                                       .onRelease = action(&Frmcad::CLOSETABLES),
+                                       .workspace = &ws_});
     defineToolbar();
     toolkit::Tab form = window_.tab("Pfrcad", {5, 40, 435, 380}, {.pages = {"Pagina 1", "Pagina 2"}});
     definePage1(form.page(1));

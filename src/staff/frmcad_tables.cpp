@@ -33,17 +33,9 @@ Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Acti
 {
 }
 
-Frmcad::~Frmcad()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmcad::action(void (Frmcad::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)CADRE");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("CADRE", this, operation);
 }
 
 void Frmcad::build()
@@ -65,9 +57,7 @@ void Frmcad::build()
 
 void Frmcad::CADRE()
 {
-    runtime::OperationFrame frame("CADRE");
-    build();
-    window_.Activate();
+    toolkit::openModal("CADRE", window_, [this] { build(); });
 }
 
 void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects,
@@ -93,6 +83,18 @@ void Frmcad::OPENTABLES()
     ARETEA.fill(ws_, "CODSC", true);
 
     ws_.DBUSEAREA(true, "cadre");
+    // A teacher that Adaugare appended in a run that ended before Salveaza or
+    // Abandon holds nothing typed; it goes as Abandon would have taken it.
+    ws_.DBEVAL(
+        [this] {
+            runtime::OperationFrame block("(b)OPENTABLES");
+            ws_.DBDELETE();
+            state_.ASTERS = true;
+        },
+        [this] {
+            runtime::OperationFrame block("(b)OPENTABLES");
+            return ws_.recordBlank();
+        });
     ws_.DBCREATEINDEX("idnume", "NUME");
     selectTeacher(ws_.RECNO());
 }

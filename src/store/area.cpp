@@ -51,6 +51,10 @@ Area::Area(Workspace& ws, int number, std::string alias, std::unique_ptr<Table> 
 {
     buffer_.assign(static_cast<std::size_t>(table_->recordLength()), ' ');
     recno_ = recordCount() + 1;
+    // A header whose count disagrees with the file (a run that ended between a
+    // record and its count) is repaired by the next header write. A table
+    // others share may be growing: its count is theirs to write.
+    headerDirty_ = !table_->readOnly() && !table_->shared() && !table_->countAgrees();
 }
 
 int Area::fieldIndex(std::string_view name) const
@@ -84,12 +88,16 @@ Area::Put Area::put(int index, const Value& value)
     case FieldPut::TypeMismatch:
         return Put::TypeMismatch;
     case FieldPut::TooWide:
-        changed_ = true;
         return Put::TooWide;
     default:
         changed_ = true;
         return Put::Done;
     }
+}
+
+bool Area::blank() const
+{
+    return !atEnd() && std::all_of(buffer_.begin() + 1, buffer_.end(), [](char c) { return c == ' '; });
 }
 
 void Area::markDeleted(bool on)
@@ -119,6 +127,7 @@ bool Area::flush()
         return false;
     }
     wrote_ = true;
+    headerDirty_ = headerDirty_ || wasAppended;  // today's date, on close
     if (order_) {
         keyOfBuffer(keyScratch_.data());
         order_->update(recno_, keyScratch_.data());
@@ -126,7 +135,7 @@ bool Area::flush()
     return true;
 }
 
-void Area::close()
+void Area::commit()
 {
     flush();
     int osCode = 0;
@@ -136,9 +145,14 @@ void Area::close()
         if (!table_->writeHeader(osCode))
             raiseWriteError(*table_, osCode);
     }
-    if (wrote_ && !table_->readOnly() && !table_->sync(osCode))
+    const bool wrote = std::exchange(wrote_, false);
+    if (wrote && !table_->readOnly() && !table_->sync(osCode))
         raiseWriteError(*table_, osCode);
-    wrote_ = false;
+}
+
+void Area::close()
+{
+    commit();
     table_->unlockAppend();
     order_.reset();
 }
@@ -299,7 +313,6 @@ void Area::append()
     recno_ = recordCount();
     std::memset(buffer_.data(), ' ', buffer_.size());
     changed_ = appended_ = true;
-    headerDirty_ = true;
     bof = eof = found = false;
 }
 

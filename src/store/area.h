@@ -41,12 +41,17 @@ public:
     bool atEnd() const { return recno_ > recordCount(); }
     bool bof = false, eof = false, found = false;
     bool deleted() const { return !atEnd() && buffer_[0] == '*'; }
+    // Every field of the current record holds only spaces.
+    bool blank() const;
     void markDeleted(bool on);
 
     // Writes a changed or appended record and brings the order up to date.
     // False (after the failure was raised) when it could not be written.
     bool flush();
-    // Writes what is pending, the header when the count changed, and commits.
+    // Writes what is pending and the header when its count is wrong, and
+    // commits the file to disk when anything was written since the last commit.
+    void commit();
+    // Commits, then lets go of the append lock and the order.
     void close();
 
     void goTop();

@@ -1,4 +1,5 @@
 #include "store/file.h"
+#include "store/names.h"
 #include "store/raise.h"
 #include "store/workspace.h"
 
@@ -8,11 +9,15 @@ namespace store {
 
 bool COPYFILE(const std::string& source, const std::string& target)
 {
+    // Names compare without regard to case, as the tables' do.
+    std::error_code ec;
+    const std::filesystem::path sourcePath = existingSpelling(std::filesystem::absolute(source, ec));
+    const std::filesystem::path targetPath = existingSpelling(std::filesystem::absolute(target, ec));
     constexpr std::size_t BLOCK = 8192;
     int osCode = 0;
     fs::File in;
     for (;;) {
-        in = fs::File::open(source, fs::Access::Read, fs::Share::Shared, osCode);
+        in = fs::File::open(sourcePath, fs::Access::Read, fs::Share::Shared, osCode);
         if (in.isOpen())
             break;
         if (!raiseStore(gen::OPEN, "BASE", 2012,
@@ -21,7 +26,7 @@ bool COPYFILE(const std::string& source, const std::string& target)
     }
     fs::File out;
     for (;;) {
-        out = fs::File::create(target, osCode);
+        out = fs::File::create(targetPath, osCode);
         if (out.isOpen())
             break;
         if (!raiseStore(gen::CREATE, "BASE", 2012,
@@ -48,6 +53,13 @@ bool COPYFILE(const std::string& source, const std::string& target)
                 return false;
         at += size;
     }
+}
+
+bool fileHeldElsewhere(const std::string& path)
+{
+    int osCode = 0;
+    fs::File probe = fs::File::open(path, fs::Access::ReadWrite, fs::Share::Exclusive, osCode);
+    return !probe.isOpen() && osCode == fs::SHARING_VIOLATION;
 }
 
 }  // namespace store

@@ -101,10 +101,8 @@ FieldPut putField(const Field& f, char* record, const Value& value)
         if (!number)
             return FieldPut::TypeMismatch;
         const auto text = formatNumberField(*number, f.width, f.decimals);
-        if (!text) {
-            std::memset(p, '*', width);
+        if (!text)
             return FieldPut::TooWide;
-        }
         std::memcpy(p, text->data(), width);
         return FieldPut::Done;
     }

@@ -13,8 +13,9 @@ void fieldValueInto(const Field& field, const char* record, Value& into);
 
 enum class FieldPut { Done, TypeMismatch, TooWide };
 // Stores `value` into the field's bytes of `record`: text cut or padded, numbers
-// right-aligned with the field's decimals (stars when too wide), true/false as
-// T/F, dates as YYYYMMDD. A value of another type leaves the bytes as they were.
+// right-aligned with the field's decimals, true/false as T/F, dates as YYYYMMDD.
+// A value of another type, or a number too wide for the field, leaves the bytes
+// as they were, so a failed assignment can never reach the file.
 FieldPut putField(const Field& field, char* record, const Value& value);
 
 }  // namespace store

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <cerrno>
@@ -25,14 +29,59 @@ constexpr std::uint64_t APPEND_LOCK_OFFSET = 0x7FFFFFFEull;
 
 std::atomic<unsigned> tempCounter{0};
 
-std::filesystem::path tempPathBeside(const std::filesystem::path& near, unsigned long processId)
+// The simulated free space of a test of a full disk; unset: none simulated.
+std::atomic<bool> spaceSimulated{false};
+std::uint64_t spaceLeft = 0;
+
+std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsigned long processId)
 {
     const unsigned n = tempCounter.fetch_add(1);
-    std::string name = "." + near.filename().string() + "." + std::to_string(processId) + "." +
-                       std::to_string(n) + ".tmp";
-    return near.parent_path() / name;
+    std::filesystem::path name = ".";
+    name += beside.filename();
+    name += "." + std::to_string(processId) + "." + std::to_string(n) + ".tmp";
+    return beside.parent_path() / name;
 }
 }  // namespace
+
+void simulateFreeSpace(std::optional<std::uint64_t> bytes)
+{
+    spaceLeft = bytes.value_or(0);
+    spaceSimulated = bytes.has_value();
+}
+
+bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+{
+    if (!spaceSimulated)
+        return writeAll(offset, data, size, osCode);
+    std::uint64_t length = 0;
+    if (!this->size(length, osCode))
+        return false;
+    const std::uint64_t end = offset + size;
+    const std::uint64_t needed = end > length ? end - std::max(offset, length) : 0;
+    std::size_t fits = size;
+    if (needed > spaceLeft)
+        fits = static_cast<std::size_t>(std::max(offset, length) + spaceLeft - offset);
+    if (fits > 0 && !writeAll(offset, data, fits, osCode))
+        return false;
+    spaceLeft -= std::min(needed, spaceLeft);
+    if (fits < size) {
+        osCode = DISK_FULL;
+        return false;
+    }
+    return true;
+}
+
+bool File::truncate(std::uint64_t bytes, int& osCode)
+{
+    std::uint64_t length = 0;
+    if (spaceSimulated && !size(length, osCode))
+        return false;
+    if (!cut(bytes, osCode))
+        return false;
+    if (spaceSimulated && bytes < length)
+        spaceLeft += length - bytes;
+    return true;
+}
 
 #ifndef _WIN32
 
@@ -54,7 +103,8 @@ int dosCode(int err)
     case ENFILE:
         return 4;  // too many open files
     case ENOSPC:
-        return 112;  // disk full
+    case EFBIG:
+        return DISK_FULL;
     default:
         return err;
     }
@@ -184,7 +234,7 @@ long long File::readAt(std::uint64_t offset, void* data, std::size_t size, int& 
     return static_cast<long long>(done);
 }
 
-bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+bool File::writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
 {
     const auto* in = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -216,7 +266,7 @@ bool File::size(std::uint64_t& bytes, int& osCode) const
     return true;
 }
 
-bool File::truncate(std::uint64_t bytes, int& osCode)
+bool File::cut(std::uint64_t bytes, int& osCode)
 {
     if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) {
         osCode = dosCode(errno);
@@ -288,31 +338,244 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& replacem
 
 #else  // _WIN32
 
+// Replacing a table on Windows
+//
+// A pack or an empty writes the new table into a file beside the old one
+// (createBeside) and then puts it in the table's place with replaceWith. The
+// table is held with share mode 0 for as long as it is open, so no other
+// opener, this program included, ever gets a handle to it: every other open is
+// refused with the sharing violation (32), and nobody may rename or delete it.
+// Windows cannot rename another file over a file held that way: the rename has
+// to open the target for deletion, which the share mode refuses (a rename by
+// handle with POSIX semantics, Windows 10 1607 and later on NTFS, needs delete
+// sharing on every handle of the target; Wine 8 does not offer it at all).
+// So the new table is copied into the held file in place, behind a journal:
+//
+//   1. The replacement's bytes get a trailer (a mark, their length and a
+//      checksum) and are flushed to disk.
+//   2. The replacement is renamed, by its own handle, to ".<table name>.journal"
+//      beside the table and flushed again. From here on the journal is the
+//      table: this rename is the one step that commits the pack or the empty.
+//   3. The journal's bytes are copied over the table through the held handle,
+//      the table is cut at their length and flushed.
+//   4. The journal is deleted by its handle.
+//
+// Every open of a table first looks for its journal. A process that ends
+// between 2 and 4 leaves one; as long as it was alive it held the table, so a
+// journal seen by a later opener always belongs to an ended replacement. A
+// whole journal (mark, length and checksum agree) is copied over the table
+// again (step 3 is repeated from the start) and deleted; one that is not whole
+// cannot have come past step 2, so the table was never touched, and it is
+// deleted. An ending before step 2 leaves only the file beside the table,
+// which is not the table and is not looked at again. The table is therefore
+// always either as it was before the pack or as it is after it.
+//
+// Relies on: CreateFileW share modes, SetFileInformationByHandle with
+// FileRenameInfo, FileDispositionInfo and FileEndOfFileInfo, and
+// FlushFileBuffers (all Windows Vista and later, Wine included).
+
 namespace {
-int dosCode(DWORD err)
-{
-    switch (err) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return NOT_FOUND;
-    case ERROR_LOCK_VIOLATION:
-        return SHARING_VIOLATION;
-    default:
-        return static_cast<int>(err);
-    }
-}
+// The system's own error number: 2 file not found, 3 path not found, 5 access
+// denied, 32 sharing violation, 33 lock violation, 112 disk full, ...
+int dosCode(DWORD err) { return static_cast<int>(err); }
 
 HANDLE openHandle(const std::filesystem::path& path, DWORD access, DWORD share, DWORD disposition,
                   int& osCode)
 {
-    // FILE_SHARE_DELETE only lets a pack put its result in the file's place.
-    HANDLE h = ::CreateFileW(path.c_str(), access, share | FILE_SHARE_DELETE, nullptr, disposition,
+    HANDLE h = ::CreateFileW(path.c_str(), access, share, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         osCode = dosCode(::GetLastError());
         return nullptr;
     }
     return h;
+}
+
+constexpr char JOURNAL_MARK[16] = {'T', 'a', 'r', 'v', 'e', 'l', 'i', 's', ' ',
+                                   'j', 'o', 'u', 'r', 'n', 'a', 'l'};
+constexpr std::size_t TRAILER_SIZE = sizeof JOURNAL_MARK + 16;
+constexpr DWORD COPY_BLOCK = 1u << 20;
+
+std::filesystem::path journalPath(const std::filesystem::path& table)
+{
+    std::filesystem::path name = ".";
+    name += table.filename();
+    name += ".journal";
+    return table.parent_path() / name;
+}
+
+bool readAll(HANDLE h, std::uint64_t offset, char* out, DWORD size, int& osCode)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(h, out, size, &got, &at)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    if (got != size) {
+        osCode = 38;  // reached the end of the file
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(HANDLE h, std::uint64_t offset, const char* in, DWORD size, int& osCode)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD put = 0;
+    if (!::WriteFile(h, in, size, &put, &at)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    if (put != size) {
+        osCode = 29;  // write fault
+        return false;
+    }
+    return true;
+}
+
+bool fileSize(HANDLE h, std::uint64_t& bytes, int& osCode)
+{
+    LARGE_INTEGER n{};
+    if (!::GetFileSizeEx(h, &n)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(n.QuadPart);
+    return true;
+}
+
+bool cutAt(HANDLE h, std::uint64_t bytes, int& osCode)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(bytes);
+    if (!::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool flush(HANDLE h, int& osCode)
+{
+    if (!::FlushFileBuffers(h)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void put64(char* at, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t get64(const char* at)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(at[i]);
+    return v;
+}
+
+// FNV-1a over the first `length` bytes of the file.
+bool checksum(HANDLE h, std::uint64_t length, std::uint64_t& sum, int& osCode)
+{
+    std::string block;
+    sum = 14695981039346656037ull;
+    for (std::uint64_t at = 0; at < length;) {
+        const auto n = static_cast<DWORD>(std::min<std::uint64_t>(COPY_BLOCK, length - at));
+        block.resize(n);
+        if (!readAll(h, at, block.data(), n, osCode))
+            return false;
+        for (char c : block)
+            sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        at += n;
+    }
+    return true;
+}
+
+// Copies the first `length` bytes of `from` over `to`, cuts `to` there and
+// flushes it.
+bool copyOver(HANDLE from, HANDLE to, std::uint64_t length, int& osCode)
+{
+    std::string block;
+    for (std::uint64_t at = 0; at < length;) {
+        const auto n = static_cast<DWORD>(std::min<std::uint64_t>(COPY_BLOCK, length - at));
+        block.resize(n);
+        if (!readAll(from, at, block.data(), n, osCode) || !writeAll(to, at, block.data(), n, osCode))
+            return false;
+        at += n;
+    }
+    return cutAt(to, length, osCode) && flush(to, osCode);
+}
+
+bool renameByHandle(HANDLE h, const std::filesystem::path& target, int& osCode)
+{
+    const std::wstring name = target.wstring();
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.data(), name.size() * sizeof(wchar_t));
+    if (!::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool deleteByHandle(HANDLE h, int& osCode)
+{
+    FILE_DISPOSITION_INFO gone{};
+    gone.DeleteFile = TRUE;
+    if (!::SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+// The length of the replacement that the journal holds, when it is whole.
+bool wholeJournal(HANDLE journal, std::uint64_t& length)
+{
+    int ignored = 0;
+    std::uint64_t size = 0;
+    char trailer[TRAILER_SIZE];
+    if (!fileSize(journal, size, ignored) || size < TRAILER_SIZE ||
+        !readAll(journal, size - TRAILER_SIZE, trailer, TRAILER_SIZE, ignored) ||
+        std::memcmp(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK) != 0)
+        return false;
+    length = get64(trailer + sizeof JOURNAL_MARK);
+    std::uint64_t sum = 0;
+    return length == size - TRAILER_SIZE && checksum(journal, length, sum, ignored) &&
+           sum == get64(trailer + sizeof JOURNAL_MARK + 8);
+}
+
+// Finishes or drops the replacement that a journal beside the table records.
+// `table` is a handle to the table opened for writing with share mode 0.
+bool settleJournal(HANDLE table, const std::filesystem::path& journalFile, int& osCode)
+{
+    HANDLE journal = ::CreateFileW(journalFile.c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (journal == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND)
+            return true;
+        osCode = dosCode(err);
+        return false;
+    }
+    std::uint64_t length = 0;
+    const bool done = (!wholeJournal(journal, length) || copyOver(journal, table, length, osCode)) &&
+                      deleteByHandle(journal, osCode);
+    ::CloseHandle(journal);
+    return done;
 }
 }  // namespace
 
@@ -340,6 +603,25 @@ File File::open(const std::filesystem::path& path, Access access, Share share, i
     const DWORD rights = GENERIC_READ | (access == Access::ReadWrite ? GENERIC_WRITE : 0);
     const DWORD mode = share == Share::Exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
     f.handle_ = openHandle(path, rights, mode, OPEN_EXISTING, osCode);
+    if (!f.handle_)
+        return f;
+    const std::filesystem::path journal = journalPath(std::filesystem::absolute(path));
+    if (::GetFileAttributesW(journal.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return f;
+    // A replacement that ended half way: finish it or drop it before anything is read.
+    if (access == Access::ReadWrite && share == Share::Exclusive) {
+        if (!settleJournal(f.handle_, journal, osCode))
+            f.close();
+        return f;
+    }
+    f.close();
+    HANDLE held = openHandle(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, osCode);
+    if (!held)
+        return f;
+    const bool settled = settleJournal(held, journal, osCode);
+    ::CloseHandle(held);
+    if (settled)
+        f.handle_ = openHandle(path, rights, mode, OPEN_EXISTING, osCode);
     return f;
 }
 
@@ -350,12 +632,13 @@ File File::create(const std::filesystem::path& path, int& osCode)
     return f;
 }
 
-File File::createBeside(const std::filesystem::path& near, std::filesystem::path& made, int& osCode)
+File File::createBeside(const std::filesystem::path& beside, std::filesystem::path& made, int& osCode)
 {
     File f;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = tempPathBeside(near, static_cast<unsigned long>(::GetCurrentProcessId()));
-        f.handle_ = openHandle(made, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, osCode);
+        made = tempPathBeside(beside, static_cast<unsigned long>(::GetCurrentProcessId()));
+        // DELETE: replaceWith renames it by its handle and deletes it.
+        f.handle_ = openHandle(made, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW, osCode);
         if (f.handle_ || osCode != ERROR_FILE_EXISTS)
             return f;
     }
@@ -398,7 +681,7 @@ long long File::readAt(std::uint64_t offset, void* data, std::size_t size, int& 
     return static_cast<long long>(done);
 }
 
-bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
+bool File::writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
 {
     const auto* in = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -424,35 +707,15 @@ bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int
 
 bool File::size(std::uint64_t& bytes, int& osCode) const
 {
-    LARGE_INTEGER n{};
-    if (!::GetFileSizeEx(static_cast<HANDLE>(handle_), &n)) {
-        osCode = dosCode(::GetLastError());
-        return false;
-    }
-    bytes = static_cast<std::uint64_t>(n.QuadPart);
-    return true;
+    return fileSize(static_cast<HANDLE>(handle_), bytes, osCode);
 }
 
-bool File::truncate(std::uint64_t bytes, int& osCode)
+bool File::cut(std::uint64_t bytes, int& osCode)
 {
-    FILE_END_OF_FILE_INFO end{};
-    end.EndOfFile.QuadPart = static_cast<LONGLONG>(bytes);
-    if (!::SetFileInformationByHandle(static_cast<HANDLE>(handle_), FileEndOfFileInfo, &end,
-                                      sizeof end)) {
-        osCode = dosCode(::GetLastError());
-        return false;
-    }
-    return true;
+    return cutAt(static_cast<HANDLE>(handle_), bytes, osCode);
 }
 
-bool File::sync(int& osCode)
-{
-    if (!::FlushFileBuffers(static_cast<HANDLE>(handle_))) {
-        osCode = dosCode(::GetLastError());
-        return false;
-    }
-    return true;
-}
+bool File::sync(int& osCode) { return flush(static_cast<HANDLE>(handle_), osCode); }
 
 bool File::tryLockAppend()
 {
@@ -477,19 +740,26 @@ void File::unlockAppend()
     appendLocked_ = false;
 }
 
-bool File::replaceWith(File&& replacement, const std::filesystem::path& replacementPath,
+// The journalled copy described at the top of this half; the table keeps its handle.
+bool File::replaceWith(File&& replacement, const std::filesystem::path& /*replacementPath*/,
                        const std::filesystem::path& path, int& osCode)
 {
-    if (!replacement.sync(osCode))
+    auto* from = static_cast<HANDLE>(replacement.handle_);
+    auto* to = static_cast<HANDLE>(handle_);
+    std::uint64_t length = 0, sum = 0;
+    if (!fileSize(from, length, osCode) || !checksum(from, length, sum, osCode))
         return false;
-    // Both handles allow deletion and nothing else, so the move succeeds while
-    // every other opener is still refused.
-    if (!::MoveFileExW(replacementPath.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        osCode = dosCode(::GetLastError());
+    char trailer[TRAILER_SIZE];
+    std::memcpy(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK);
+    put64(trailer + sizeof JOURNAL_MARK, length);
+    put64(trailer + sizeof JOURNAL_MARK + 8, sum);
+    if (!writeAll(from, length, trailer, TRAILER_SIZE, osCode) || !flush(from, osCode) ||
+        !renameByHandle(from, journalPath(std::filesystem::absolute(path)), osCode) ||
+        !flush(from, osCode))
         return false;
-    }
-    *this = std::move(replacement);
+    if (!copyOver(from, to, length, osCode) || !deleteByHandle(from, osCode))
+        return false;
+    replacement.close();
     return true;
 }
 

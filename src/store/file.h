@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace store::fs {
 
 inline constexpr int NOT_FOUND = 2;
 inline constexpr int ACCESS_DENIED = 5;
 inline constexpr int SHARING_VIOLATION = 32;
+inline constexpr int DISK_FULL = 112;
 
 enum class Access { Read, ReadWrite };
 // Exclusive: nobody else may open the file while it is open, this program included.
@@ -40,7 +43,8 @@ public:
 
     // Bytes read (fewer at the end of the file), or -1 with osCode set.
     long long readAt(std::uint64_t offset, void* data, std::size_t size, int& osCode);
-    // True when every byte was written.
+    // True when every byte was written. On a full disk the bytes that fit are
+    // written and the result is false with DISK_FULL.
     bool writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode);
     bool size(std::uint64_t& bytes, int& osCode) const;
     bool truncate(std::uint64_t bytes, int& osCode);
@@ -58,6 +62,9 @@ public:
                      const std::filesystem::path& path, int& osCode);
 
 private:
+    bool writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode);
+    bool cut(std::uint64_t bytes, int& osCode);
+
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -65,5 +72,20 @@ private:
 #endif
     bool appendLocked_ = false;
 };
+
+// True while the process with this id runs.
+bool processRunning(unsigned long processId);
+unsigned long currentProcessId();
+
+// Removes the temporary files that interrupted rewrites left in `folder`
+// (".<file>.<process>.<n>.tmp", made by File::createBeside) whose process has
+// ended; with `fileName` given, only those of that file. Returns how many went.
+int removeLeftovers(const std::filesystem::path& folder, const std::string& fileName = {});
+
+// A disk with this many bytes free from now on, for tests of a full disk:
+// writes that need more new space than is left write what fits and fail
+// with DISK_FULL; writes over existing bytes need none, and cutting a file
+// gives its space back. nullopt: the real disk alone decides.
+void simulateFreeSpace(std::optional<std::uint64_t> bytes);
 
 }  // namespace store::fs

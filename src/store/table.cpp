@@ -16,9 +16,19 @@ constexpr std::size_t HEADER_SIZE = 32;
 constexpr std::size_t DESCRIPTOR_SIZE = 32;
 constexpr std::size_t WINDOW_BYTES = 64 * 1024;
 
+constexpr std::size_t COUNT_AT = 4;  // the record count in the header
+
 unsigned u16(const char* p)
 {
     return static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8;
+}
+
+long get32(const char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(p[i]);
+    return static_cast<long>(v);
 }
 
 void put32(char* p, std::uint32_t v)
@@ -29,13 +39,16 @@ void put32(char* p, std::uint32_t v)
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads the descriptors; false with the status when they are not usable.
+// Reads the descriptors up to the 0x0D byte or the header length, whichever
+// comes first: descriptors that fill the header exactly need no terminator.
+// Bytes short of a descriptor before the header length, with no 0x0D, are
+// damage. The status says when the descriptors are not usable.
 Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, std::vector<Field>& fields)
 {
     bool ended = false;
     int offset = 1;
-    for (std::size_t pos = HEADER_SIZE; pos < header.size(); pos += DESCRIPTOR_SIZE) {
-        if (header[pos] == HEADER_END) {
+    for (std::size_t pos = HEADER_SIZE;; pos += DESCRIPTOR_SIZE) {
+        if (pos == header.size() || header[pos] == HEADER_END) {
             ended = true;
             break;
         }
@@ -124,6 +137,7 @@ Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, 
     // The count is taken from the file length: a record cut short does not count.
     t->recordCount_ = static_cast<long>((length - static_cast<std::uint64_t>(t->headerLength_)) /
                                         static_cast<std::uint64_t>(t->recordLength_));
+    t->storedCount_ = get32(&t->header_[4]);
     t->scratch_.resize(static_cast<std::size_t>(t->recordLength_) + 1);
     result.table = std::move(t);
     return result;
@@ -175,8 +189,12 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
     std::size_t size = length;
     if (appended)
         scratch_[size++] = END_OF_FILE;
-    if (!file_.writeAt(recordOffset(recno), scratch_.data(), size, osCode))
+    if (!file_.writeAt(recordOffset(recno), scratch_.data(), size, osCode) ||
+        (appended && !writeCount(recno, osCode))) {
+        if (appended)
+            cutBackTo(recno - 1);
         return false;
+    }
     if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, record,
                     length);
@@ -186,11 +204,41 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
 bool Table::appendRecords(std::vector<char>& records, long count, int& osCode)
 {
     records.push_back(END_OF_FILE);
-    const bool written = file_.writeAt(recordOffset(recordCount_ + 1), records.data(), records.size(), osCode);
+    const bool written = file_.writeAt(recordOffset(recordCount_ + 1), records.data(), records.size(), osCode) &&
+                         writeCount(recordCount_ + count, osCode);
     records.pop_back();
-    if (written)
-        recordCount_ += count;
-    return written;
+    if (!written) {
+        cutBackTo(recordCount_);
+        return false;
+    }
+    recordCount_ += count;
+    return true;
+}
+
+bool Table::writeCount(long count, int& osCode)
+{
+    char stored[4];
+    put32(stored, static_cast<std::uint32_t>(count));
+    if (file_.writeAt(COUNT_AT, stored, sizeof stored, osCode)) {
+        std::copy(stored, stored + sizeof stored, header_.begin() + COUNT_AT);
+        storedCount_ = count;
+        return true;
+    }
+    int ignored = 0;
+    file_.writeAt(COUNT_AT, header_.data() + COUNT_AT, sizeof stored, ignored);
+    return false;
+}
+
+// After a failed append: the records before it, the end-of-file byte, and the
+// file cut there, as it was. Cutting needs no room on the disk and the one byte
+// goes where the cut made room.
+void Table::cutBackTo(long count)
+{
+    int ignored = 0;
+    const std::uint64_t end = recordOffset(count + 1);
+    if (file_.truncate(end, ignored))
+        file_.writeAt(end, &END_OF_FILE, 1, ignored);
+    windowCount_ = 0;
 }
 
 bool Table::recount(int& osCode)
@@ -223,8 +271,10 @@ bool Table::writeHeader(int& osCode)
 {
     stampHeader(recordCount_);
     const std::uint64_t end = recordOffset(recordCount_ + 1);
-    return file_.writeAt(0, header_.data(), HEADER_SIZE, osCode) &&
-           file_.writeAt(end, &END_OF_FILE, 1, osCode) && file_.truncate(end + 1, osCode);
+    if (!file_.writeAt(0, header_.data(), HEADER_SIZE, osCode))
+        return false;
+    storedCount_ = recordCount_;
+    return file_.writeAt(end, &END_OF_FILE, 1, osCode) && file_.truncate(end + 1, osCode);
 }
 
 bool Table::replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osCode)
@@ -243,8 +293,14 @@ bool Table::replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osC
     return true;
 }
 
+void Table::removeLeftovers() const
+{
+    fs::removeLeftovers(path_.parent_path(), path_.filename().string());
+}
+
 bool Table::pack(long& removed, int& osCode)
 {
+    removeLeftovers();
     removed = 0;
     for (long r = 1; r <= recordCount_; ++r) {
         if (!read(r, scratch_.data(), osCode))
@@ -282,7 +338,7 @@ bool Table::pack(long& removed, int& osCode)
         },
         osCode);
     if (done)
-        recordCount_ = kept;
+        recordCount_ = storedCount_ = kept;
     else
         removed = 0;
     return done;
@@ -290,6 +346,7 @@ bool Table::pack(long& removed, int& osCode)
 
 bool Table::zap(int& osCode)
 {
+    removeLeftovers();
     const bool done = replaceBy(
         [&](fs::File& out, int& err) {
             stampHeader(0);
@@ -298,8 +355,29 @@ bool Table::zap(int& osCode)
         },
         osCode);
     if (done)
-        recordCount_ = 0;
+        recordCount_ = storedCount_ = 0;
     return done;
+}
+
+bool Table::writeEmptyCopy(fs::File& out, int& osCode)
+{
+    std::vector<char> header = header_;
+    const Date today = Clock::today();
+    header[0] = static_cast<char>(VERSION);
+    header[1] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
+    header[2] = static_cast<char>(today.month);
+    header[3] = static_cast<char>(today.day);
+    put32(&header[4], 0);
+    return out.writeAt(0, header.data(), header.size(), osCode) &&
+           out.writeAt(header.size(), &END_OF_FILE, 1, osCode);
+}
+
+bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
+{
+    fs::File replacement = fs::File::open(prepared, fs::Access::ReadWrite, fs::Share::Exclusive, osCode);
+    if (!replacement.isOpen() || !file_.replaceWith(std::move(replacement), prepared, path_, osCode))
+        return false;
+    return recount(osCode);
 }
 
 }  // namespace store

@@ -39,16 +39,22 @@ public:
     int recordLength() const { return recordLength_; }
     long recordCount() const { return recordCount_; }
     void setRecordCount(long count) { recordCount_ = count; }
+    // Whether the header's count is the count the file's length gives.
+    bool countAgrees() const { return storedCount_ == recordCount_; }
 
     // Reads record `recno` (1-based) into `out` (recordLength bytes).
     bool read(long recno, char* out, int& osCode);
     // Record `recno` where it lies in the read-ahead window, without a copy;
     // valid until the next read or write. Null when it cannot be read in full.
     const char* view(long recno, int& osCode);
-    // Writes record `recno`; an appended record is followed by the end-of-file byte.
+    // Writes record `recno`. An appended record is followed by the end-of-file
+    // byte, and then the header's count takes it in, so that readers who trust
+    // the count see it too (the rest of the header waits for writeHeader);
+    // when either write fails the file is cut back to the records before it.
     bool write(long recno, const char* record, bool appended, int& osCode);
     // Writes `count` records (the bytes in `records`) after the last one, with
-    // the end-of-file byte, in one write; the count grows by `count`.
+    // the end-of-file byte, in one write, then the count; the count grows by
+    // `count`. A failed write leaves the file as it was.
     bool appendRecords(std::vector<char>& records, long count, int& osCode);
     // Takes the count from the file length again (a shared table others append to).
     bool recount(int& osCode);
@@ -59,10 +65,16 @@ public:
 
     // Puts a file holding only the records that are not marked deleted in the
     // table's place, numbered in their old order. `removed` gets how many went;
-    // with none to remove the file is left as it is.
+    // with none to remove the file is left as it is. Pack and empty first remove
+    // what interrupted ones of this table left beside it.
     bool pack(long& removed, int& osCode);
     // Puts a file without records in the table's place.
     bool zap(int& osCode);
+    // Writes this table's structure without records into `out`, a new file.
+    bool writeEmptyCopy(fs::File& out, int& osCode);
+    // Puts the table file at `prepared` (beside this one, made by writeEmptyCopy
+    // and filled since) in the table's place in one step and carries on with it.
+    bool adopt(const std::filesystem::path& prepared, int& osCode);
 
     bool tryLockAppend() { return file_.tryLockAppend(); }
     void unlockAppend() { file_.unlockAppend(); }
@@ -70,6 +82,9 @@ public:
 private:
     Table() = default;
     void stampHeader(long count);
+    bool writeCount(long count, int& osCode);
+    void removeLeftovers() const;
+    void cutBackTo(long count);
     bool replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osCode);
     std::uint64_t recordOffset(long recno) const
     {
@@ -87,6 +102,7 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     long recordCount_ = 0;
+    long storedCount_ = 0;  // the count the header holds
 
     std::vector<char> window_;  // read-ahead: records windowFirst_ .. windowFirst_+windowCount_-1
     long windowFirst_ = 0;

@@ -177,6 +177,29 @@ void Workspace::DBCLOSEAREA()
     a->close();
 }
 
+bool Workspace::recordBlank() const
+{
+    const Area* a = area(current_);
+    return a && a->blank();
+}
+
+void Workspace::DBCOMMIT()
+{
+    if (Area* a = currentOrRaise("DBCOMMIT"))
+        a->commit();
+}
+
+void Workspace::DBCOMMITALL()
+{
+    // A failure's handler may close areas meanwhile.
+    std::vector<int> numbers;
+    for (const auto& [number, a] : areas_)
+        numbers.push_back(number);
+    for (const int number : numbers)
+        if (Area* a = area(number))
+            a->commit();
+}
+
 void Workspace::DBCLOSEALL()
 {
     while (!areas_.empty()) {
@@ -339,7 +362,7 @@ void Workspace::DBSETFILTER(Condition condition, std::string text)
 
 void Workspace::DBCLEARFILTER()
 {
-    if (Area* a = area(current_)) {
+    if (Area* a = currentOrRaise("DBCLEARFILTER")) {
         a->filter = {};
         a->filterText.clear();
     }

@@ -23,6 +23,24 @@ namespace store {
 
 class Area;
 
+// Why a file cannot replace a table's records (Workspace::checkImportSource).
+struct ImportCheck {
+    enum class Problem {
+        None,
+        CannotOpen,     // missing, held by another program, or denied (osCode)
+        NotATable,      // not a dBase III table
+        Damaged,        // a record cannot be read
+        SameFile,       // the area's own table file
+        NoCommonField,  // no field of the table
+        TypeDiffers,    // `field` has another type than the table's field
+        NumberTooWide,  // a value of `field` does not fit the table's field
+    };
+    Problem problem = Problem::None;
+    std::string field{};
+    int osCode = 0;
+    bool ok() const { return problem == Problem::None; }
+};
+
 using Condition = std::function<bool()>;
 using Action = std::function<void()>;
 // A key expression, evaluated with the indexed area current.
@@ -51,6 +69,11 @@ public:
     void DBSELECTAREA(int area);
     void DBCLOSEAREA();
     void DBCLOSEALL();  // area 1 becomes current
+    // Writes the current area's pending record and header and commits its
+    // file to the disk, so that what was written survives a power cut.
+    void DBCOMMIT();
+    // DBCOMMIT on every area in use: what a window calls when the user saves.
+    void DBCOMMITALL();
 
     int currentArea() const { return current_; }  // SELECT()
     bool used() const;                             // the current area holds a table
@@ -76,6 +99,9 @@ public:
     bool BOF() const;
     bool FOUND() const;
     bool DELETED() const;
+    // True when every field of the current record is blank: a record appended
+    // and never filled in. False at the end position and on a free area.
+    bool recordBlank() const;
     long RECNO() const;     // 0 on a free area
     long LASTREC() const;   // 0 on a free area
     long RECCOUNT() const { return LASTREC(); }
@@ -106,6 +132,19 @@ public:
     // no field, or an append was refused; an empty source gives true.
     bool DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames = {});
     void DBLOCATE(const Condition& condition);  // __DBLOCATE
+
+    // ---- imports
+    // Whether the live records of `sourceFile` can replace the current area's
+    // records: it opens as a table, every record reads, it is not the area's own
+    // file, it shares a field with the area, each shared field has the area's
+    // type, and every number fits the area's field. Raises nothing.
+    ImportCheck checkImportSource(const std::string& sourceFile);
+    // Replaces the current area's records by the live records of `sourceFile`,
+    // fields paired by name, in one step: the new table is built beside the old
+    // one and put in its place, so a process ended at any moment leaves the old
+    // table or the new one. Check the source first: a failure on the way is
+    // raised, and the old table is then left as it was.
+    bool DBREPLACEFROM(const std::string& sourceFile);
     void DBEVAL(const Action& action, const Condition& condition = {});
 
     // ---- filters
@@ -174,6 +213,7 @@ public:
 
 private:
     friend class Area;
+
     Area* area(int number) const;
     Area* currentOrRaise(const char* operation);
     Area* aliasOrRaise(std::string_view alias);
@@ -194,5 +234,9 @@ Workspace& workspace();
 // __COPYFILE: copies a file byte for byte in 8192-byte blocks, the source opened
 // shared for reading, the target created anew. True on success.
 bool COPYFILE(const std::string& source, const std::string& target);
+
+// True when another program (or another open here) holds `path` so that a copy
+// onto it would be refused. Raises nothing.
+bool fileHeldElsewhere(const std::string& path);
 
 }  // namespace store

@@ -45,7 +45,7 @@ void Workspace::DBCREATEINDEX(const std::string& bag, const std::string& keyText
 
 void Workspace::DBCLEARINDEX()
 {
-    if (Area* a = area(current_))
+    if (Area* a = currentOrRaise("DBCLEARINDEX"))
         a->clearOrder();
 }
 

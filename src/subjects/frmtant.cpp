@@ -11,18 +11,13 @@
 #include "runtime/value.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/list_records.h"
+#include "toolkit/stored_value.h"
 
 namespace subjects {
 
 namespace {
 
 const char* const kTitle = "Atentie !";
-
-// A drop-down list's value as text: its record's field, or empty when nothing is chosen.
-std::string chosenText(const toolkit::Datum& value)
-{
-    return value.isText() ? value.text() : std::string();
-}
 
 double twoDecimals(double value)
 {
@@ -53,17 +48,9 @@ Frmtant::Frmtant(store::Workspace& ws, runtime::ProgramState& state, runtime::Pr
 {
 }
 
-Frmtant::~Frmtant()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmtant::action(void (Frmtant::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)DISCIPLINE");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("DISCIPLINE", this, operation);
 }
 
 void Frmtant::build()
@@ -76,9 +63,7 @@ void Frmtant::build()
 
 void Frmtant::DISCIPLINE()
 {
-    runtime::OperationFrame frame("DISCIPLINE");
-    build();
-    window_.Activate();
+    toolkit::openModal("DISCIPLINE", window_, [this] { build(); });
 }
 
 void DISCIPLINE(store::Workspace& ws, runtime::ProgramState& state, runtime::PrintReport print)
@@ -98,8 +83,9 @@ void Frmtant::SAVET()
 {
     runtime::OperationFrame frame("SAVET");
     const std::string clasa = control("TXTCLASA").Value().text();
-    const std::string limba = chosenText(control("CBOLBPRED").Value());
-    const std::string disciplina = chosenText(control("CBODIS").Value());
+    // A list without a choice (an empty lookup table) gives empty text.
+    const std::string limba = runtime::textOf(toolkit::storedValue(control("CBOLBPRED").Value(), 'C', ws_));
+    const std::string disciplina = runtime::textOf(toolkit::storedValue(control("CBODIS").Value(), 'C', ws_));
     const double ore = control("TXTNRORE").Value().number();
     ws_.DBSELECTAREA("discipline");
 
@@ -127,7 +113,7 @@ void Frmtant::SAVET()
     ws_.FIELDPUT("SECTIA", limba);
     ws_.FIELDPUT("CODSC", state_.VCODSC.value_or(0));
     ws_.FIELDPUT("DATAI", runtime::Clock::today());
-    commit();
+    ws_.DBCOMMIT();
 
     UPDATEITEMS();
     control("TXTNRORE").SetValue(0);
@@ -177,7 +163,7 @@ void Frmtant::DELETET()
 
     ws_.DBDELETE();
     state_.ASTERS = true;
-    commit();
+    ws_.DBCOMMIT();
     ws_.DBGOBOTTOM();
     toolkit::Control list = control("BRDIS");
     list.SetValue(ws_.RECNO());
@@ -227,12 +213,7 @@ void Frmtant::storeTotal()
         return;
     }
     ws_.FIELDPUT(total, vtot);
-    commit();
-}
-
-void Frmtant::commit()
-{
-    // The store's sync of the current area comes with the durability work.
+    ws_.DBCOMMIT();
 }
 
 }  // namespace subjects

@@ -10,13 +10,14 @@
 #include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace subjects {
 
 class Frmtant {
 public:
+    // The window is released when the object goes, if it is still open.
     Frmtant(store::Workspace& ws, runtime::ProgramState& state, runtime::PrintReport print = {});
-    ~Frmtant();  // releases the window if it is still open
     Frmtant(const Frmtant&) = delete;
     Frmtant& operator=(const Frmtant&) = delete;
 
@@ -42,13 +43,11 @@ private:
     toolkit::Action action(void (Frmtant::*operation)());
     // VTOT into TOTALORE of the current cadre record, when the field can hold it.
     void storeTotal();
-    // What the user saved reaches the disk before the window goes on.
-    void commit();
 
     store::Workspace& ws_;
     runtime::ProgramState& state_;
     runtime::PrintReport print_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 };
 
 // The command the staff window starts for its selected teacher.

@@ -34,7 +34,8 @@ void Frmtant::defineWindow()
                                        .maximizeBox = false,
                                        .resizable = true,
                                        .onInit = action(&Frmtant::BELEP),
-                                       .onRelease = action(&Frmtant::KILEP)});
+                                       .onRelease = action(&Frmtant::KILEP),
+                                       .workspace = &ws_});
     defineToolbar();
 
     // The school shown by the staff window when this window is built.

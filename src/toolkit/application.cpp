@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QTranslator>
 
+#include "toolkit/dialog_boxes.h"
 #include "toolkit/entries.h"
+#include "toolkit/help_window.h"
 #include "toolkit/window_widget.h"
 
 namespace toolkit {
@@ -12,6 +15,7 @@ namespace toolkit {
 struct Application::State {
     State(int& argc, char** argv) : app(argc, argv) {}
     QApplication app;
+    QTranslator dialogTexts;
 };
 
 Application::Application(int& argc, char** argv) : state_(std::make_unique<State>(argc, argv))
@@ -23,11 +27,17 @@ Application::Application(int& argc, char** argv) : state_(std::make_unique<State
     QFont standard("Arial");
     standard.setPointSize(9);
     QApplication::setFont(standard);
+    // The name the system shows for a window without a title (not the file name).
+    QCoreApplication::setApplicationName(detail::kProgramName);
+    // The users work in Romanian: the standard buttons and texts of Qt's dialogs too.
+    detail::installDialogTranslation(state_->dialogTexts);
     detail::ensureEventFilter();
 }
 
 Application::~Application()
 {
+    CloseHelpWindow();
+    QCoreApplication::removeTranslator(&state_->dialogTexts);
     // Windows still defined go before Qt does.
     auto remaining = detail::windows();
     detail::windows().clear();

@@ -10,7 +10,8 @@ class Application {
 public:
     // Starts Qt, maps Arial and Courier New to the installed metric-compatible
     // fonts where they are missing, installs the real dialogs as prompter when
-    // none is installed, and watches keys for Enter navigation and toolbar shortcuts.
+    // none is installed, puts the texts of Qt's dialogs into Romanian, and
+    // watches keys for Enter navigation and toolbar shortcuts.
     Application(int& argc, char** argv);
     ~Application();
     Application(const Application&) = delete;

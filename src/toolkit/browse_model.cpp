@@ -6,8 +6,9 @@
 
 namespace toolkit::detail {
 
-BrowseModel::BrowseModel(std::string workArea, std::vector<Column> columns, bool editable, QObject* parent)
-    : QAbstractTableModel(parent), workArea_(std::move(workArea)), columns_(std::move(columns)), editable_(editable)
+BrowseModel::BrowseModel(store::Workspace& ws, std::string workArea, std::vector<Column> columns, bool editable,
+                         QObject* parent)
+    : QAbstractTableModel(parent), ws_(ws), workArea_(std::move(workArea)), columns_(std::move(columns)), editable_(editable)
 {
 }
 
@@ -16,11 +17,11 @@ void BrowseModel::reload()
     beginResetModel();
     records_.clear();
     rowOfRecord_.clear();
-    complete_ = !areaOpen(workArea_);
+    complete_ = !areaOpen(ws_, workArea_);
     append(walk(CHUNK));
     shapes_.assign(columns_.size(), FieldShape{});
-    if (areaOpen(workArea_)) {
-        store::Workspace& ws = workspaceInUse();
+    if (areaOpen(ws_, workArea_)) {
+        store::Workspace& ws = ws_;
         store::Workspace::Scope scope(ws, workArea_);
         for (std::size_t k = 0; k < columns_.size(); ++k) {
             const int pos = ws.FIELDPOS(columns_[k].field);
@@ -41,7 +42,7 @@ std::vector<long> BrowseModel::walk(int count)
 {
     std::vector<long> walked;
     if (complete_) return walked;
-    store::Workspace& ws = workspaceInUse();
+    store::Workspace& ws = ws_;
     RecordVisit visit(ws, workArea_);
     if (records_.empty()) {
         ws.DBGOTOP();
@@ -93,8 +94,8 @@ void BrowseModel::fetchMore(const QModelIndex& parent)
 
 bool BrowseModel::visible(long recno) const
 {
-    if (recno <= 0 || !areaOpen(workArea_)) return false;
-    store::Workspace& ws = workspaceInUse();
+    if (recno <= 0 || !areaOpen(ws_, workArea_)) return false;
+    store::Workspace& ws = ws_;
     RecordVisit visit(ws, workArea_);
     ws.DBGOTO(recno);
     if (ws.EOF_()) return false;
@@ -137,8 +138,8 @@ const QStringList& BrowseModel::cells(int row) const
     if (cache_.size() >= CACHED_ROWS) cache_.clear();
 
     QStringList texts;
-    if (areaOpen(workArea_)) {
-        store::Workspace& ws = workspaceInUse();
+    if (areaOpen(ws_, workArea_)) {
+        store::Workspace& ws = ws_;
         RecordVisit visit(ws, workArea_);
         ws.DBGOTO(recnoAt(row));
         for (const Column& column : columns_) {
@@ -190,10 +191,10 @@ QString BrowseModel::editText(const QModelIndex& index) const
 
 bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || !areaOpen(workArea_)) return false;
+    if (role != Qt::EditRole || !index.isValid() || !areaOpen(ws_, workArea_)) return false;
     const FieldShape shape = shapeOf(index.column());
     if (shape.type == '\0') return false;
-    store::Workspace& ws = workspaceInUse();
+    store::Workspace& ws = ws_;
     {
         RecordVisit visit(ws, workArea_);
         ws.DBGOTO(recnoAt(index.row()));

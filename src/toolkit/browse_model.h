@@ -12,11 +12,18 @@
 
 #include "toolkit/control_defs.h"
 
+namespace store {
+class Workspace;
+}
+
 namespace toolkit::detail {
 
 class BrowseModel : public QAbstractTableModel {
 public:
-    BrowseModel(std::string workArea, std::vector<Column> columns, bool editable, QObject* parent);
+    BrowseModel(store::Workspace& ws, std::string workArea, std::vector<Column> columns, bool editable,
+                QObject* parent);
+
+    store::Workspace& workspace() const { return ws_; }
 
     const std::string& workArea() const { return workArea_; }
     const std::vector<Column>& columns() const { return columns_; }
@@ -68,6 +75,7 @@ private:
     static constexpr std::size_t CACHED_ROWS = 512;
     static constexpr int CHUNK = 256;
 
+    store::Workspace& ws_;
     std::string workArea_;
     std::vector<Column> columns_;
     bool editable_;

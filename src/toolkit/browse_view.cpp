@@ -101,7 +101,7 @@ private:
 
 BrowseView::BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owner)
     : QTableView(parent),
-      model_(new BrowseModel(def.workArea, def.columns, def.inPlaceEdit, this)),
+      model_(new BrowseModel(workspaceOf(*owner->window), def.workArea, def.columns, def.inPlaceEdit, this)),
       owner_(owner),
       inPlaceEdit_(def.inPlaceEdit)
 {
@@ -152,8 +152,8 @@ void BrowseView::select(long recno, QAbstractItemView::ScrollHint hint)
 
 void BrowseView::synchronise(long recno)
 {
-    if (!BrowseSync() || recno == 0 || !areaOpen(model_->workArea())) return;
-    store::Workspace& ws = workspaceInUse();
+    if (!BrowseSync() || recno == 0 || !areaOpen(model_->workspace(), model_->workArea())) return;
+    store::Workspace& ws = model_->workspace();
     store::Workspace::Scope scope(ws, model_->workArea());
     ws.DBGOTO(recno);
 }
@@ -195,8 +195,8 @@ void BrowseView::refresh()
     if (model_->rowOf(keep) < 0) {
         // The selected record left the list: the table's current record, else the first row.
         long current = 0;
-        if (areaOpen(model_->workArea())) {
-            store::Workspace& ws = workspaceInUse();
+        if (areaOpen(model_->workspace(), model_->workArea())) {
+            store::Workspace& ws = model_->workspace();
             store::Workspace::Scope scope(ws, model_->workArea());
             current = ws.RECNO();
         }
@@ -214,8 +214,8 @@ void BrowseView::activate()
     quiet_ = true;
     model_->reload();
     long recno = last_;
-    if (recno == 0 && areaOpen(model_->workArea())) {
-        store::Workspace& ws = workspaceInUse();
+    if (recno == 0 && areaOpen(model_->workspace(), model_->workArea())) {
+        store::Workspace& ws = model_->workspace();
         store::Workspace::Scope scope(ws, model_->workArea());
         recno = ws.RECNO();
     }

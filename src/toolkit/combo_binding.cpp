@@ -4,12 +4,13 @@
 
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
+#include "toolkit/stored_value.h"
 
 namespace toolkit::detail {
 
-ComboBinding::ComboBinding(QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
+ComboBinding::ComboBinding(store::Workspace& ws, QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
                            long declared)
-    : box_(box), workArea_(std::move(workArea)), itemField_(std::move(itemField)),
+    : ws_(ws), box_(box), workArea_(std::move(workArea)), itemField_(std::move(itemField)),
       valueField_(std::move(valueField)), last_(declared)
 {
 }
@@ -19,8 +20,8 @@ void ComboBinding::refill()
     const QSignalBlocker block(box_);
     box_->clear();
     items_.clear();
-    if (areaOpen(workArea_)) {
-        store::Workspace& ws = workspaceInUse();
+    if (areaOpen(ws_, workArea_)) {
+        store::Workspace& ws = ws_;
         RecordVisit visit(ws, workArea_);
         const int itemPos = ws.FIELDPOS(itemField_);
         const int valuePos = ws.FIELDPOS(valueField_);

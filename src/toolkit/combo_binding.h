@@ -7,11 +7,15 @@
 
 #include "toolkit/datum.h"
 
+namespace store {
+class Workspace;
+}
+
 namespace toolkit::detail {
 
 class ComboBinding {
 public:
-    ComboBinding(QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
+    ComboBinding(store::Workspace& ws, QComboBox* box, std::string workArea, std::string itemField, std::string valueField,
                  long declared);
 
     // Re-reads the items from the table and chooses the last record set.
@@ -31,6 +35,7 @@ private:
         Datum value;
     };
 
+    store::Workspace& ws_;
     QComboBox* box_;
     std::string workArea_;
     std::string itemField_;

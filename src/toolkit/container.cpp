@@ -20,6 +20,7 @@
 #include "toolkit/number_mask.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
+#include "toolkit/records.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -65,6 +66,8 @@ W* make(const Place& place, const std::string& name, Kind kind, Rect rect, const
     entry = detail::newControl(*place.window, name, kind, operation);
     auto* widget = new W(place.parent);
     widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    entry->declaredRect = rect;
+    entry->onTab = place.tab != nullptr;
     detail::attachWidget(*entry, widget);
     if (place.tab) {
         auto& pages = place.tab->pages;
@@ -119,6 +122,25 @@ void clickable(QPushButton* w, ControlEntry& entry, const std::string& tooltip, 
     runOn(w, &QPushButton::clicked, entry, &ControlEntry::onClick);
 }
 
+// An edit box's text as the table stores it: every line break is CR LF, two characters.
+int editBoxStoredLength(const QString& text)
+{
+    return static_cast<int>(text.size() + text.count(QChar('\n')));
+}
+
+// The length of the longest beginning of `text` whose stored form fits `limit`.
+int editBoxPrefixWithin(const QString& text, int limit)
+{
+    int stored = 0;
+    int kept = 0;
+    for (const QChar c : text) {
+        stored += c == QChar('\n') ? 2 : 1;
+        if (stored > limit) break;
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 Control Container::label(const std::string& name, Rect rect, LabelDef def)
@@ -127,7 +149,9 @@ Control Container::label(const std::string& name, Rect rect, LabelDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QLabel>(placeOf(window_, tabName_, page_, op), name, Kind::Label, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setAutoFillBackground(!def.transparent);
     w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     w->setWordWrap(true);
@@ -141,7 +165,9 @@ Control Container::button(const std::string& name, Rect rect, ButtonDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QPushButton>(placeOf(window_, tabName_, page_, op), name, Kind::Button, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     clickable(w, *entry, def.tooltip, def.onClick);
     return Control(entry);
 }
@@ -166,7 +192,9 @@ Control Container::frame(const std::string& name, Rect rect, FrameDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QGroupBox>(placeOf(window_, tabName_, page_, op), name, Kind::Frame, rect, op, entry);
     w->setTitle(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     // Drawn around controls declared beside it: behind them and not catching clicks.
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
@@ -180,6 +208,7 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QLineEdit>(placeOf(window_, tabName_, page_, op), name, Kind::TextBox, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setMaxLength(def.maxLength > 0 ? def.maxLength : 32767);
     noTabStop(w, def.tabStop);
     takeBoxEvents(*entry, def);
@@ -206,6 +235,7 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     const detail::NumberMask mask = detail::NumberMask::parse(def.mask);
     entry->decimals = mask.decimals;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setAlignment(Qt::AlignRight);
     w->setValidator(new QRegularExpressionValidator(QRegularExpression(mask.pattern()), w));
     noTabStop(w, def.tabStop);
@@ -222,6 +252,7 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QPlainTextEdit>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -231,10 +262,12 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     const int limit = def.maxLength;
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, limit, raw] {
-        if (limit > 0 && w->toPlainText().size() > limit) {
+        const QString text = w->toPlainText();
+        if (limit > 0 && editBoxStoredLength(text) > limit) {
+            const int kept = editBoxPrefixWithin(text, limit);
             QTextCursor cursor = w->textCursor();
-            const int position = std::min(cursor.position(), limit);
-            w->setPlainText(w->toPlainText().left(limit));
+            const int position = std::min(cursor.position(), kept);
+            w->setPlainText(text.left(kept));
             cursor.setPosition(position);
             w->setTextCursor(cursor);
             return;
@@ -252,7 +285,9 @@ Control Container::checkBox(const std::string& name, Rect rect, CheckBoxDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QCheckBox>(placeOf(window_, tabName_, page_, op), name, Kind::CheckBox, rect, op, entry);
     w->setText(toQt(def.caption));
+    entry->declaredCaption = def.caption;
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setChecked(def.value);
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
@@ -267,6 +302,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     const Place place = placeOf(window_, tabName_, page_, op);
     auto* w = make<QComboBox>(place, name, Kind::Combo, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     w->setEditable(false);
     // The declared height is the height with the list open.
     const int closedHeight = std::min(rect.height, w->sizeHint().height());
@@ -276,7 +312,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     noTabStop(w, def.tabStop);
     entry->onLostFocus = def.onLostFocus;
     entry->onGotFocus = def.onGotFocus;
-    entry->combo = std::make_unique<detail::ComboBinding>(w, def.workArea, def.itemField, def.valueField, def.value);
+    entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window), w, def.workArea, def.itemField, def.valueField, def.value);
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QComboBox::currentIndexChanged, w, [raw](int index) { raw->combo->chosenByUser(index); });
     return Control(entry);
@@ -289,6 +325,9 @@ Control Container::browse(const std::string& name, Rect rect, BrowseDef def)
     auto entry = detail::newControl(*place.window, name, Kind::Browse, op);
     auto* view = new detail::BrowseView(place.parent, def, entry.get());
     view->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    entry->declaredRect = rect;
+    entry->declaredFont = def.font;
+    entry->onTab = place.tab != nullptr;
     detail::attachWidget(*entry, view);
     entry->browse = view;
     entry->onChange = def.onChange;
@@ -314,6 +353,7 @@ Tab Container::tab(const std::string& name, Rect rect, TabDef def)
     std::shared_ptr<ControlEntry> entry;
     auto* w = make<QTabWidget>(placeOf(window_, tabName_, page_, op), name, Kind::Tab, rect, op, entry);
     w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
     for (const std::string& caption : def.pages) w->addTab(new QWidget(w), toQt(caption));
     entry->pages.resize(def.pages.size());
     entry->onChange = def.onChange;

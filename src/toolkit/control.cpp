@@ -62,6 +62,12 @@ std::shared_ptr<detail::ControlEntry> Control::entry() const
     return entry;
 }
 
+Declared Control::declared() const
+{
+    auto e = entry();
+    return Declared{e->declaredRect, e->onTab, e->declaredFont, e->declaredCaption};
+}
+
 std::string Control::name() const
 {
     return entry()->name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/datum.h"
+#include "toolkit/style.h"
 
 namespace toolkit {
 
@@ -18,6 +19,14 @@ struct ControlEntry;
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
     Combo, Browse, Tab, Toolbar, ToolButton, StatusBar,
+};
+
+// A control as its window declared it.
+struct Declared {
+    std::optional<Rect> rect;  // from the client area's top-left, or the tab control's
+    bool onTab = false;
+    std::optional<Font> font;
+    std::optional<std::string> caption;
 };
 
 class Control {
@@ -55,6 +64,9 @@ public:
     // Browse: re-reads the rows, keeping the selected record on its screen row.
     // Combo: refills the items from the table, keeping the chosen record.
     void Refresh();
+
+    // The place, font and caption the window declared (absent where it declared none).
+    Declared declared() const;
 
     // Browse: the record numbers of all its rows in order, when it has read
     // its work area to the end (it reads rows a chunk at a time, as they are

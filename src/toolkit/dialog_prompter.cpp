@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "toolkit/dialog_boxes.h"
+#include "toolkit/help_window.h"
 #include "toolkit/qtext.h"
 
 namespace toolkit {
@@ -33,36 +35,14 @@ class DialogPrompter : public Prompter {
 public:
     bool messageBox(BoxKind kind, const std::string& text, const std::string& title) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setText(toQt(text));
-        box.setWindowTitle(toQt(title));
-        switch (kind) {
-        case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-        case BoxKind::Info: box.setIcon(QMessageBox::Information); break;
-        case BoxKind::Stop: box.setIcon(QMessageBox::Critical); break;
-        case BoxKind::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case BoxKind::YesNo: box.setIcon(QMessageBox::Question); break;
-        case BoxKind::Fatal:
-            box.setIcon(QMessageBox::Critical);
-            box.setWindowModality(Qt::ApplicationModal);
-            break;
-        }
-        if (kind == BoxKind::YesNo) {
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            return box.exec() == QMessageBox::Yes;
-        }
-        box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return true;
+        const auto box = detail::messageBoxFor(kind, text, title, QApplication::activeWindow());
+        return box->exec() == QMessageBox::Yes || kind != BoxKind::YesNo;
     }
 
     std::string inputBox(const std::string& prompt, const std::string& title) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), toQt(title), toQt(prompt),
-                                                   QLineEdit::Normal, QString(), &ok);
-        return ok ? fromQt(text) : std::string();
+        const auto box = detail::inputBoxFor(prompt, title, QApplication::activeWindow());
+        return box->exec() == QDialog::Accepted ? fromQt(box->textValue()) : std::string();
     }
 
     std::filesystem::path openFile(const std::vector<FileFilter>& filters, const std::string& title,
@@ -105,6 +85,17 @@ public:
         }
         // A program known by name only ("calc.exe"): started directly, no shell.
         QProcess::startDetached(name, {});
+    }
+
+    void openManual(const std::string& file, const HelpPages& pages) override
+    {
+#ifdef _WIN32
+        (void)pages;
+        shellOpen(file);
+#else
+        (void)file;
+        ShowHelpWindow(pages);
+#endif
     }
 };
 

@@ -48,6 +48,11 @@ void ShellOpen(const std::string& file)
     prompter().shellOpen(file);
 }
 
+void OpenManual(const std::string& file, const HelpPages& pages)
+{
+    prompter().openManual(file, pages);
+}
+
 std::string GetPrinter(const std::vector<std::string>& printers, const std::string& preselected)
 {
     return prompter().choosePrinter(printers, preselected);

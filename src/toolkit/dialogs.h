@@ -25,6 +25,10 @@ std::filesystem::path GetDesktopFolder();
 
 void ShellOpen(const std::string& file);
 
+// Opens the compiled manual `file` (the system's help viewer on Windows; a
+// help window of ours over `pages` elsewhere).
+void OpenManual(const std::string& file, const HelpPages& pages);
+
 // The printer dialog; "" on Cancel.
 std::string GetPrinter(const std::vector<std::string>& printers, const std::string& preselected);
 

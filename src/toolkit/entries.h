@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct ControlEntry {
     std::vector<ControlEntry*> toolButtons; // of a toolbar
     QChar shortcut;                         // letter after "&", upper case; null when none
     ToolbarDef toolbarDef;
+
+    // As the window declared them (rectangle from the client area's or the
+    // tab control's top-left), for checking what the widget shows.
+    std::optional<Rect> declaredRect;
+    std::optional<Font> declaredFont;
+    std::optional<std::string> declaredCaption;
+    bool onTab = false;
 
     ControlEntry();
     ~ControlEntry();

@@ -26,6 +26,16 @@ struct FileFilter {
     std::string pattern {};
 };
 
+// A manual's pages as HTML, for a help window of our own.
+struct HelpPages {
+    // The folder of the pages; ":/name" for pages built into the program.
+    std::filesystem::path folder {};
+    // The contents file (HTML Help sitemap, .hhc) in the folder; "" for none.
+    std::string contents {};
+    // The page shown first, relative to the folder.
+    std::string start {};
+};
+
 // Texts are Windows-1250, as everywhere at the toolkit's interface.
 class Prompter {
 public:
@@ -52,6 +62,15 @@ public:
     // Opens a file or starts a program with its default action (show command 5,
     // owner the active window). The result is not reported.
     virtual void shellOpen(const std::string& file) = 0;
+
+    // Opens the compiled manual `file`: on Windows with the system's help
+    // viewer (as shellOpen); elsewhere, where the shell knows no viewer for
+    // it, in a help window over the same manual's HTML pages.
+    virtual void openManual(const std::string& file, const HelpPages& pages)
+    {
+        (void)pages;
+        shellOpen(file);
+    }
 };
 
 // Installs the prompter every dialog goes through and returns the previous one.

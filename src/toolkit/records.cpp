@@ -1,19 +1,21 @@
 #include "toolkit/records.h"
 
+#include "toolkit/entries.h"
 #include "toolkit/qtext.h"
 #include "toolkit/settings.h"
 
 namespace toolkit::detail {
 
-store::Workspace& workspaceInUse()
+store::Workspace& workspaceOf(const WindowEntry& window)
 {
+    if (window.def.workspace) return *window.def.workspace;
     store::Workspace* ws = CurrentWorkspace();
     return ws ? *ws : store::workspace();
 }
 
-bool areaOpen(const std::string& alias)
+bool areaOpen(const store::Workspace& ws, const std::string& alias)
 {
-    return !alias.empty() && workspaceInUse().areaOf(alias) != 0;
+    return !alias.empty() && ws.areaOf(alias) != 0;
 }
 
 RecordVisit::RecordVisit(store::Workspace& ws, const std::string& alias)
@@ -24,15 +26,6 @@ RecordVisit::RecordVisit(store::Workspace& ws, const std::string& alias)
 RecordVisit::~RecordVisit()
 {
     ws_.DBGOTO(saved_);
-}
-
-Datum datumOf(const runtime::Value& value, const store::Workspace& ws)
-{
-    if (runtime::isText(value)) return Datum(runtime::textOf(value));
-    if (runtime::isNumber(value)) return Datum(runtime::numberOf(value));
-    if (runtime::isBool(value)) return Datum(runtime::boolOf(value));
-    if (runtime::isDate(value)) return Datum(ws.DTOC(runtime::dateOf(value)));
-    return Datum();
 }
 
 QString cellText(const runtime::Value& value, const store::Field& field, const store::Workspace& ws)

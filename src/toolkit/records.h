@@ -11,9 +11,12 @@
 
 namespace toolkit::detail {
 
-store::Workspace& workspaceInUse();
+struct WindowEntry;
 
-bool areaOpen(const std::string& alias);
+// The record store a window's combos and browses read.
+store::Workspace& workspaceOf(const WindowEntry& window);
+
+bool areaOpen(const store::Workspace& ws, const std::string& alias);
 
 // Keeps the area of `alias` current and its current record for the life of
 // the object, then restores both.
@@ -29,8 +32,6 @@ private:
     store::Workspace& ws_;
     long saved_ = 0;
 };
-
-Datum datumOf(const runtime::Value& value, const store::Workspace& ws);
 
 // A field value as a list shows it: text without trailing blanks, numbers with
 // the field's decimals and no leading blanks, dates in the date format.

@@ -59,4 +59,9 @@ void ScriptedPrompter::shellOpen(const std::string& file)
     shown_.push_back({"ShellOpen", file, ""});
 }
 
+void ScriptedPrompter::openManual(const std::string& file, const HelpPages& pages)
+{
+    shown_.push_back({"OpenManual", file, (pages.folder / pages.start).generic_string()});
+}
+
 }  // namespace toolkit

@@ -14,8 +14,11 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
-                            // "Fatal", "InputBox", "GetFile", "GetPrinter", "ShellOpen"
+                            // "Fatal", "InputBox", "GetFile", "GetPrinter", "ShellOpen",
+                            // "OpenManual"
         std::string text;   // text, prompt, folder, preselected printer or file
+                            // (OpenManual: the file, with the pages' start page
+                            // as its title)
         std::string title;
     };
 
@@ -37,6 +40,7 @@ public:
     std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override;
     std::filesystem::path desktopFolder() override { return desktop_; }
     void shellOpen(const std::string& file) override;
+    void openManual(const std::string& file, const HelpPages& pages) override;
 
 private:
     std::vector<Shown> shown_;

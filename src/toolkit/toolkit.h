@@ -8,4 +8,7 @@
 #include "toolkit/misuse.h"
 #include "toolkit/settings.h"
 #include "toolkit/style.h"
+#include "toolkit/form.h"
+#include "toolkit/stored_value.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"

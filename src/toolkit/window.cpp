@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 #include "runtime/failure.h"
@@ -60,6 +61,19 @@ void WindowWidget::closeEvent(QCloseEvent* event)
         return;
     }
     Window(entry_).Release();
+}
+
+void WindowWidget::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || releasing_) return;
+    // Some window managers (openbox) show every box whatever the window asks
+    // for; a box the window was declared without then does nothing.
+    Qt::WindowStates refused;
+    if (!entry_->def.minimizeBox) refused |= Qt::WindowMinimized;
+    if (!entry_->def.maximizeBox && !entry_->maximizeOnShow) refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & refused)
+        QTimer::singleShot(0, this, [this, refused] { setWindowState(windowState() & ~refused); });
 }
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
@@ -255,6 +269,20 @@ bool Window::hasControl(const std::string& name) const
 {
     auto entry = window_.lock();
     return entry && !entry->released && entry->byName.count(detail::foldName(name)) != 0;
+}
+
+bool Window::defined() const
+{
+    auto entry = window_.lock();
+    return entry && !entry->released;
+}
+
+std::vector<Control> Window::controls() const
+{
+    auto entry = detail::liveWindow(window_, "CONTROLS");
+    std::vector<Control> result;
+    for (const auto& control : entry->controls) result.emplace_back(control);
+    return result;
 }
 
 void Window::Show()

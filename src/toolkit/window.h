@@ -4,7 +4,8 @@
 //
 //   Window w = Window::define({.name = "frmViz", .title = "Vizualizare discipline",
 //                              .rect = {0, 0, 640, 480}, .icon = "Cadre.Ico",
-//                              .onInit = [this] { OPENT(); }, .onRelease = [this] { CLOSET(); }});
+//                              .onInit = [this] { OPENT(); }, .onRelease = [this] { CLOSET(); },
+//                              .workspace = &ws_});
 //   w.label("Label_1", {10, 37, 120, 24}, {.caption = "Cadre didactice"});
 //   w.browse("BrCadre", {10, 60, 150, 350},
 //            {.workArea = "Cadre", .columns = {{"Numele si Prenumele", 150, "NUME"}},
@@ -20,6 +21,10 @@
 
 #include "toolkit/control.h"
 #include "toolkit/control_defs.h"
+
+namespace store {
+class Workspace;
+}
 
 namespace toolkit {
 
@@ -41,6 +46,8 @@ struct WindowDef {
     bool resizable = true;
     Action onInit {};
     Action onRelease {};
+    // The record store its combos and browses read; must outlive the window.
+    store::Workspace* workspace = nullptr;
 };
 
 // A window or a page of a tab control: the place controls are added to.
@@ -61,6 +68,7 @@ public:
 
 protected:
     friend class Tab;
+    Container() = default;
     Container(std::weak_ptr<detail::WindowEntry> window, std::string tabName, int page)
         : window_(std::move(window)), tabName_(std::move(tabName)), page_(page) {}
 
@@ -118,6 +126,8 @@ public:
 
     Control control(const std::string& name) const;  // misuse when there is none
     bool hasControl(const std::string& name) const;
+    // Every control in the order it was declared.
+    std::vector<Control> controls() const;
 
     // Shows the window, runs on-init, then in creation order refills each
     // combo and re-reads each browse from its table's current record, giving
@@ -134,12 +144,16 @@ public:
     void Center();
     void Maximize();
 
+    // The handle refers to a window defined and not yet released.
+    bool defined() const;
     bool visible() const;
     bool enabled() const;  // false while a modal window above it is shown
 
     // Picture of the window as it is drawn now (for looking at it in tests).
     bool grabToPng(const std::filesystem::path& file) const;
 
+    // No window yet: a window class holds one before it defines its window.
+    Window() = default;
     explicit Window(std::weak_ptr<detail::WindowEntry> entry) : Container(std::move(entry), "", 0) {}
 };
 

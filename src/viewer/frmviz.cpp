@@ -52,17 +52,9 @@ void setTeacherFilter(store::Workspace& ws)
 
 Frmviz::Frmviz(store::Workspace& ws, runtime::PrintReport print) : ws_(ws), print_(std::move(print)) {}
 
-Frmviz::~Frmviz()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmviz::action(void (Frmviz::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)VIZUALIZARE");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("VIZUALIZARE", this, operation);
 }
 
 void Frmviz::build()
@@ -73,10 +65,10 @@ void Frmviz::build()
 
 void Frmviz::VIZUALIZARE()
 {
-    runtime::OperationFrame frame("VIZUALIZARE");
-    toolkit::SetBrowseSync(true);
-    build();
-    window_.Activate();
+    toolkit::openModal("VIZUALIZARE", window_, [this] {
+        toolkit::SetBrowseSync(true);
+        build();
+    });
 }
 
 void VIZUALIZARE(store::Workspace& ws, runtime::PrintReport print)

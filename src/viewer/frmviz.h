@@ -9,13 +9,14 @@
 #include "runtime/print_report.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace viewer {
 
 class Frmviz {
 public:
+    // The window is released when the object goes, if it is still open.
     explicit Frmviz(store::Workspace& ws, runtime::PrintReport print = {});
-    ~Frmviz();  // releases the window if it is still open
     Frmviz(const Frmviz&) = delete;
     Frmviz& operator=(const Frmviz&) = delete;
 
@@ -44,7 +45,7 @@ private:
 
     store::Workspace& ws_;
     runtime::PrintReport print_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 };
 
 // The command of the main window's "Vizualizare".

@@ -28,7 +28,8 @@ void Frmviz::defineWindow()
                                        .maximizeBox = false,
                                        .resizable = true,
                                        .onInit = action(&Frmviz::OPENT),
-                                       .onRelease = action(&Frmviz::CLOSET)});
+                                       .onRelease = action(&Frmviz::CLOSET),
+                                       .workspace = &ws_});
     toolkit::Toolbar bar = window_.toolbar("VTolb", {.buttonWidth = 100,
                                                      .buttonHeight = 18,
                                                      .imageWidth = 18,

@@ -3,6 +3,7 @@
 #include "errorsys_test_support.h"
 
 #include "shell/error_log.h"
+#include "store/file.h"
 
 namespace errorsys_test {
 namespace {
@@ -135,6 +136,67 @@ TEST_F(ErrorLogEntries, WindowingLayerMisuseHasItsOwnEntryForm)
               "Called from DEFINE CONTROL(0)\r\n"
               "Called from MAIN(9)\r\n");
 }
+
+TEST_F(ErrorLogEntries, EmptyLogGetsItsHeadFirst)
+{
+    std::ofstream("ErrorLog.Htm", std::ios::binary);
+    EXPECT_EQ(failOpeningCalif(), 1);
+    EXPECT_EQ(log(), kHeader + kFirstEntry);
+}
+
+// A full disk at every byte of the head and the entry: the log stays as it was
+// (a log that held nothing is removed, never left empty or headless) or holds
+// the whole entry, and the box and the end of the program come all the same.
+struct FullDiskCase {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no log
+    std::string after;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskLog : public ErrorLogEntries, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+    void TearDown() override
+    {
+        store::fs::simulateFreeSpace(std::nullopt);
+        ErrorLogEntries::TearDown();
+    }
+};
+
+TEST_P(FullDiskLog, KeepsTheLogAsItWasOrWithTheWholeEntry)
+{
+    const FullDiskCase& c = GetParam();
+    const std::size_t needed = c.after.size() - c.before.value_or("").size();
+    for (std::size_t space = 0; space <= needed; ++space) {
+        SCOPED_TRACE(std::to_string(space) + " bytes free");
+        fs::remove("ErrorLog.Htm");
+        if (c.before)
+            std::ofstream("ErrorLog.Htm", std::ios::binary) << *c.before;
+        box_->shown.clear();
+        store::fs::simulateFreeSpace(space);
+        EXPECT_EQ(failOpeningCalif(), 1);
+        store::fs::simulateFreeSpace(std::nullopt);
+        ASSERT_EQ(box_->shown.size(), 1u);
+        EXPECT_EQ(box_->shown[0].title, "Program Error");
+        if (space == needed) {
+            EXPECT_EQ(log(), c.after);
+        } else if (c.before.value_or("").empty()) {
+            EXPECT_FALSE(fs::exists("ErrorLog.Htm"));
+        } else {
+            EXPECT_EQ(log(), *c.before);
+        }
+    }
+}
+
+const FullDiskCase kFullDiskCases[] = {
+    {"NoLog", std::nullopt, kHeader + kFirstEntry},
+    {"EmptyLog", "", kHeader + kFirstEntry},
+    {"LogWithAnEntry", kHeader + kSecondEntry, kHeader + kSecondEntry + kFirstEntry},
+};
+
+INSTANTIATE_TEST_SUITE_P(ErrorLog, FullDiskLog, ::testing::ValuesIn(kFullDiskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The entry is lost without a message; the box and the end still come.
 void expectEntryLostButProcessEnded(std::optional<int> exitCode, const RecordingBox& box)

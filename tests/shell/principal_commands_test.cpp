@@ -1,6 +1,7 @@
 // The commands of the main window that need no data, leaving the program,
 // MAIN itself and the fatal end when a toolbar picture is missing.
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -96,15 +97,20 @@ TEST_F(PrincipalFixture, ManualButtonWithTheManualOpensItWithoutAMessage)
     Principal principal({}, {});
     principal.INFO();
 
+    // The compiled manual goes to the system's help viewer on Windows; elsewhere
+    // its pages, built into the program, are shown in our own help window.
     ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(prompter_->shown()[0].what, "OpenManual");
     EXPECT_EQ(prompter_->shown()[0].text, "Manual.CHM");
+    EXPECT_EQ(prompter_->shown()[0].title, ":/manual/index.html");
+    for (const char* page : {":/manual/index.html", ":/manual/cuprins.hhc", ":/manual/actualizare.html"})
+        EXPECT_TRUE(QFile::exists(page)) << page;
 }
 
 #ifndef _WIN32
 // Elsewhere than on Windows the calculator is a desktop calculator found on
 // the PATH, and the explorer is the file manager showing the working folder.
-TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrNothing)
+TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrSaysThereIsNone)
 {
     const char* path = std::getenv("PATH");
     const std::string previousPath = path ? path : "";
@@ -114,7 +120,11 @@ TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrNothing)
 
     Principal principal({}, {});
     principal.CAL();
-    EXPECT_TRUE(prompter_->shown().empty());
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "MsgBox");
+    EXPECT_EQ(prompter_->shown()[0].text, "Nu gasesc niciun program Calculator instalat.");
+    EXPECT_EQ(prompter_->shown()[0].title, "Eroare");
+    prompter_->clear();
 
     std::ofstream(bin / "galculator") << "#!/bin/sh\n";
     principal.CAL();

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <iterator>
 
+#include "layout_check.h"
 #include "staff_fixture.h"
 #include "toolkit/settings.h"
 
@@ -21,58 +22,6 @@ namespace {
 using namespace stafftest;
 
 class StaffWindow : public StaffTest {};
-
-struct Placed {
-    const char* name;
-    QRect rect;
-    int fontSize;  // 0: not checked
-};
-
-// Positions from the tab control's corner; a drop-down list's height is the
-// height with the list open, so only its top edge, left edge and width are compared.
-const Placed kPage1[] = {
-    {"Lbsc", {10, 37, 95, 25}, 8},        {"CboRetea", {110, 35, 300, 200}, 8},
-    {"Lbavizc", {10, 64, 95, 25}, 8},     {"CboavizC", {110, 62, 100, 100}, 8},
-    {"Lbaviza", {225, 64, 95, 25}, 8},    {"CboavizA", {310, 62, 100, 100}, 8},
-    {"Lbprofil", {10, 87, 95, 25}, 8},    {"CboPost", {110, 87, 300, 200}, 8},
-    {"Lbnume", {10, 112, 95, 25}, 8},     {"Txtnume", {110, 112, 300, 20}, 8},
-    {"Lb", {10, 137, 95, 25}, 8},         {"Txtcnp", {110, 137, 110, 20}, 9},
-    {"Lbnat", {225, 137, 95, 25}, 8},     {"Cbonat", {300, 137, 110, 100}, 8},
-    {"Lbgrad", {10, 162, 95, 25}, 8},     {"CboGrad", {110, 162, 100, 100}, 8},
-    {"Lbgr", {227, 162, 80, 18}, 8},      {"TxtAngr", {300, 162, 50, 20}, 9},
-    {"Lbnivs", {10, 187, 95, 25}, 8},     {"Cbonivs", {110, 187, 180, 100}, 8},
-    {"Lbinc", {10, 212, 95, 25}, 8},      {"Cboinc", {110, 212, 200, 100}, 8},
-    {"Lbnrinc", {10, 237, 90, 25}, 8},    {"TxtNrinc", {110, 237, 300, 20}, 9},
-    {"Lbnorma", {10, 262, 95, 25}, 8},    {"Txtnorma", {110, 262, 50, 20}, 9},
-    {"LbCal", {10, 287, 200, 25}, 8},     {"CboCalif", {205, 287, 130, 100}, 8},
-    {"Chkdi", {15, 330, 70, 25}, 9},      {"Lbdeg", {100, 335, 70, 25}, 8},
-    {"Cbodeg", {150, 333, 100, 100}, 8},  {"Frame_1", {10, 315, 250, 50}, 8},
-    {"Lbv", {275, 315, 70, 25}, 8},       {"TxtVech", {280, 333, 45, 20}, 9},
-    {"TxtVechi", {330, 333, 45, 20}, 9},  {"TxtVechu", {380, 333, 45, 20}, 9},
-    {"Lbvv", {285, 355, 160, 25}, 8},
-};
-
-const Placed kPage2[] = {
-    {"LbSpp", {15, 27, 400, 18}, 8},      {"TxtSpp", {15, 45, 300, 20}, 8},
-    {"LbAnSpp", {330, 45, 40, 25}, 8},    {"TxtAnspp", {365, 45, 50, 20}, 9},
-    {"LbSpec", {15, 70, 400, 18}, 8},     {"TxtSpec", {15, 87, 300, 20}, 8},
-    {"LbSpan", {330, 87, 40, 25}, 8},     {"TxtAnspec", {365, 87, 50, 20}, 9},
-    {"Lblimb", {10, 113, 120, 25}, 8},    {"Txtlimbi", {135, 113, 280, 20}, 8},
-    {"Lblocn", {10, 138, 95, 25}, 8},     {"Txtlocnast", {135, 138, 280, 20}, 8},
-    {"Lbdom", {10, 163, 120, 25}, 8},     {"TxtDom", {135, 163, 280, 20}, 8},
-    {"Lbtel", {10, 188, 80, 25}, 8},      {"Txttele", {135, 188, 150, 20}, 9},
-    {"ChkCas", {236, 230, 70, 25}, 9},    {"Lbsot", {10, 260, 300, 25}, 8},
-    {"TxtSot", {15, 278, 400, 20}, 8},    {"Lbcop", {10, 234, 150, 25}, 8},
-    {"TxtCop", {155, 233, 50, 20}, 9},    {"LbObs", {10, 305, 400, 20}, 8},
-    {"edObs", {10, 320, 415, 50}, 8},
-};
-
-const Placed kOutside[] = {
-    {"brnume", {445, 40, 180, 380}, 8},
-    {"BtDis", {460, 427, 150, 22}, 9},
-    {"BtSave", {150, 427, 90, 22}, 9},
-    {"BtCancel", {250, 427, 90, 22}, 9},
-};
 
 TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
 {
@@ -93,24 +42,7 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_EQ(tabs->tabText(0), "Pagina 1");
     EXPECT_EQ(tabs->tabText(1), "Pagina 2");
 
-    std::vector<Placed> onPages(std::begin(kPage1), std::end(kPage1));
-    onPages.insert(onPages.end(), std::begin(kPage2), std::end(kPage2));
-    {
-        for (const Placed& p : onPages) {
-            QWidget* w = widget(control(p.name));
-            const QRect at(w->mapTo(tabs, QPoint(0, 0)), w->size());
-            EXPECT_EQ(at.topLeft(), p.rect.topLeft()) << p.name;
-            EXPECT_EQ(at.width(), p.rect.width()) << p.name;
-            if (!qobject_cast<QComboBox*>(w)) {
-                EXPECT_EQ(at.height(), p.rect.height()) << p.name;
-            }
-            EXPECT_EQ(w->font().pointSize(), p.fontSize) << p.name;
-        }
-    }
-    for (const Placed& p : kOutside) {
-        EXPECT_EQ(widget(control(p.name))->geometry(), p.rect) << p.name;
-        EXPECT_EQ(widget(control(p.name))->font().pointSize(), p.fontSize) << p.name;
-    }
+    windowtest::expectAsDeclared(frmcad.window());
     EXPECT_EQ(control("Lbvv").DisplayValue(), "Munca  Invatamant  Unitate");
     EXPECT_EQ(control("Frame_1").DisplayValue(), "Se completeaza pentru director");
     EXPECT_EQ(control("BtDis").DisplayValue(), "&Adauga Discipline");

@@ -1,10 +1,14 @@
-// A process killed at any moment while it appends, assigns, packs, empties or
-// appends from another table leaves a table that opens and holds every record
+// A process killed at any moment while it appends, assigns, packs, empties,
+// appends from another table or replaces its records by another's leaves a table that opens and holds every record
 // written before the interrupted operation began; a pack or an empty leaves
-// the table as it was before it or as it is after it.
+// the table as it was before it or as it is after it. The header's count, read
+// from the bytes as other programs read it, never counts a record the file
+// lacks and lags behind the file only by the records of the one write a kill
+// may have caught before its count; the next close puts it right.
 #include "support.h"
 
-#ifndef _WIN32
+#include "child_process.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,13 +17,6 @@
 #include <string>
 #include <thread>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 using namespace store;
 using namespace storetest;
 
@@ -27,6 +24,8 @@ namespace {
 const std::vector<Col> kCols = {{"N", 'N', 8}, {"TEXT", 'C', 40}};
 constexpr std::size_t kHeader = 97, kRecord = 49;
 constexpr int kKills = 14;
+// Records that an append from another table writes in one piece, at most.
+constexpr long kGathered = 64 * 1024 / kRecord + 1;
 
 std::string letters(long n) { return std::string(40, static_cast<char>('a' + n % 26)); }
 
@@ -42,28 +41,9 @@ std::vector<Row> numberedRows(long count)
 // and returns how many operations it reported complete.
 long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
 {
-    int out[2];
-    if (::pipe(out) != 0)
+    ChildProcess worker;
+    if (!worker.start(STORE_CRASH_WORKER, args))
         return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::vector<std::string> all = {STORE_CRASH_WORKER};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, STORE_CRASH_WORKER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-        ::close(out[0]);
-        return -1;
-    }
 
     // The reports are drained all along so that the worker never waits on the pipe.
     std::string reported;
@@ -72,9 +52,11 @@ long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds 
     bool ready = false, ended = false;
     std::thread reader([&] {
         char buffer[4096];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        for (long n; (n = worker.read(buffer, sizeof buffer)) > 0;) {
             std::lock_guard lock(mutex);
-            reported.append(buffer, static_cast<std::size_t>(n));
+            for (long i = 0; i < n; ++i)
+                if (buffer[i] != '\r')  // Windows prints its line ends as CR LF
+                    reported += buffer[i];
             if (!ready && reported.find("ready\n") != std::string::npos) {
                 ready = true;
                 readyChanged.notify_all();
@@ -89,12 +71,10 @@ long runAndKill(const std::vector<std::string>& args, std::chrono::microseconds 
         readyChanged.wait(lock, [&] { return ready || ended; });
     }
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    worker.kill();
+    const bool killed = worker.waitKilled();
     reader.join();
-    ::close(out[0]);
-    if (!ready || !WIFSIGNALED(status))
+    if (!ready || !killed)
         return -1;  // it stopped on its own: a failure inside it
     const std::size_t lastLine = reported.rfind('\n', reported.size() - 2);
     const std::string last = reported.substr(lastLine + 1, reported.size() - lastLine - 2);
@@ -118,8 +98,10 @@ protected:
     // table rewritten whole (`exact`) ends with its last record and the
     // end-of-file byte; an append killed inside its write may leave the start
     // of a record after the last one, which does not count.
+    // `lag`: how many records one write of the operation appends, which a
+    // kill between the write and its count leaves uncounted.
     void expectWholeTable(const std::function<void(long recno, long n, const std::string& text)>& each,
-                          bool exact = true)
+                          bool exact = true, long lag = 0)
     {
         const std::string bytes = readFile("t.dbf");
         ASSERT_GE(bytes.size(), kHeader + 1);
@@ -127,13 +109,24 @@ protected:
             ASSERT_EQ((bytes.size() - kHeader - 1) % kRecord, 0u) << "a record cut short";
             ASSERT_EQ(bytes.back(), '\x1A');
         }
+        const long byLength = static_cast<long>((bytes.size() - kHeader) / kRecord);
+        EXPECT_LE(storedCount(bytes), byLength) << "the header counts records the file lacks";
+        EXPECT_GE(storedCount(bytes), byLength - lag) << "the header lags behind the records";
+        if (storedCount(bytes) != byLength)
+            ++lagging;
         ASSERT_TRUE(ws.DBUSEAREA(true, "t")) << (failures.empty() ? "" : failures[0].fileName);
-        EXPECT_EQ(static_cast<std::size_t>(ws.LASTREC()), (bytes.size() - kHeader) / kRecord);
+        EXPECT_EQ(ws.LASTREC(), byLength);
         for (ws.DBGOTO(1); !ws.EOF_(); ws.DBSKIP())
             each(ws.RECNO(), static_cast<long>(numberOf(ws.FIELDGET("N"))), textOf(ws.FIELDGET("TEXT")));
         EXPECT_TRUE(failures.empty());
         ws.DBCLOSEALL();
+        const std::string closed = readFile("t.dbf");
+        EXPECT_EQ(storedCount(closed), static_cast<long>((closed.size() - kHeader) / kRecord))
+            << "the header is not repaired by the next close";
     }
+
+    // How many kills left a header behind its records.
+    int lagging = 0;
 
     long lastRecord() { return static_cast<long>((readFile("t.dbf").size() - kHeader) / kRecord); }
 };
@@ -151,9 +144,10 @@ TEST_F(Crash, AKilledAppendKeepsEveryWrittenRecord)
                 EXPECT_EQ(n, recno);
                 EXPECT_EQ(text, letters(recno));
             },
-            false);
+            false, 1);
         EXPECT_GE(lastRecord(), before + done) << "killed after " << delay.count() << " us";
     }
+    RecordProperty("KillsBetweenARecordAndItsCount", lagging);
 }
 
 TEST_F(Crash, AKilledAssignLeavesEveryRecordWhole)
@@ -209,7 +203,7 @@ TEST_F(Crash, AKilledZapLeavesTheTableEmptyOrWhole)
                 EXPECT_EQ(n, recno);
                 EXPECT_EQ(text, letters(recno));
             },
-            false);  // killed while appending
+            false, 1);  // killed while appending
         // Each round appends 200 records to what it found and empties the table.
         EXPECT_LE(lastRecord(), before + 200);
     }
@@ -232,8 +226,27 @@ TEST_F(Crash, AKilledAppendFromKeepsEveryRecordOfTheRoundsBefore)
             EXPECT_LE(n, kSource);
             EXPECT_EQ(text, letters(n));
             previous = n;
-        }, false);
+        }, false, kGathered);
         EXPECT_GE(lastRecord(), before + done * kSource) << "killed after " << delay.count() << " us";
     }
 }
-#endif
+
+TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
+{
+    constexpr long kBig = 6000, kSmall = 1000;
+    table("big", kCols, numberedRows(kBig));
+    table("small", kCols, numberedRows(kSmall));
+    table("t", kCols, numberedRows(5));
+    for (auto delay : delays(40000)) {
+        const long before = lastRecord();
+        const long done = runAndKill({"import", "t.dbf", "big.dbf", "small.dbf"}, delay);
+        ASSERT_GE(done, 0);
+        const long after = lastRecord();
+        EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
+        EXPECT_EQ(storedCount(readFile("t.dbf")), after);
+        expectWholeTable([](long recno, long n, const std::string& text) {
+            EXPECT_EQ(n, recno);
+            EXPECT_EQ(text, letters(n));
+        });
+    }
+}

@@ -1,5 +1,6 @@
 // Works on a table until it is killed:
 //   crash_worker append|assign|pack|zap|appendfrom <table> [<source table>]
+//   crash_worker import <table> <source table> <other source table>
 // It prints "ready" once the table is open, then the number of operations
 // completed so far after each one (each then lies in the file). The tests kill
 // it at some moment and open what it left.
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         } else if (mode == "appendfrom" && argc == 4) {
             ws.DBAPP(argv[3]);
             ws.DBSKIP(0);
+        } else if (mode == "import" && argc == 5) {
+            ws.DBREPLACEFROM(argv[3 + round % 2]);
         } else {
             return 2;
         }

@@ -80,23 +80,44 @@ TEST_F(Fields, AssignmentCutsPadsAndFormats)
     ws.FIELDPUT("DATA", Date{});
     EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("POPESCU ")));
     ws.DBSKIP(0);  // written when the area moves
-    EXPECT_EQ(stored(), " POPESCU   2.68 -13F        ");
+    if (kHeldFileReadable) {
+        EXPECT_EQ(stored(), " POPESCU   2.68 -13F        ");
+    }
     ws.FIELDPUT("NUME", std::string("AL"));
     ws.FIELDPUT("DATA", Date{2026, 12, 1});
     ws.FIELDPUT("CAS", true);
     ws.DBGOTOP();
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();
     EXPECT_EQ(stored(), " AL        2.68 -13T20261201");
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(Fields, ANumberTooWideFillsStarsAndRaisesDataWidthError)
+TEST_F(Fields, ANumberTooWideRaisesDataWidthErrorAndLeavesTheField)
 {
     ws.FIELDPUT("ORE", 1000.0);
     ASSERT_EQ(failures.size(), 1u);
     expectFailure(failures[0], 34, "DBFNTX", 1021, "Data width error", false, true);
     EXPECT_EQ(failures[0].operation, "ORE");
+    EXPECT_EQ(ws.FIELDGET("ORE"), Value(12.5));
     ws.DBGOTOP();
-    EXPECT_EQ(stored().substr(9, 6), "******");
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();
+    EXPECT_EQ(stored(), " ION      12.501999T20240131");
+}
+
+TEST_F(Fields, AWidthErrorOnTheFatalPathWritesThePendingRecordWithTheOldValue)
+{
+    // The fatal path closes every table from inside the handler: what was
+    // assigned before is written, the field that did not fit keeps its value.
+    answer = [&](const Error&) {
+        ws.DBCLOSEALL();
+        return Reply{Answer::Default};
+    };
+    ws.FIELDPUT("NUME", std::string("POPESCU"));
+    ws.FIELDPUT("AN", 12345.0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(stored(), " POPESCU  12.501999T20240131");
 }
 
 TEST_F(Fields, AWrongTypeRaisesDataTypeErrorAndLeavesTheField)
@@ -106,7 +127,9 @@ TEST_F(Fields, AWrongTypeRaisesDataTypeErrorAndLeavesTheField)
         {std::string("CAS"), std::string("T")}, {std::string("DATA"), std::string("20240101")},
         {std::string("AN"), true},          {std::string("NUME"), None{}},
     };
+    ws.DBCLOSEAREA();
     const std::string before = stored();
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
     for (const auto& w : wrong)
         ws.FIELDPUT(textOf(w[0]), w[1]);
     ASSERT_EQ(failures.size(), std::size(wrong));

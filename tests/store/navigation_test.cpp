@@ -1,6 +1,8 @@
 // Moving through a work area: hidden records, filters, the end position.
 #include "support.h"
 
+#include <functional>
+
 using namespace store;
 using namespace storetest;
 
@@ -216,17 +218,25 @@ TEST_F(Navigation, OperationsOnAFreeAreaRaiseWorkareaNotInUse)
 {
     ws.DBSELECTAREA("3");
     EXPECT_FALSE(ws.used());
-    ws.DBSKIP();
-    ws.DBGOTOP();
-    ws.FIELDGET("NUME");
-    ASSERT_EQ(failures.size(), 3u);
-    expectFailure(failures[0], 35, "DBCMD", 2001, "Workarea not in use", false, false);
-    EXPECT_EQ(failures[0].operation, "DBSKIP");
-    EXPECT_EQ(failures[1].operation, "DBGOTOP");
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"DBSKIP", [&] { ws.DBSKIP(); }},
+        {"DBGOTOP", [&] { ws.DBGOTOP(); }},
+        {"FIELDGET", [&] { ws.FIELDGET("NUME"); }},
+        {"DBCLEARFILTER", [&] { ws.DBCLEARFILTER(); }},
+        {"DBCLEARINDEX", [&] { ws.DBCLEARINDEX(); }},
+    };
+    for (const auto& [operation, run] : operations) {
+        failures.clear();
+        run();
+        ASSERT_EQ(failures.size(), 1u) << operation;
+        expectFailure(failures[0], 35, "DBCMD", 2001, "Workarea not in use", false, false);
+        EXPECT_EQ(failures[0].operation, operation);
+    }
     // Queries answer quietly.
+    failures.clear();
     EXPECT_TRUE(ws.EOF_());
     EXPECT_EQ(ws.RECNO(), 0);
     EXPECT_EQ(ws.LASTREC(), 0);
     EXPECT_EQ(ws.DBFILTER(), "");
-    EXPECT_EQ(failures.size(), 3u);
+    EXPECT_TRUE(failures.empty());
 }

@@ -1,6 +1,8 @@
 // Opening tables: aliases, exclusive use, and files that cannot be used.
 #include "support.h"
 
+#include "child_process.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -163,14 +165,11 @@ TEST_F(Open, ExclusiveUseHoldsAgainstASecondOpenInThisProgram)
     }
 }
 
-#ifndef _WIN32
 namespace {
 // Starts the holder process on `file` and waits until it has tried to open it.
-int holdFromAnotherProcess(const std::string& file, const std::string& mode)
+int holdFromAnotherProcess(ChildProcess& holder, const std::string& file, const std::string& mode)
 {
-    const std::string command = std::string(STORE_HOLD_TABLE) + " " + file + " " + mode +
-                                " ready release >/dev/null 2>&1 &";
-    if (std::system(command.c_str()) != 0)
+    if (!holder.start(STORE_HOLD_TABLE, {file, mode, "ready", "release"}))
         return -1;
     for (int i = 0; i < 1000 && readFile("ready").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -178,34 +177,48 @@ int holdFromAnotherProcess(const std::string& file, const std::string& mode)
     return std::stoi(readFile("ready"));
 }
 
-void release(const char* file)
+void release(ChildProcess& holder, const char* file)
 {
     writeFile("release", "x");
+    EXPECT_FALSE(holder.waitKilled());
     EXPECT_TRUE(waitUntilFree(file));
 }
 }  // namespace
 
 TEST_F(Open, ExclusiveUseHoldsAgainstAnotherProcess)
 {
-    ASSERT_EQ(holdFromAnotherProcess("cadre.dbf", "exclusive"), 0);
+    ChildProcess holder;
+    ASSERT_EQ(holdFromAnotherProcess(holder, "cadre.dbf", "exclusive"), 0);
     EXPECT_FALSE(ws.DBUSEAREA(true, "cadre"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].osCode, 32);
-    release("cadre.dbf");
+    release(holder, "cadre.dbf");
     EXPECT_TRUE(ws.DBUSEAREA(true, "cadre"));
 }
 
-TEST_F(Open, AnotherProcessCannotOpenATableHeldHereEvenAfterAPack)
+TEST_F(Open, AnotherProcessCannotOpenATableHeldHereEvenAfterAPackOrAnEmpty)
 {
-    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
-    ws.DBDELETE();
-    ws.DBPACK();
-    EXPECT_EQ(ws.LASTREC(), 1);
-    EXPECT_EQ(holdFromAnotherProcess("cadre.dbf", "shared"), 32);
-    writeFile("release", "x");
-    EXPECT_TRUE(failures.empty());
+    for (const bool empty : {false, true}) {
+        ws.DBCLOSEALL();
+        std::filesystem::remove("ready");
+        std::filesystem::remove("release");
+        ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+        ws.DBDELETE();
+        empty ? ws.DBZAP() : ws.DBPACK();
+        EXPECT_EQ(ws.LASTREC(), empty ? 0 : 1);
+        for (const char* mode : {"shared", "exclusive"}) {
+            std::filesystem::remove("ready");
+            ChildProcess holder;
+            EXPECT_EQ(holdFromAnotherProcess(holder, "cadre.dbf", mode), 32) << mode;
+            writeFile("release", "x");
+            holder.waitKilled();
+            std::filesystem::remove("release");
+        }
+        std::filesystem::remove("ready");
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "leftovers beside the table";
+    }
 }
-#endif
 
 TEST_F(Open, DamagedFilesEndInCorruptionDetectedAndStayAsTheyWere)
 {
@@ -261,6 +274,25 @@ TEST_F(Open, ReadsTablesThatOtherProgramsWrite)
     EXPECT_EQ(ws.FIELDGET("ORE"), Value(1.0));
     ws.DBSKIP();
     EXPECT_EQ(ws.FIELDGET("nume"), Value(std::string("ION       ")));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Open, DescriptorsThatFillTheHeaderNeedNoTerminator)
+{
+    // Header length 32 + 32 x 2: the records follow the last descriptor directly.
+    std::string bytes = makeDbf(kCols, kRows);
+    bytes.erase(32 + 64, 1);
+    bytes[8] = static_cast<char>(32 + 64);
+    writeFile("full.dbf", bytes);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "full"));
+    ASSERT_EQ(ws.fields().size(), 2u);
+    EXPECT_EQ(ws.LASTREC(), 2);
+    EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("ANA       ")));
+    ws.DBSKIP();
+    EXPECT_EQ(ws.FIELDGET("ORE"), Value(2.0));
+    ws.FIELDPUT("ORE", 3.0);
+    ws.DBCLOSEAREA();
+    EXPECT_EQ(recordBytes(readFile("full.dbf"), 2), " ION         3.00");
     EXPECT_TRUE(failures.empty());
 }
 

@@ -2,6 +2,8 @@
 // what reaches the file when.
 #include "support.h"
 
+#include "store/file.h"
+
 using namespace store;
 using namespace storetest;
 
@@ -58,13 +60,16 @@ TEST_F(Records, AppendAddsABlankCurrentRecordWrittenWhenTheAreaMoves)
     EXPECT_FALSE(ws.BOF());
     EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string(6, ' ')));
     ws.FIELDPUT("NUME", std::string("NOU"));
-    EXPECT_EQ(file().size(), 97u + 5 * 12 + 1);  // not yet written
-    ws.DBGOTOP();
-    const std::string f = file();
-    EXPECT_EQ(recordBytes(f, 6), " NOU        ");
-    EXPECT_EQ(f.back(), '\x1A');
-    EXPECT_EQ(storedCount(f), 5);  // the header waits for the close
+    if (kHeldFileReadable) {
+        EXPECT_EQ(file().size(), 97u + 5 * 12 + 1);  // not yet written
+        ws.DBGOTOP();
+        const std::string f = file();
+        EXPECT_EQ(recordBytes(f, 6), " NOU        ");
+        EXPECT_EQ(f.back(), '\x1A');
+        EXPECT_EQ(storedCount(f), 6);  // the count follows the record at once
+    }
     ws.DBCLOSEAREA();
+    EXPECT_EQ(recordBytes(file(), 6), " NOU        ");
     expectRewrittenHeader(file(), 6);
 }
 
@@ -75,11 +80,14 @@ TEST_F(Records, ChangesInPlaceKeepTheLastUpdateDateAndAreWrittenOnMoving)
     ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
     ws.FIELDPUT("ORE", 7.25);
     ws.DBDELETE();
-    EXPECT_EQ(file(), before);
-    ws.DBSKIP();
-    EXPECT_EQ(recordBytes(file(), 1), "*R1      7.3");
+    if (kHeldFileReadable) {
+        EXPECT_EQ(file(), before);
+        ws.DBSKIP();
+        EXPECT_EQ(recordBytes(file(), 1), "*R1      7.3");
+    }
     ws.DBCLOSEAREA();
     const std::string after = file();
+    EXPECT_EQ(recordBytes(after, 1), "*R1      7.3");
     EXPECT_EQ(after.substr(0, 4), before.substr(0, 4));
     EXPECT_EQ(after.size(), before.size());
 }
@@ -97,6 +105,8 @@ TEST_F(Records, PackRenumbersTheKeptRecordsAndCutsTheFile)
     for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
         names += textOf(ws.FIELDGET("NUME")).substr(0, 4) + std::to_string(ws.RECNO()) + " ";
     EXPECT_EQ(names, "R1  1 R3  2 LAST3 ");
+    if (!kHeldFileReadable)
+        ws.DBCLOSEAREA();  // the pack rewrote the header: closing leaves it as it is
     const std::string f = file();
     expectRewrittenHeader(f, 3);
     EXPECT_EQ(recordBytes(f, 3), " LAST      5");
@@ -123,7 +133,9 @@ TEST_F(Records, ZapLeavesTheHeaderAndTheEndOfFileByte)
     EXPECT_TRUE(ws.EOF_());
     EXPECT_TRUE(ws.BOF());
     EXPECT_EQ(ws.RECNO(), 1);
-    expectRewrittenHeader(file(), 0);
+    if (kHeldFileReadable) {
+        expectRewrittenHeader(file(), 0);
+    }
     ASSERT_TRUE(ws.DBAPPEND());
     ws.DBCLOSEAREA();
     expectRewrittenHeader(file(), 1);
@@ -153,6 +165,41 @@ TEST_F(Records, AStoredCountThatDisagreesIsCorrectedOnTheNextHeaderWrite)
     ASSERT_TRUE(ws.DBAPPEND());
     ws.DBCLOSEAREA();
     expectRewrittenHeader(file(), 6);
+}
+
+TEST_F(Records, AStoredCountThatDisagreesIsRepairedByClosingWithoutAnyChange)
+{
+    // One behind, as a run killed between a record and its count leaves it;
+    // and one far ahead.
+    for (const long stored : {4L, 40L}) {
+        DbfOptions wrong;
+        wrong.storedCount = stored;
+        table("t", kCols, fiveRows(), wrong);
+        const std::string before = file();
+        ASSERT_TRUE(ws.DBUSEAREA(true, "t", {}, {}, true));  // read-only: left alone
+        ws.DBCLOSEAREA();
+        EXPECT_EQ(file(), before);
+        ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+        ws.DBCLOSEAREA();
+        expectRewrittenHeader(file(), 5);
+        EXPECT_EQ(file().substr(32), before.substr(32)) << "stored " << stored;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Records, CommitWritesThePendingRecordAndTheRepairedHeader)
+{
+    DbfOptions wrong;
+    wrong.storedCount = 4;
+    table("t", kCols, fiveRows(), wrong);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+    ws.DBGOTO(2);
+    ws.FIELDPUT("NUME", std::string("SCHIMB"));
+    ws.DBCOMMIT();
+    EXPECT_EQ(recordBytes(file(), 2), " SCHIMB    2");
+    expectRewrittenHeader(file(), 5);
+    ws.DBCLOSEAREA();
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(Records, AppendToASharedTableTakesTheAppendLock)
@@ -266,6 +313,8 @@ TEST_F(Records, ARecordThatCannotBeReadInFullRaisesReadError)
     for (int i = 0; i < 100; ++i)
         rows.push_back(Row{{"R" + std::to_string(i)}});
     table("big", {{"TEXT", 'C', 999}}, rows);
+    if (!kHeldFileReadable)
+        GTEST_SKIP() << "on Windows no other program can cut a table held with share mode 0";
     ASSERT_TRUE(ws.DBUSEAREA(true, "big"));
     std::filesystem::resize_file("big.dbf", 65 + 10 * 1000);  // cut behind the program's back
     ws.DBGOTO(90);
@@ -299,4 +348,49 @@ TEST_F(Records, AppendFromWithAFieldListCopiesOnlyThoseFields)
     EXPECT_TRUE(ws.DBAPP("src.dbf", {"nume"}));
     EXPECT_EQ(ws.FIELDGET("NUME"), Value(std::string("ANA   ")));
     EXPECT_EQ(ws.FIELDGET("ORE"), Value(0.0));
+}
+
+TEST(Leftovers, OnlyThoseOfEndedProcessesGoAndAPackTakesOnlyItsTables)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarvelis-leftovers-" + std::to_string(fs::currentProcessId()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string self = std::to_string(fs::currentProcessId());
+    const std::string ended = "2147483000";  // no process has so high a number
+    const std::vector<std::string> kept = {
+        ".t.dbf." + self + ".0.tmp",   // this run's own
+        ".t.dbf.x.0.tmp", "t.dbf." + ended + ".0.tmp", ".t.dbf." + ended + ".tmp", ".t.dbf." + ended + ".0.bak",
+    };
+    const std::string mine = ".t.dbf." + ended + ".3.tmp";
+    const std::string other = ".other.dbf." + ended + ".0.tmp";
+    for (const std::string& name : kept)
+        writeFile(folder / name, "x");
+    writeFile(folder / mine, "x");
+    writeFile(folder / other, "x");
+
+    EXPECT_EQ(fs::removeLeftovers(folder, "t.dbf"), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / mine));
+    EXPECT_TRUE(std::filesystem::exists(folder / other));
+    EXPECT_EQ(fs::removeLeftovers(folder), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / other));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Records, PackAndEmptyFirstRemoveTheirTableLeftoversOfEndedRuns)
+{
+    const std::string leftover = ".t.dbf.2147483000.0.tmp";
+    for (const bool pack : {true, false}) {
+        table("t", kCols, fiveRows());
+        writeFile(leftover, "half a table");
+        writeFile(".u.dbf.2147483000.0.tmp", "another table's");
+        ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+        pack ? ws.DBPACK() : ws.DBZAP();
+        EXPECT_FALSE(std::filesystem::exists(leftover)) << (pack ? "pack" : "empty");
+        EXPECT_TRUE(std::filesystem::exists(".u.dbf.2147483000.0.tmp"));
+        ws.DBCLOSEAREA();
+    }
+    EXPECT_TRUE(failures.empty());
 }

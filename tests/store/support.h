@@ -22,6 +22,16 @@ std::string readFile(const std::filesystem::path& path);
 std::string recordBytes(const std::string& file, long recno);
 long storedCount(const std::string& file);
 
+// Whether a test can read a table file while one of its own work areas holds
+// it: locks are advisory on Linux; on Windows the share mode 0 of an exclusive
+// open refuses every other open, the test's own included. What a held table
+// shows its readers is checked where they exist.
+#ifdef _WIN32
+inline constexpr bool kHeldFileReadable = false;
+#else
+inline constexpr bool kHeldFileReadable = true;
+#endif
+
 // Waits (up to ten seconds) until no other process holds `path`; true when free.
 bool waitUntilFree(const std::filesystem::path& path);
 

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "layout_check.h"
 #include "subjects_fixture.h"
 
 namespace {
@@ -359,9 +360,10 @@ TEST_F(SubjectsWindow, PrintsTheTeachersSubjectsFromTheFirstWithTheFilterInForce
     EXPECT_TRUE(widget(sub("CBODIS"))->hasFocus());
 }
 
-TEST_F(SubjectsWindow, Picture)
+TEST_F(SubjectsWindow, EveryControlIsWhereItsDeclarationPutsItAndThePictureIsKept)
 {
     openOn(1);
+    windowtest::expectAsDeclared(frmtant.window());
     grab(frmtant.window(), std::filesystem::path(TARVELIS_TEST_OUTPUT_DIR) / "frmtant.png");
 }
 

@@ -144,7 +144,9 @@ TEST_F(Controls, EditBoxKeepsLinesWithinItsLength)
     QTest::keyClicks(widget(remarks), "abc");
     QTest::keyClick(widget(remarks), Qt::Key_Return);
     QTest::keyClicks(widget(remarks), "defghijk");
-    EXPECT_EQ(remarks.Value().text(), "abc\r\ndefghi");  // the line break counts as one
+    // The line break is stored as CR LF, so it counts as two.
+    EXPECT_EQ(remarks.Value().text(), "abc\r\ndefgh");
+    EXPECT_EQ(remarks.Value().text().size(), 10u);
     auto* edit = static_cast<QPlainTextEdit*>(widget(remarks));
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -152,6 +154,14 @@ TEST_F(Controls, EditBoxKeepsLinesWithinItsLength)
     remarks.SetValue("one\r\ntwo");
     EXPECT_EQ(edit->toPlainText(), "one\ntwo");
     EXPECT_EQ(remarks.Value().text(), "one\r\ntwo");
+
+    // Pasted lines are cut where the stored text reaches the length.
+    edit->clear();
+    edit->insertPlainText("a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(remarks.Value().text(), "a\r\nb\r\nc\r\nd");
+    edit->clear();
+    edit->insertPlainText("abcdefghi\nj");
+    EXPECT_EQ(remarks.Value().text(), "abcdefghi");
 }
 
 TEST_F(Controls, NamesMatchWithoutRegardToCase)

@@ -5,16 +5,13 @@
 #include <fstream>
 #include <random>
 
-#include "toolkit/entries.h"
-#include "toolkit/window_widget.h"
+#include "toolkit/widgets.h"
 
 namespace toolkittest {
 
 void releaseAllWindows()
 {
-    auto all = toolkit::detail::windows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) toolkit::Window(*it).Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    toolkit::releaseAllWindows();
 }
 
 void ToolkitTest::SetUp()
@@ -65,12 +62,12 @@ void ToolkitTest::open(const std::string& name, const std::vector<Col>& cols, co
 
 QWidget* ToolkitTest::widget(const toolkit::Control& control)
 {
-    return control.entry()->widget;
+    return toolkit::widgetOf(control);
 }
 
 QWidget* ToolkitTest::widget(const toolkit::Window& window)
 {
-    return toolkit::detail::findWindow(window.name())->widget.data();
+    return toolkit::widgetOf(window);
 }
 
 }  // namespace toolkittest

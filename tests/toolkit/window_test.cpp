@@ -60,6 +60,33 @@ TEST_F(Windows, WindowHasItsDeclaredOuterSizePositionAndBoxes)
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
+TEST_F(Windows, ABoxTheWindowWasDeclaredWithoutDoesNothingWhereTheSystemShowsItAnyway)
+{
+    // Caption only: no system menu, no close, minimise or maximise box.
+    Window staff = Window::define({.name = "Frmcad", .title = "Actualizarea cadrelor didactice.",
+                                   .systemMenu = false});
+    Window main = Window::define({.name = "Principal", .title = "Tarvelis.", .main = true,
+                                  .minimizeBox = true, .maximizeBox = true});
+    main.Show();
+    staff.Show();
+    const Qt::WindowFlags flags = widget(staff)->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint));
+
+    // A window manager that draws the boxes anyway: minimising or maximising
+    // the staff window is undone; the main window keeps its boxes working.
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        widget(staff)->setWindowState(state);
+        QApplication::processEvents();
+        EXPECT_FALSE(widget(staff)->windowState() & state) << state;
+    }
+    widget(main)->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget(main)->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(staff.visible());
+}
+
 TEST_F(Windows, ActivationRunsTheEventLoopUntilRelease)
 {
     Window main = Window::define({.name = "Principal", .title = "T", .main = true});

@@ -10,6 +10,7 @@
 
 #include "runtime/text.h"
 #include "viewer/frmviz.h"
+#include "layout_check.h"
 #include "workfolder.h"
 
 namespace {
@@ -97,6 +98,8 @@ using Texts = std::vector<std::string>;
 
 TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
 {
+    frmviz.build();
+    windowtest::expectAsDeclared(frmviz.window());  // before the labels take their values
     open();
     EXPECT_EQ(column("BrCadre"), (Texts{"ALBU MARIA", "MARIN DAN", "POPA DAN", "POPESCU ION", "POPESCU ION"}));
     EXPECT_EQ(label("Label_6"), "3");

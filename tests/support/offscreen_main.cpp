@@ -1,4 +1,5 @@
-// Window tests run on Qt's offscreen platform inside one toolkit run.
+// The main of every Qt test program: the tests run on Qt's offscreen
+// platform (unless the environment names another) inside one toolkit run.
 #include <gtest/gtest.h>
 
 #include <QByteArray>

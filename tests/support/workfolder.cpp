@@ -6,10 +6,9 @@
 #include <random>
 
 #include "runtime/clock.h"
-#include "toolkit/entries.h"
 #include "toolkit/prompter.h"
 #include "toolkit/settings.h"
-#include "toolkit/window_widget.h"
+#include "toolkit/widgets.h"
 #include "tools/dbf_writer.h"
 #include "tools/supplied_tables.h"
 
@@ -79,9 +78,7 @@ void WorkFolderTest::SetUp()
 
 void WorkFolderTest::TearDown()
 {
-    auto all = toolkit::detail::windows();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) toolkit::Window(*it).Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    toolkit::releaseAllWindows();
     ws.DBCLOSEALL();
     toolkit::SetWorkspace(nullptr);
     toolkit::SetCloseAllowed(true);
@@ -158,12 +155,12 @@ std::vector<std::string> WorkFolderTest::shown() const
 
 QWidget* WorkFolderTest::widget(const toolkit::Control& control)
 {
-    return control.entry()->widget;
+    return toolkit::widgetOf(control);
 }
 
 QWidget* WorkFolderTest::widget(const toolkit::Window& window)
 {
-    return toolkit::detail::findWindow(window.name())->widget.data();
+    return toolkit::widgetOf(window);
 }
 
 void WorkFolderTest::grab(const toolkit::Window& window, const fs::path& file)

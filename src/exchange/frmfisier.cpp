@@ -1,0 +1,145 @@
+#include "exchange/frmfisier.h"
+
+#include <system_error>
+
+#include "exchange/working_folder.h"
+#include "runtime/failure.h"
+#include "toolkit/control_defs.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/drives.h"
+
+namespace exchange {
+
+namespace {
+const char* const kInsert = "Introduceti discheta.";
+const char* const kCopying = "Copierea datelor pe discheta...";
+const char* const kCopied = "Datele au fost copiate cu succes.";
+}  // namespace
+
+Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
+    : ws_(ws), drives_(std::move(drives))
+{
+}
+
+Frmfisier::~Frmfisier()
+{
+    window_.Release();
+}
+
+toolkit::Action Frmfisier::action(void (Frmfisier::*operation)())
+{
+    return [this, operation] {
+        runtime::OperationFrame frame("(b)FISIER");
+        (this->*operation)();
+    };
+}
+
+void Frmfisier::define()
+{
+    using toolkit::arial;
+    NDISK = 1;
+    LDISPERR = true;
+    LACTIVE = false;
+    if (drives_.empty())
+        drives_ = toolkit::DisketteDrives();
+    if (drives_.empty())
+        drives_ = {"A:"};
+
+    window_ = toolkit::Window::define({.name = "frmFisier",
+                                       .title = "Creare fisier pentru inspectorat",
+                                       .rect = {0, 0, 300, 200},
+                                       .icon = "Cadre.Ico",
+                                       .systemMenu = true,
+                                       .minimizeBox = false,
+                                       .maximizeBox = false,
+                                       .resizable = true});
+    window_.button("cmdOk", {5, 136, 100, 30},
+                   {.caption = "Ok", .font = arial(9), .onClick = action(&Frmfisier::OK)});
+    window_.button("cmdCan", {187, 136, 100, 30},
+                   {.caption = "Iesire", .font = arial(9), .onClick = [this] { window_.Release(); }});
+    window_.label("Lbstare", {5, 50, 280, 25}, {.caption = kInsert, .font = arial(13, true)});
+    window_.frame("CONTROL_1", {0, 10, 290, 100}, {});
+    window_.Center();
+}
+
+void Frmfisier::FISIER()
+{
+    runtime::OperationFrame frame("FISIER");
+    define();
+    window_.Activate();
+}
+
+void FISIER(store::Workspace& ws)
+{
+    Frmfisier frmFisier(ws);
+    frmFisier.FISIER();
+}
+
+void Frmfisier::OK()
+{
+    runtime::OperationFrame frame("OK");
+    const std::filesystem::path working = currentFolder();
+    const std::filesystem::path target = toolkit::GetDesktopFolder() / "Inspectorat_";
+
+    if (!holdsFile(working, "CADRE.DBF") || !holdsFile(working, "discipline.DBF")) {
+        toolkit::MsgStop("Nu gasesc fisierele : cadre.dbf si discipline.dbf");
+        return;
+    }
+
+    recomputeOvertime(ws_);
+
+    std::error_code ignored;
+    std::filesystem::create_directories(target, ignored);
+    store::COPYFILE("Cadre.dbf", (target / "cadre.dbf").string());
+    store::COPYFILE("discipline.dbf", (target / "discipline.dbf").string());
+    makeCurrent(working);
+
+    FLOPY();
+    makeCurrent(working);
+}
+
+void Frmfisier::FLOPY()
+{
+    runtime::OperationFrame frame("FLOPY");
+    if (NDISK >= 1 && static_cast<std::size_t>(NDISK) <= drives_.size())
+        CHECKDRIVE(drives_[static_cast<std::size_t>(NDISK - 1)]);
+}
+
+void Frmfisier::CHECKDRIVE(const std::string& drive)
+{
+    runtime::OperationFrame frame("CHECKDRIVE");
+    if (LACTIVE)
+        return;
+    LACTIVE = true;
+    if (!IS_READY(drive) && LDISPERR)
+        toolkit::MsgStop("Eroare la citirea dischetei.\n\rFisierele pentru inspectorat le gasiti pe desktop",
+                         "Eroare");
+    LACTIVE = false;
+}
+
+bool Frmfisier::IS_READY(const std::string& drive)
+{
+    runtime::OperationFrame frame("IS_READY");
+    const std::filesystem::path root = toolkit::DriveRoot(drive);
+    if (!LCHECK(root / "."))
+        return false;
+    toolkit::Control status = window_.control("Lbstare");
+    status.SetValue(std::string(kCopying));
+    // The copies go to the drive that was tested: "A:\" for the diskette.
+    store::COPYFILE("Cadre.dbf", (root / "cadre.dbf").string());
+    store::COPYFILE("discipline.dbf", (root / "discipline.dbf").string());
+    status.SetValue(std::string(kCopied));
+    return true;
+}
+
+bool Frmfisier::LCHECK(const std::filesystem::path& folder)
+{
+    runtime::OperationFrame frame("LCHECK");
+    const std::filesystem::path previous = currentFolder();
+    if (!makeCurrent(folder))
+        return false;
+    makeCurrent(previous);
+    return true;
+}
+
+}  // namespace exchange

@@ -1,0 +1,293 @@
+// The inspectorate file set, the imports and the spreadsheet copies, driven as
+// the main window's commands run them and checked on the files afterwards.
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include <fstream>
+#include <thread>
+
+#include "exchange/frmfisier.h"
+#include "exchange/transfer.h"
+#include "toolkit/control.h"
+#include "workfolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using windowtest::Record;
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<Record> kTeachers = {
+    {{"CNP", "1111111111111"}, {"NUME", "POPESCU ION"}, {"CODSC", "2414"}, {"TOTALORE", "20"}, {"NROREN", "18"}},
+    {{"CNP", "2222222222222"}, {"NUME", "IONESCU ANA"}, {"CODSC", "2414"}, {"TOTALORE", "16"}, {"NROREN", "18"}},
+    {{"CNP", "3333333333333"}, {"NUME", "STAN DAN"}, {"CODSC", "2379"}, {"TOTALORE", "18"}, {"NROREN", "18"}},
+    {{"CNP", "4444444444444"}, {"NUME", "STERS"}, {"CODSC", "2379"}, {"TOTALORE", "30"}, {"NROREN", "18"}},
+};
+
+class Exchange : public windowtest::WorkFolderTest {
+protected:
+    void SetUp() override
+    {
+        WorkFolderTest::SetUp();
+        records("cadre", kTeachers);
+        records("discipline", {{{"CNP", "1111111111111"}, {"CODSC", "2414"}, {"NRORE", "20"}}});
+        // The fourth teacher is marked deleted: hidden, so never recomputed.
+        ws.SET(store::setting::DELETED, true);
+        ws.DBUSEAREA(true, "cadre");
+        ws.DBGOTO(4);
+        ws.DBDELETE();
+        ws.DBCLOSEALL();
+        desktop = folder / "Desktop";
+        fs::create_directories(desktop);
+        prompter->setDesktop(desktop);
+    }
+
+    std::vector<double> overtime()
+    {
+        std::vector<double> out;
+        for (const auto& teacher : read("cadre")) out.push_back(teacher.number("NROREPN"));
+        return out;
+    }
+
+    fs::path desktop;
+};
+
+// ---- the file set
+
+TEST_F(Exchange, WithoutAReadableDriveTheDesktopCopyStandsAndTheUserIsTold)
+{
+    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    frmFisier.define();
+    frmFisier.window().Show();
+    for (int run = 0; run < 2; ++run) {  // a second run overwrites the first
+        frmFisier.OK();
+        EXPECT_EQ(fs::current_path(), folder);
+        EXPECT_EQ(overtime(), std::vector<double>({2, 0, 0, 0}));
+        for (const char* table : {"cadre.dbf", "discipline.dbf"})
+            EXPECT_EQ(bytesOf(desktop / "Inspectorat_" / table), bytesOf(folder / table)) << table;
+        EXPECT_EQ(shown().back(), "MsgStop|Eroare|Eroare la citirea dischetei.\n\r"
+                                  "Fisierele pentru inspectorat le gasiti pe desktop");
+        EXPECT_EQ(frmFisier.window().control("Lbstare").DisplayValue(), "Introduceti discheta.");
+    }
+    EXPECT_EQ(shown().size(), 2u);
+    EXPECT_FALSE(frmFisier.LACTIVE);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Exchange, AReadableDriveGetsBothTables)
+{
+    const fs::path stick = folder / "stick";
+    fs::create_directories(stick);
+    exchange::Frmfisier frmFisier(ws, {stick.string()});
+    frmFisier.define();
+    frmFisier.window().Show();
+    frmFisier.OK();
+    for (const char* table : {"cadre.dbf", "discipline.dbf"}) {
+        EXPECT_EQ(bytesOf(stick / table), bytesOf(folder / table)) << table;
+        EXPECT_EQ(bytesOf(desktop / "Inspectorat_" / table), bytesOf(folder / table)) << table;
+    }
+    EXPECT_EQ(frmFisier.window().control("Lbstare").DisplayValue(), "Datele au fost copiate cu succes.");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(fs::current_path(), folder);
+}
+
+TEST_F(Exchange, WithoutTheTablesNothingIsCopied)
+{
+    fs::remove(folder / "discipline.dbf");
+    exchange::Frmfisier frmFisier(ws, {folder.string()});
+    frmFisier.define();
+    frmFisier.OK();
+    EXPECT_EQ(shown(), std::vector<std::string>({"MsgStop||Nu gasesc fisierele : cadre.dbf si discipline.dbf"}));
+    EXPECT_FALSE(fs::exists(desktop / "Inspectorat_"));
+    EXPECT_EQ(overtime(), std::vector<double>({0, 0, 0, 0}));
+}
+
+TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
+{
+    QProcess holder;
+    holder.start(STORE_HOLD_TABLE, {"discipline.dbf", "exclusive", "held.txt", "release.txt"});
+    for (int i = 0; i < 500 && !fs::exists("held.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists("held.txt"));
+
+    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    frmFisier.define();
+    frmFisier.OK();
+    std::ofstream("release.txt") << "go";
+    holder.waitForFinished();
+
+    EXPECT_TRUE(fs::exists(desktop / "Inspectorat_" / "cadre.dbf"));
+    EXPECT_FALSE(fs::exists(desktop / "Inspectorat_" / "discipline.dbf"));
+    ASSERT_EQ(shown().size(), 1u);  // only the diskette box
+    EXPECT_TRUE(shown()[0].starts_with("MsgStop|Eroare|"));
+    // The refused open reached the handler, which gives such a refusal up quietly.
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].genCode, runtime::gen::OPEN);
+    EXPECT_EQ(failures[0].osCode, 32);
+    failures.clear();
+}
+
+// ---- imports
+
+TEST_F(Exchange, ImportsAcceptTheRightNameAndReplaceTheRegister)
+{
+    fs::create_directories(desktop / "Inspectorat_");
+    records("cadre", {{{"CNP", "9999999999999"}, {"NUME", "NOU"}, {"CODSC", "1"}}});
+    fs::copy_file(folder / "cadre.dbf", desktop / "Inspectorat_" / "oldcadre.dbf");
+    records("cadre", kTeachers);
+
+    prompter->answerFile(desktop / "Inspectorat_" / "oldcadre.dbf");
+    exchange::IMPCAD(ws);
+    EXPECT_EQ(shown(), std::vector<std::string>({"GetFile|Open File|" + (desktop / "Inspectorat_").string(),
+                                                 "MsgInfo|Importare cadre|Cadre.dbf s-a importat cu succes"}));
+    ASSERT_EQ(read("cadre").size(), 1u);
+    EXPECT_EQ(read("cadre")[0].text("NUME"), "NOU");
+    EXPECT_EQ(fs::current_path(), folder);
+    EXPECT_EQ(ws.currentArea(), 1);
+    EXPECT_FALSE(ws.used());
+}
+
+TEST_F(Exchange, RefusedImportsLeaveTheRegisterAsItWas)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    fs::create_directories(set);
+    // A teacher table with a field of another type than the register's.
+    {
+        std::string bytes = bytesOf(folder / "cadre.dbf");
+        const std::size_t at = bytes.find("TOTALORE");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 11] = 'C';
+        bytes[at + 17] = 0;  // no decimals: a text field of the same width
+        std::ofstream(set / "typedcadre.dbf", std::ios::binary) << bytes;
+    }
+    std::ofstream(set / "textcadre.dbf", std::ios::binary) << "CNP;NUME\r\n1;POPESCU\r\n";
+    {
+        std::string bytes = bytesOf(folder / "cadre.dbf");
+        bytes[0] = '\x30';  // not a dBase III table
+        std::ofstream(set / "damagedcadre.dbf", std::ios::binary) << bytes;
+    }
+    const std::string before = bytesOf(folder / "cadre.dbf");
+
+    const struct {
+        fs::path chosen;
+        std::string message;
+    } cases[] = {
+        {"", "MsgStop||Importul nu s-a efectuat deoarece nu ati selectat cadre.dbf"},
+        {set / "CADRE.DBF", "MsgStop||Importul nu s-a efectuat deoarece nu ati selectat cadre.dbf"},
+        {set / "cadre.dbf.bak", "MsgStop||Importul nu s-a efectuat deoarece nu ati selectat cadre.dbf"},
+        {set / "typedcadre.dbf", "MsgStop||Importul nu s-a efectuat: campul TOTALORE din fisierul " +
+                                     (set / "typedcadre.dbf").string() + " are alt tip decat in tabela cadre.dbf."},
+        {set / "textcadre.dbf", "MsgStop||Importul nu s-a efectuat: fisierul " + (set / "textcadre.dbf").string() +
+                                    " nu este o tabela dBase sau este deteriorat."},
+        {set / "damagedcadre.dbf", "MsgStop||Importul nu s-a efectuat: fisierul " +
+                                       (set / "damagedcadre.dbf").string() +
+                                       " nu este o tabela dBase sau este deteriorat."},
+        {folder / "cadre.dbf",
+         "MsgStop||Importul nu s-a efectuat: fisierul ales este chiar tabela cadre.dbf a programului."},
+    };
+    for (const auto& c : cases) {
+        prompter->clear();
+        if (!c.chosen.empty()) prompter->answerFile(c.chosen);
+        exchange::IMPCAD(ws);
+        ASSERT_EQ(shown().size(), 2u) << c.chosen;
+        EXPECT_EQ(shown()[1], c.message);
+        EXPECT_EQ(bytesOf(folder / "cadre.dbf"), before) << c.chosen;
+        EXPECT_EQ(fs::current_path(), folder);
+        EXPECT_FALSE(ws.used());
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Exchange, ASubjectsImportTakesFieldsByName)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    fs::create_directories(set);
+    records("discipline", {{{"CNP", "5555555555555"}, {"CODSC", "2414"}, {"NRORE", "4.5"}, {"CLASA", "V A"}}});
+    fs::copy_file(folder / "discipline.dbf", set / "discipline.dbf");
+    records("discipline", {});
+
+    prompter->answerFile(set / "discipline.dbf");
+    exchange::IMPDIS(ws);
+    EXPECT_EQ(shown().back(), "MsgInfo|Importare discipline|Discipline.dbf s-a importat cu succes");
+    const auto subjects = read("discipline");
+    ASSERT_EQ(subjects.size(), 1u);
+    EXPECT_EQ(subjects[0].number("NRORE"), 4.5);
+    EXPECT_EQ(subjects[0].text("CLASA"), "V A");
+    EXPECT_EQ(read("retea").size(), 0u);  // the network is never touched
+}
+
+// ---- spreadsheet copies
+
+TEST_F(Exchange, ExportMakesByteCopiesAndOpensTheChosenOne)
+{
+    prompter->answerFile(folder / "cadre.xls");
+    exchange::EXPORT(ws);
+    for (const char* table : {"cadre", "discipline"})
+        EXPECT_EQ(bytesOf(folder / (std::string(table) + ".xls")), bytesOf(folder / (std::string(table) + ".dbf")));
+    EXPECT_EQ(shown(), std::vector<std::string>(
+                           {"GetFile|Selectati fisierul cadre.xls sau discipline.xls pentru a deschide|" +
+                                folder.string(),
+                            "ShellOpen||" + (folder / "cadre.xls").string()}));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Exchange, ACopyHeldOpenIsNamedAndTheOtherCopyIsMade)
+{
+    std::ofstream("cadre.xls") << "old";
+    QProcess holder;
+    holder.start(STORE_HOLD_TABLE, {"cadre.xls", "exclusive", "held.txt", "release.txt"});
+    for (int i = 0; i < 500 && !fs::exists("held.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists("held.txt"));
+
+    exchange::EXPORT(ws);
+    std::ofstream("release.txt") << "go";
+    holder.waitForFinished();
+
+    EXPECT_EQ(bytesOf(folder / "cadre.xls"), "old");
+    EXPECT_EQ(bytesOf(folder / "discipline.xls"), bytesOf(folder / "discipline.dbf"));
+    ASSERT_GE(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].starts_with("MsgStop|Atentie !|Fisierul " + (folder / "cadre.xls").string()))
+        << shown()[0];
+    EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Exchange, TheWindowIsDeclaredAsItsTable)
+{
+    exchange::Frmfisier frmFisier(ws, {"A:"});
+    frmFisier.define();
+    frmFisier.window().Show();
+    QWidget* window = widget(frmFisier.window());
+    EXPECT_EQ(window->windowTitle(), "Creare fisier pentru inspectorat");
+    EXPECT_EQ(window->frameGeometry().size(), QSize(300, 200));
+    const struct {
+        const char* name;
+        QRect rect;
+    } controls[] = {
+        {"cmdOk", {5, 136, 100, 30}}, {"cmdCan", {187, 136, 100, 30}},
+        {"Lbstare", {5, 50, 280, 25}}, {"CONTROL_1", {0, 10, 290, 100}},
+    };
+    for (const auto& c : controls)
+        EXPECT_EQ(widget(frmFisier.window().control(c.name))->geometry(), c.rect) << c.name;
+    auto* status = static_cast<QLabel*>(widget(frmFisier.window().control("Lbstare")));
+    EXPECT_TRUE(status->font().bold());
+    EXPECT_EQ(status->font().pointSize(), 13);
+    grab(frmFisier.window(), fs::path(TARVELIS_TEST_OUTPUT_DIR) / "frmFisier.png");
+
+    // Iesire releases the window: its controls are gone with it.
+    toolkit::Control ok = frmFisier.window().control("cmdOk");
+    QTest::mouseClick(widget(frmFisier.window().control("cmdCan")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ok.valid());
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The layout engine driving a recording print surface over real tables: the
+// page header, detail cells of every kind, groups and totals across pages,
+// page lengths, pictures, and the run-time failures of a bad definition.
+#include "report/extreport.h"
+#include "report_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace reporttest {
+namespace {
+
+// "row col size[b] |text|", one printed text.
+std::string line(const PrintedText& t)
+{
+    std::ostringstream out;
+    out << t.row << " " << t.column << " " << t.size << (t.bold ? "b" : "") << " |" << t.text << "|";
+    return out.str();
+}
+
+std::vector<std::string> lines(const std::vector<PrintedText>& page)
+{
+    std::vector<std::string> out;
+    for (const PrintedText& t : page)
+        out.push_back(line(t));
+    return out;
+}
+
+class LayoutTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        table("staff",
+              {{"NUME", 'C', 20}, {"TOTALORE", 'N', 6, 2}, {"DENS", 'C', 10}, {"CASAT", 'L', 1}, {"NASCUT", 'D', 8}},
+              {{{"POPESCU ION", " 18.50", "LICEUL A", "T", "19800201"}},
+               {{"IONESCU ANA", "  4.00", "LICEUL A", "F", "        "}},
+               {{"\xC3" "LAN MIHAI", "  1.00", "\xC5" "COALA B", "T", "19751102"}},
+               {{"POP DAN", "  2.00", "\xC5" "COALA B", "F", "19900101"}},
+               storetest::deletedRow({"STERS", "100.00", "\xC5" "COALA B", "F", "19900101"}),
+               {{"ENE RODICA", "  3.00", "\xC5" "COALA B", "F", "19900101"}}});
+        ws.SET(store::setting::DELETED, true);
+        ws.DBGOTOP();
+    }
+
+    void print(const std::string& definitionText)
+    {
+        definition("lista", definitionText);
+        report::EXTREPORT("lista", services);
+    }
+};
+
+TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
+{
+    print("DEFINE REPORT\n"
+          "TITLE 'Lista|2026'\n"
+          "HEADERS {'Nume', 'Ore'}, {'', 'sapt'}\n"
+          "FIELDS {'NUME', 'TOTALORE'}\n"
+          "WIDTHS {20, 6}\n"
+          "TOTALS {.F., .T.}\n"
+          "NFORMATS {NIL, '999.99'}\n"
+          "CPL 96\nLMARGIN 2\nLPP 58\nWORKAREA staff\nEND REPORT\n");
+    const auto pages = surface.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::string> expected = {
+        "1 2 10 |Pag.     1|",
+        "1 2 11b |         Lista|",
+        "1 2 10 |                 09/03/2026|",
+        "2 2 11b |          2026|",
+        "2 2 10 |                 10:05:07|",
+        "4 2 10 |-------------------- ------ |",
+        "5 2 10b |Nume                 Ore    |",
+        "6 2 10b |                     sapt   |",
+        "7 2 10 |-------------------- ------ |",
+        "9 2 10 |POPESCU ION           18.50 |",
+        "10 2 10 |IONESCU ANA            4.00 |",
+        "11 2 10 |\xC3LAN MIHAI             1.00 |",
+        "12 2 10 |POP DAN                2.00 |",
+        "13 2 10 |ENE RODICA             3.00 |",
+        "15 2 10b |*** Total ***|",
+        "16 2 10b |                      28.50 |",
+        "17 2 10 | |",
+    };
+    EXPECT_EQ(lines(pages[0]), expected);
+    EXPECT_EQ(surface.named("processMessages").size(), 5u) << "once per record";
+    EXPECT_TRUE(ws.EOF_()) << "the work area is left at its end";
+    const std::vector<std::string> ops = surface.ops();
+    EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()),
+              (std::vector<std::string>{"endPage", "endDoc", "setClosePermission"}));
+    EXPECT_EQ(surface.named("setPrinterProperties").at(0).properties.paperCode, 1) << "Letter by default";
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(LayoutTest, AnAreaAtItsEndPrintsTheHeaderOnly)
+{
+    ws.DBGOBOTTOM();
+    ws.DBSKIP(1);
+    print("DEFINE REPORT\nTITLE 'Gol'\nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {8}\nTOTALS {.T.}\nWORKAREA staff\nPREVIEW\n");
+    const auto pages = surface.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::string> expected = {
+        "1 0 12 |Pag.     1|", "1 0 13b | Gol|", "1 0 12 |09/03/2026|", "2 0 12 |10:05:07|",
+        "4 0 12 |-------- |",  "5 0 12b |N        |", "6 0 12b |N        |", "7 0 12 |-------- |",
+    };
+    EXPECT_EQ(lines(pages[0]), expected);
+    EXPECT_EQ(surface.named("showPreview").size(), 1u);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(LayoutTest, LinesPerPageBelowTheFirstDetailRowGivesAPagePerLine)
+{
+    for (const char* lpp : {"LPP 0\n", "LPP 8\n"}) {
+        SCOPED_TRACE(lpp);
+        surface.calls.clear();
+        ws.DBGOTOP();
+        print(std::string("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n") + lpp);
+        const auto pages = surface.pages();
+        ASSERT_EQ(pages.size(), 6u) << "five records, then a page holding the header only";
+        for (std::size_t p = 0; p < 5; ++p) {
+            ASSERT_EQ(pages[p].size(), 9u);
+            EXPECT_EQ(line(pages[p][0]), "1 0 12 |Pag.     " + std::to_string(p + 1) + "|");
+            EXPECT_EQ(pages[p][8].row, 9);
+        }
+        EXPECT_EQ(line(pages[1][8]), "9 0 12 |IONE |");
+        EXPECT_EQ(pages[5].size(), 8u);
+    }
+    // Without LPP a page holds 50 detail lines (rows 9 to 58).
+    surface.calls.clear();
+    ws.DBGOTOP();
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n");
+    EXPECT_EQ(surface.pages().size(), 1u);
+}
+
+TEST_F(LayoutTest, GroupsWithSubtotalsAcrossPages)
+{
+    print("DEFINE REPORT\nHEADERS {'Nume', 'Ore'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {6, 6}\nTOTALS {.F., .T.}\n"
+          "NFORMATS {NIL, '99.99'}\nGROUPED BY DENS\nHEADRGRP 'Scoala'\nLPP 11\nWORKAREA staff\n");
+    const auto pages = surface.pages();
+    ASSERT_EQ(pages.size(), 5u);
+    const auto tail = [&](std::size_t page) {
+        const auto all = lines(pages[page]);
+        return std::vector<std::string>(all.begin() + 8, all.end());  // after the header's first eight texts
+    };
+    EXPECT_EQ(tail(0), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12 |POPESC  18.50 |",
+                                                 "11 0 12 |IONESC   4.00 |"}));
+    EXPECT_EQ(tail(1), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12b |** Subtotal **|",
+                                                 "11 0 12b |        22.50 |",
+                                                 "12 0 12b |** Scoala ** \xC5" "COALA B  |",
+                                                 "13 0 12 |\xC3LAN M   1.00 |"}));
+    EXPECT_EQ(tail(2), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |", "10 0 12 |POP DA   2.00 |",
+                                                 "11 0 12 |ENE RO   3.00 |"}));
+    EXPECT_EQ(tail(3), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |", "10 0 12b |** Subtotal **|",
+                                                 "11 0 12b |         6.00 |"}));
+    EXPECT_EQ(tail(4), (std::vector<std::string>{"9 0 12b |** Scoala **           |", "10 0 12b |*** Total ***|",
+                                                 "11 0 12b |        28.50 |", "12 0 10 | |"}));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(LayoutTest, GroupChangesWithoutTotalsPrintABlankSubtotalLine)
+{
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {3}\nGROUPED BY DENS\nHEADRGRP 'S'\nWORKAREA staff\n");
+    const auto all = lines(surface.pages().at(0));
+    const std::vector<std::string> expected = {"9 0 12b |** S ** LICEUL A  |", "10 0 12 |POP |", "11 0 12 |ION |",
+                                               "12 0 12b |    |", "13 0 12b |** S ** \xC5" "COALA B  |",
+                                               "14 0 12 |\xC3LA |", "15 0 12 |POP |", "16 0 12 |ENE |"};
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 8, all.end()), expected);
+}
+
+TEST_F(LayoutTest, CellsOfEveryKind)
+{
+    state.VTOT = 1234.5;
+    ws.DBGOTOP();
+    print("REPORT \n"
+          "HEADERS {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}\n"
+          "FIELDS {'vtot', 'TOTALORE + 12.5 - 18.5', 'totalore', 'vtot', 'casat', 'nascut', 'ALLTRIM(NUME)',"
+          " 'left(nume, 3) + \"x\"', 'NIL'}\n"
+          "WIDTHS {3, 5, 3, 8, 8, 6, 4, 4, 2}\n"
+          "NFORMATS {NIL, NIL, '', '9,999.99', NIL, NIL, NIL, NIL, NIL}\n"
+          "WORKAREA staff\n");
+    const auto page = surface.pages().at(0);
+    ASSERT_GE(page.size(), 9u);
+    EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + "18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
+                                "POPX " + "__ ");
+}
+
+TEST_F(LayoutTest, PictureOnTheFirstPageOrOnEveryPageAndAMissingOne)
+{
+    std::ofstream(folder / "crest.bmp") << "BM";
+    print("DEFINE REPORT\nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 9\nLMARGIN 3\nWORKAREA staff\n"
+          "IMAGE {'crest.bmp', 1, 20, 4, 30}\n");
+    auto images = surface.named("drawImage");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NEAR(images[0].x, 23 * 2.1052632 + 6.4864864, 1e-6) << "the box moves with the left margin";
+    EXPECT_EQ(images[0].text, "crest.bmp");
+
+    surface.calls.clear();
+    ws.DBGOTOP();
+    print("DEFINE REPORT\nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 9\nTOTALS {.F.}\nWORKAREA staff\nMULTIPLE\n"
+          "IMAGE {'crest.bmp', 1, 20, 4, 30}\n");
+    EXPECT_EQ(surface.named("drawImage").size(), 6u) << "every page started in the record loop";
+
+    surface.calls.clear();
+    ws.DBGOTOP();
+    print("DEFINE REPORT\nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 10\nWORKAREA staff\nMULTIPLE\n\n"
+          "IMAGE lipsa.bmp AT 1,20 TO 4,30\n");
+    const auto boxes = surface.named("messageBox");
+    ASSERT_EQ(boxes.size(), 3u) << "first page and the two pages started after records 2 and 4";
+    EXPECT_EQ(boxes[0].text, "graphic file not found");
+    EXPECT_EQ(boxes[0].title, "error");
+    EXPECT_EQ(boxes[0].kind, runtime::MessageKind::Stop);
+    EXPECT_TRUE(surface.named("drawImage").empty());
+    EXPECT_EQ(surface.pages().size(), 3u);
+}
+
+TEST_F(LayoutTest, ClosePermissionOnUntilTheFirstHeader)
+{
+    surface.permission = false;
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 9\nWORKAREA staff\n");
+    std::vector<bool> switched;
+    for (const auto& c : surface.named("setClosePermission"))
+        switched.push_back(c.flag);
+    ASSERT_GE(switched.size(), 3u);
+    EXPECT_TRUE(switched.front());
+    EXPECT_FALSE(switched[1]) << "put back by the first page header";
+    EXPECT_FALSE(switched.back());
+    EXPECT_FALSE(surface.permission);
+}
+
+TEST_F(LayoutTest, AFailedJobPrintsNothing)
+{
+    surface.chosen = "";
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\nSELECT\nPREVIEW\n");
+    EXPECT_TRUE(surface.named("startPagePreview").empty());
+    EXPECT_TRUE(surface.named("drawText").empty());
+    EXPECT_TRUE(surface.named("messageBox").empty());
+    EXPECT_FALSE(ws.EOF_());
+}
+
+TEST_F(LayoutTest, BadDefinitionsAreRunTimeFailuresAndPrintNoMore)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\n", runtime::gen::NOALIAS},
+        {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA cadre\n", runtime::gen::NOALIAS},
+        {"REPORT \nheaders {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::BOUND},
+        {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::BOUND},
+        {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nTOTALS {.T.}\nWORKAREA staff\n", runtime::gen::ARG},
+        {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4, 4}\nTOTALS {.F.}\nWORKAREA staff\n",
+         runtime::gen::BOUND},
+        {"REPORT \nHEADERS {'N', 'O'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {4, 4}\nNFORMATS {NIL}\nWORKAREA staff\n",
+         runtime::gen::BOUND},
+        {"REPORT \nHEADERS {'N'}\nFIELDS {'NUMEX'}\nWIDTHS {4}\nWORKAREA staff\n", runtime::gen::NOVAR},
+        {"REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nGROUPED BY CASAT\nWORKAREA staff\n", runtime::gen::ARG},
+    };
+    for (const auto& [text, genCode] : cases) {
+        SCOPED_TRACE(text);
+        failures.clear();
+        ws.DBGOTOP();
+        print(text);
+        ASSERT_FALSE(failures.empty());
+        EXPECT_EQ(failures.back().genCode, genCode);
+    }
+}
+
+TEST_F(LayoutTest, DivisionByZeroInAColumnPrintsZeroAndGoesOn)
+{
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'TOTALORE / 0'}\nWIDTHS {3}\nWORKAREA staff\n");
+    const auto page = surface.pages().at(0);
+    ASSERT_EQ(page.size(), 13u);
+    EXPECT_EQ(page[8].text, "  0 ");
+    EXPECT_EQ(failures.size(), 5u);
+}
+
+}  // namespace
+}  // namespace reporttest

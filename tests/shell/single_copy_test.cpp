@@ -1,0 +1,72 @@
+// Two copies of the program on one working folder: the real program runs as
+// the first copy, and the second one, started here in the test, is turned away
+// with a message before it opens anything. A killed first copy leaves no lock.
+#include "principal_test_support.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include "shell/single_copy.h"
+
+namespace principal_test {
+namespace {
+
+class SingleCopy : public PrincipalFixture {
+protected:
+    void TearDown() override
+    {
+        if (first_.state() != QProcess::NotRunning) {
+            first_.kill();
+            first_.waitForFinished();
+        }
+        PrincipalFixture::TearDown();
+    }
+
+    // Starts the program on the fixture's folder and waits until it holds it.
+    void startFirstCopy()
+    {
+        first_.setWorkingDirectory(QString::fromStdString(folder_.string()));
+        first_.start(QStringLiteral(TARVELIS_PROGRAM), {});
+        ASSERT_TRUE(first_.waitForStarted());
+        const fs::path lock = folder_ / "Tarvelis.lck";
+        for (int i = 0; i < 400 && !(fs::exists(lock) && fs::file_size(lock) > 0); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(fs::exists(lock)) << "the first copy did not take the folder";
+        ASSERT_EQ(first_.state(), QProcess::Running) << first_.readAllStandardError().toStdString();
+    }
+
+    QProcess first_;
+};
+
+TEST_F(SingleCopy, SecondCopyIsTurnedAwayWithAMessage)
+{
+    startFirstCopy();
+    EXPECT_EQ(shell::holdWorkingFolder(), nullptr);
+    ASSERT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter_->shown()[0].what, "MsgStop");
+    EXPECT_EQ(prompter_->shown()[0].text, "Registrul este deja deschis in alta copie a programului.");
+    EXPECT_EQ(prompter_->shown()[0].title, "Atentie !");
+    EXPECT_EQ(first_.state(), QProcess::Running);
+
+    // Another working folder is free.
+    fs::create_directory("other");
+    fs::current_path("other");
+    EXPECT_NE(shell::holdWorkingFolder(), nullptr);
+    EXPECT_EQ(prompter_->shown().size(), 1u);
+}
+
+TEST_F(SingleCopy, AKilledCopyLeavesNoLockThatStopsTheNext)
+{
+    startFirstCopy();
+    first_.kill();
+    ASSERT_TRUE(first_.waitForFinished());
+    ASSERT_TRUE(fs::exists(folder_ / "Tarvelis.lck"));  // left behind by the killed copy
+
+    const auto held = shell::holdWorkingFolder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->state(), toolkit::FolderLock::State::Held);
+    EXPECT_TRUE(prompter_->shown().empty());
+}
+
+}  // namespace
+}  // namespace principal_test
