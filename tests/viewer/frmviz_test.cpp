@@ -100,6 +100,7 @@ TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
 {
     frmviz.build();
     windowtest::expectAsDeclared(frmviz.window());  // before the labels take their values
+    frmviz.window().Release();
     open();
     EXPECT_EQ(column("BrCadre"), (Texts{"ALBU MARIA", "MARIN DAN", "POPA DAN", "POPESCU ION", "POPESCU ION"}));
     EXPECT_EQ(label("Label_6"), "3");
