@@ -10,6 +10,7 @@
 #include "store/file.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
+#include "toolkit/print_surface_qt.h"
 
 int main(int argc, char** argv)
 {
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.
     const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
-    shell::MAIN(shell::programCommands(),
+    toolkit::QtPrintSurface printSurface;
+    shell::MAIN(shell::programCommands(printSurface),
                 QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
     store::workspace().DBCLOSEALL();
     return 0;

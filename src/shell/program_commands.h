@@ -3,8 +3,13 @@
 
 #include "shell/principal.h"
 
+namespace runtime {
+class PrintSurface;
+}
+
 namespace shell {
 
-MainCommands programCommands();
+// `surface` is where every printout goes; it outlives the commands.
+MainCommands programCommands(runtime::PrintSurface& surface);
 
 }  // namespace shell
