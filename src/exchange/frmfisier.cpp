@@ -21,17 +21,9 @@ Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
 {
 }
 
-Frmfisier::~Frmfisier()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmfisier::action(void (Frmfisier::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)FISIER");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("FISIER", this, operation);
 }
 
 void Frmfisier::define()
@@ -52,11 +44,12 @@ void Frmfisier::define()
                                        .systemMenu = true,
                                        .minimizeBox = false,
                                        .maximizeBox = false,
-                                       .resizable = true});
+                                       .resizable = true,
+                                       .workspace = &ws_});
     window_.button("cmdOk", {5, 136, 100, 30},
                    {.caption = "Ok", .font = arial(9), .onClick = action(&Frmfisier::OK)});
     window_.button("cmdCan", {187, 136, 100, 30},
-                   {.caption = "Iesire", .font = arial(9), .onClick = [this] { window_.Release(); }});
+                   {.caption = "Iesire", .font = arial(9), .onClick = toolkit::blockAction("FISIER", [this] { window_.Release(); })});
     window_.label("Lbstare", {5, 50, 280, 25}, {.caption = kInsert, .font = arial(13, true)});
     window_.frame("CONTROL_1", {0, 10, 290, 100}, {});
     window_.Center();
@@ -64,9 +57,7 @@ void Frmfisier::define()
 
 void Frmfisier::FISIER()
 {
-    runtime::OperationFrame frame("FISIER");
-    define();
-    window_.Activate();
+    toolkit::openModal("FISIER", window_, [this] { define(); });
 }
 
 void FISIER(store::Workspace& ws)

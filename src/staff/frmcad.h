@@ -89,6 +89,8 @@ private:
     std::string OLDCNP;
     double OLDCODSC = 0;
     std::string OLDNUME;
+    long appended_ = 0;     // the record NEW appended in this cycle, 0 when none
+    bool editMode_ = false;  // set by ACTIVARE, cleared by DEACTIVARE
 };
 
 // The command of the main window's "Actualizare".

@@ -2,9 +2,12 @@
 // abandoning and deleting a teacher.
 #include "staff/frmcad.h"
 
+#include <utility>
+
 #include "staff/form_values.h"
 #include "runtime/clock.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/stored_value.h"
 
@@ -56,14 +59,20 @@ void Frmcad::BROWSECHANGE()
     state_.VNUME = trimBlanks(runtime::textOf(ws_.FIELDGET("NUME")));
     state_.VCODSC = runtime::numberOf(ws_.FIELDGET("CODSC"));
 
+    // A stored value with no place in its list (an imported teacher, a school
+    // taken out of the network) shows no choice, never the previous teacher's.
     for (const LookupField& mapped : kLookupFields) {
         const std::size_t place = (this->*mapped.list).find(ws_.FIELDGET(mapped.field));
-        if (place != 0) control(mapped.combo).SetValue(static_cast<long>(place));
+        if (place != 0)
+            control(mapped.combo).SetValue(static_cast<long>(place));
+        else
+            control(mapped.combo).SetValue(std::string());
     }
     for (const ShownField& shown : kShownFields) {
         runtime::Value value = ws_.FIELDGET(shown.field);
-        // The remarks box would otherwise start full of the field's padding.
-        if (std::string_view(shown.control) == "edObs") value = trimBlanks(runtime::textOf(value));
+        // The remarks box would otherwise start full of the field's padding;
+        // leading blanks are the user's and stay.
+        if (std::string_view(shown.control) == "edObs") value = std::string(runtime::trimmedRight(runtime::textOf(value)));
         control(shown.control).SetValue(toolkit::datumOf(value, ws_));
     }
     control("brnume").Refresh();
@@ -75,6 +84,7 @@ void Frmcad::NEW()
     control("Pfrcad").SetValue(1);
     ws_.DBSELECTAREA("cadre");
     ws_.DBAPPEND();
+    appended_ = ws_.LASTREC();
     selectTeacher(ws_.LASTREC());
     control("brnume").Refresh();
 
@@ -99,11 +109,13 @@ void Frmcad::EDIT()
     runtime::OperationFrame frame("EDIT");
     // With no teacher selected there is no record the form could be saved into.
     if (control("brnume").Value().number() == 0) return;
-    OLDCNP = control("Txtcnp").Value().text();
-    OLDCODSC = control("CboRetea").Value().number();
-    OLDNUME = control("Txtnume").Value().text();
     ED = true;
     BROWSECHANGE();
+    // Taken from the record itself, as its boxes show it: the school list may
+    // show no choice when the stored school is not in the network.
+    OLDCNP = std::string(runtime::trimmedRight(runtime::textOf(ws_.FIELDGET("CNP"))));
+    OLDCODSC = runtime::numberOf(ws_.FIELDGET("CODSC"));
+    OLDNUME = std::string(runtime::trimmedRight(runtime::textOf(ws_.FIELDGET("NUME"))));
     ACTIVARE();
 }
 
@@ -152,34 +164,39 @@ void Frmcad::SAVE()
             });
     }
     ED = false;
+    appended_ = 0;
 
     ws_.DBSELECTAREA("cadre");
     auto text = [this](const char* name) { return runtime::Value(control(name).Value().text()); };
     auto number = [this](const char* name) { return runtime::Value(control(name).Value().number()); };
-    auto choice = [this](const char* name) { return choiceText(control(name).Value()); };
+    // A list showing no choice leaves its field as stored.
+    auto putChoice = [this](const char* field, const char* list) {
+        const toolkit::Datum chosen = control(list).Value();
+        if (chosen.isText()) ws_.FIELDPUT(field, chosen.text());
+    };
     auto checked = [this](const char* name) { return runtime::Value(control(name).Value().logical()); };
     ws_.FIELDPUT("DENS", control("CboRetea").DisplayValue());
     ws_.FIELDPUT("CODSC", school);
     ws_.FIELDPUT("POSTUL", post);
     ws_.FIELDPUT("NUME", name);
     ws_.FIELDPUT("CNP", code);
-    ws_.FIELDPUT("NATIONALIT", choice("Cbonat"));
+    putChoice("NATIONALIT", "Cbonat");
     ws_.FIELDPUT("LOCULNAST", text("Txtlocnast"));
-    ws_.FIELDPUT("NIVELSTUD", choice("Cbonivs"));
-    ws_.FIELDPUT("MODINCAD", choice("Cboinc"));
+    putChoice("NIVELSTUD", "Cbonivs");
+    putChoice("MODINCAD", "Cboinc");
     ws_.FIELDPUT("NRINCADR", document);
     ws_.FIELDPUT("VECHIME", number("TxtVech"));
     ws_.FIELDPUT("VECHIMEI", number("TxtVechi"));
     ws_.FIELDPUT("VECHIMEU", number("TxtVechu"));
-    ws_.FIELDPUT("GRADDID", choice("CboGrad"));
+    putChoice("GRADDID", "CboGrad");
     ws_.FIELDPUT("ANGRAD", number("TxtAngr"));
     ws_.FIELDPUT("TELEFON", text("Txttele"));
     ws_.FIELDPUT("SPECCURS", text("TxtSpec"));
     ws_.FIELDPUT("ANCURS", number("TxtAnspec"));
     ws_.FIELDPUT("SPECDIP", text("TxtSpp"));
     ws_.FIELDPUT("ANDIP", number("TxtAnspp"));
-    ws_.FIELDPUT("CALIFICATI", choice("CboCalif"));
-    ws_.FIELDPUT("DEGREVAT", choice("Cbodeg"));
+    putChoice("CALIFICATI", "CboCalif");
+    putChoice("DEGREVAT", "Cbodeg");
     ws_.FIELDPUT("LIMBISTR", text("Txtlimbi"));
     ws_.FIELDPUT("ADRESA", text("TxtDom"));
     ws_.FIELDPUT("STAREACIV", checked("ChkCas"));
@@ -187,8 +204,8 @@ void Frmcad::SAVE()
     ws_.FIELDPUT("LOCSOT", text("TxtSot"));
     ws_.FIELDPUT("NRCOPII", number("TxtCop"));
     ws_.FIELDPUT("NROREN", number("Txtnorma"));
-    ws_.FIELDPUT("ALTERNATIV", choice("CboavizA"));
-    ws_.FIELDPUT("CULTE", choice("CboavizC"));
+    putChoice("ALTERNATIV", "CboavizA");
+    putChoice("CULTE", "CboavizC");
     ws_.FIELDPUT("OBS", text("edObs"));
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
     // What was saved is on the disk before the window goes back to browsing.
@@ -203,12 +220,15 @@ void Frmcad::CANCEL()
 {
     runtime::OperationFrame frame("CANCEL");
     ED = false;
+    // Only the blank record NEW appended in this cycle goes; an existing
+    // teacher without a code stays.
+    const long appended = std::exchange(appended_, 0);
     DEACTIVARE();
     BROWSECHANGE();
     toolkit::Control list = control("brnume");
     list.Refresh();
     list.SetFocus();
-    if (state_.VCNP.value_or("").empty()) {
+    if (appended != 0 && appended == state_.VRECNO.value_or(0)) {
         ws_.DBSELECTAREA("cadre");
         ws_.DBDELETE();
         state_.ASTERS = true;

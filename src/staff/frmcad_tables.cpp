@@ -102,6 +102,9 @@ void Frmcad::OPENTABLES()
 void Frmcad::CLOSETABLES()
 {
     runtime::OperationFrame frame("CLOSETABLES");
+    // Released in edit mode, as when the program is ended by the system: what
+    // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
+    if (control("BtSave").Enabled()) CANCEL();
     if (state_.ASTERS.value_or(false)) {
         ws_.DBSELECTAREA("discipline");
         ws_.DBPACK();
@@ -121,13 +124,15 @@ void Frmcad::IESI()
 void Frmcad::VALTOZIK()
 {
     runtime::OperationFrame frame("VALTOZIK");
-    control("Cbodeg").SetEnabled(control("Chkdi").Value().logical());
+    // In browse mode the list shows its value and takes no choice.
+    control("Cbodeg").SetEnabled(editMode_ && control("Chkdi").Value().logical());
 }
 
 void Frmcad::VALTCAS()
 {
     runtime::OperationFrame frame("VALTCAS");
-    control("TxtSot").SetEnabled(control("ChkCas").Value().logical());
+    // In browse mode the box shows its text and takes no typing.
+    control("TxtSot").SetEnabled(editMode_ && control("ChkCas").Value().logical());
 }
 
 void Frmcad::DISCIPLINE()

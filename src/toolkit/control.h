@@ -44,7 +44,8 @@ public:
     //   check box: true/false; setting it runs the change operation, also to the same value
     //   combo: the value field of the chosen record, 0 when none;
     //          setting n chooses record number n, the last item when no record has n;
-    //          no change operation runs
+    //          setting an empty text shows no choice (kept by refills until a
+    //          record is chosen); no change operation runs
     //   browse: the selected record number, 0 when none; setting it selects the record
     //          mid-page and runs the change operation
     //   tab: the page number shown, from 1
