@@ -11,6 +11,8 @@
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
 #include "store/workspace.h"
+#include "subjects/frmtant.h"
+#include "viewer/frmviz.h"
 
 namespace shell {
 
@@ -26,7 +28,12 @@ MainCommands programCommands(runtime::PrintSurface& surface)
     };
     MainCommands commands;
     commands.INITIALIZARE = gate->command([] { network::INITIALIZARE(store::workspace()); });
-    commands.CADRE = gate->command([] { staff::CADRE(store::workspace(), runtime::programState()); });
+    commands.CADRE = gate->command([EXTREPORT] {
+        store::Workspace& ws = store::workspace();
+        runtime::ProgramState& state = runtime::programState();
+        staff::CADRE(ws, state, [&ws, &state, EXTREPORT] { subjects::DISCIPLINE(ws, state, EXTREPORT); }, EXTREPORT);
+    });
+    commands.VIZUALIZARE = gate->command([EXTREPORT] { viewer::VIZUALIZARE(store::workspace(), EXTREPORT); });
     commands.IMPCAD = gate->command([] { exchange::IMPCAD(store::workspace()); });
     commands.IMPDIS = gate->command([] { exchange::IMPDIS(store::workspace()); });
     commands.EXPORT = gate->command([] { exchange::EXPORT(store::workspace()); });

@@ -27,8 +27,9 @@ const LookupSource kLookups[] = {
 
 }  // namespace
 
-Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
-    : ws_(ws), state_(state), subjects_(std::move(subjects))
+Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects,
+               runtime::PrintReport print)
+    : ws_(ws), state_(state), subjects_(std::move(subjects)), print_(std::move(print))
 {
 }
 
@@ -42,6 +43,7 @@ void Frmcad::build()
     state_.ASTERS = false;
     for (const LookupSource& source : kLookups) this->*source.list = LookupList(source.places);
     ARETEA = LookupList();
+    A = {};
     OLDCNP.clear();
     OLDCODSC = 0;
     OLDNUME.clear();
@@ -58,9 +60,10 @@ void Frmcad::CADRE()
     toolkit::openModal("CADRE", window_, [this] { build(); });
 }
 
-void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
+void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects,
+           runtime::PrintReport print)
 {
-    Frmcad frmcad(ws, state, std::move(subjects));
+    Frmcad frmcad(ws, state, std::move(subjects), std::move(print));
     frmcad.CADRE();
 }
 
@@ -135,12 +138,10 @@ void Frmcad::VALTCAS()
 void Frmcad::DISCIPLINE()
 {
     runtime::OperationFrame frame("DISCIPLINE");
-    if (subjects_) subjects_();
-}
-
-void Frmcad::TIP()
-{
-    runtime::OperationFrame frame("TIP");
+    if (!subjects_) return;
+    subjects_();
+    // The subjects window has stored the teacher's new total: the "Ore" column shows it.
+    control("brnume").Refresh();
 }
 
 void Frmcad::selectTeacher(long recno)

@@ -191,4 +191,11 @@ void Control::Refresh()
     e->widget->update();
 }
 
+std::optional<std::vector<long>> Control::AllRows() const
+{
+    auto e = entry();
+    if (!e->browse || !e->browse->records().complete()) return std::nullopt;
+    return e->browse->records().recordNumbers();
+}
+
 }  // namespace toolkit

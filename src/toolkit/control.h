@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/datum.h"
 #include "toolkit/style.h"
@@ -67,6 +68,12 @@ public:
 
     // The place, font and caption the window declared (absent where it declared none).
     Declared declared() const;
+
+    // Browse: the record numbers of all its rows in order, when it has read
+    // its work area to the end (it reads rows a chunk at a time, as they are
+    // shown); none while more rows may follow, and for any other control.
+    // Lets a window total what its list holds without walking the table again.
+    std::optional<std::vector<long>> AllRows() const;
 
     bool valid() const { return !entry_.expired(); }
 
