@@ -204,6 +204,11 @@ File File::createBeside(const std::filesystem::path& near, std::filesystem::path
     return f;
 }
 
+File File::openPrepared(const std::filesystem::path& path, int& osCode)
+{
+    return open(path, Access::ReadWrite, Share::Exclusive, osCode);
+}
+
 bool File::isOpen() const { return fd_ >= 0; }
 
 void File::close()
@@ -645,6 +650,14 @@ File File::createBeside(const std::filesystem::path& beside, std::filesystem::pa
         if (f.handle_ || osCode != ERROR_FILE_EXISTS)
             return f;
     }
+    return f;
+}
+
+File File::openPrepared(const std::filesystem::path& path, int& osCode)
+{
+    File f;
+    // DELETE, as createBeside gives it: replaceWith renames it by its handle.
+    f.handle_ = openHandle(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, osCode);
     return f;
 }
 

@@ -40,6 +40,9 @@ public:
     // Creates a new, exclusively held file in the folder of `near`; `made` gets its path.
     static File createBeside(const std::filesystem::path& near, std::filesystem::path& made,
                              int& osCode);
+    // Opens a file made by createBeside and closed since, exclusively, ready to
+    // be put in a table's place by replaceWith.
+    static File openPrepared(const std::filesystem::path& path, int& osCode);
 
     bool isOpen() const;
     void close();

@@ -254,6 +254,7 @@ TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
         const long before = lastRecord();
         const long done = runAndKill({"import", "t.dbf", "big.dbf", "small.dbf"}, delay);
         ASSERT_GE(done, 0);
+        settleJournal();
         const long after = lastRecord();
         EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
         EXPECT_EQ(storedCount(readFile("t.dbf")), after);
