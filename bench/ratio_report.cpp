@@ -51,7 +51,8 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
                         c.wallClock ? " (wall clock)" : "");
         }
     }
-    std::printf("worst ratio vs shapelib: %.2f\n", worstShapelib);
+    if (worstShapelib > 0)
+        std::printf("worst ratio vs shapelib: %.2f\n", worstShapelib);
     return allMet;
 }
 

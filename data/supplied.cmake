@@ -1,4 +1,4 @@
-# The supplied pictures and manual, built from their sources under data/ into
+# The supplied pictures, manual and report definitions, built from their sources under data/ into
 # ${CMAKE_BINARY_DIR}/supplied/, from where they are copied into a working folder.
 # Included from the Qt part of src/shell/CMakeLists.txt: the pictures are
 # rendered by a small Qt tool.
@@ -67,4 +67,19 @@ if(CHMCMD)
   set(manual_outputs ${TARVELIS_SUPPLIED_DIR}/Manual.CHM)
 endif()
 
-add_custom_target(supplied ALL DEPENDS ${picture_outputs} ${manual_outputs})
+# The report definitions are copied byte for byte (Windows-1250 text, CRLF).
+file(GLOB report_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/reports/*.rpt)
+set(report_outputs)
+foreach(source IN LISTS report_sources)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${TARVELIS_SUPPLIED_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVELIS_SUPPLIED_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${TARVELIS_SUPPLIED_DIR}/${name}
+    DEPENDS ${source}
+    VERBATIM
+  )
+  list(APPEND report_outputs ${TARVELIS_SUPPLIED_DIR}/${name})
+endforeach()
+
+add_custom_target(supplied ALL DEPENDS ${picture_outputs} ${manual_outputs} ${report_outputs})

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "exchange/overtime.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
 #include "toolkit/control_defs.h"
@@ -21,17 +22,9 @@ Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
 {
 }
 
-Frmfisier::~Frmfisier()
-{
-    window_.Release();
-}
-
 toolkit::Action Frmfisier::action(void (Frmfisier::*operation)())
 {
-    return [this, operation] {
-        runtime::OperationFrame frame("(b)FISIER");
-        (this->*operation)();
-    };
+    return toolkit::blockAction("FISIER", this, operation);
 }
 
 void Frmfisier::define()
@@ -52,11 +45,12 @@ void Frmfisier::define()
                                        .systemMenu = true,
                                        .minimizeBox = false,
                                        .maximizeBox = false,
-                                       .resizable = true});
+                                       .resizable = true,
+                                       .workspace = &ws_});
     window_.button("cmdOk", {5, 136, 100, 30},
                    {.caption = "Ok", .font = arial(9), .onClick = action(&Frmfisier::OK)});
     window_.button("cmdCan", {187, 136, 100, 30},
-                   {.caption = "Iesire", .font = arial(9), .onClick = [this] { window_.Release(); }});
+                   {.caption = "Iesire", .font = arial(9), .onClick = toolkit::blockAction("FISIER", [this] { window_.Release(); })});
     window_.label("Lbstare", {5, 50, 280, 25}, {.caption = kInsert, .font = arial(13, true)});
     window_.frame("CONTROL_1", {0, 10, 290, 100}, {});
     window_.Center();
@@ -64,9 +58,7 @@ void Frmfisier::define()
 
 void Frmfisier::FISIER()
 {
-    runtime::OperationFrame frame("FISIER");
-    define();
-    window_.Activate();
+    toolkit::openModal("FISIER", window_, [this] { define(); });
 }
 
 void FISIER(store::Workspace& ws)
@@ -86,7 +78,10 @@ void Frmfisier::OK()
         return;
     }
 
-    recomputeOvertime(ws_);
+    if (ws_.DBUSEAREA(false, "cadre")) {
+        recomputeOvertime(ws_);
+        ws_.DBCLOSEAREA();
+    }
 
     std::error_code ignored;
     std::filesystem::create_directories(target, ignored);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/workspace.h"
-#include "toolkit/window.h"
+#include "toolkit/window_class.h"
 
 namespace exchange {
 
@@ -16,7 +16,6 @@ class Frmfisier {
 public:
     // `drives`: the diskette drive list; empty: the drives the system has now.
     explicit Frmfisier(store::Workspace& ws, std::vector<std::string> drives = {});
-    ~Frmfisier();  // releases the window if it is still open
     Frmfisier(const Frmfisier&) = delete;
     Frmfisier& operator=(const Frmfisier&) = delete;
 
@@ -45,7 +44,7 @@ private:
 
     store::Workspace& ws_;
     std::vector<std::string> drives_;
-    toolkit::Window window_{std::weak_ptr<toolkit::detail::WindowEntry>()};
+    toolkit::OwnedWindow window_;
 };
 
 // The command of the main window's "Creare fisier pentru inspectorat".

@@ -30,15 +30,4 @@ bool holdsFile(const std::filesystem::path& folder, const std::string& name)
     return false;
 }
 
-void recomputeOvertime(store::Workspace& ws)
-{
-    if (!ws.DBUSEAREA(false, "cadre"))
-        return;
-    for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) {
-        const double over = runtime::numberOf(ws.FIELDGET("TOTALORE")) - runtime::numberOf(ws.FIELDGET("NROREN"));
-        ws.FIELDPUT("NROREPN", over < 0 ? 0.0 : over);
-    }
-    ws.DBCLOSEAREA();
-}
-
 }  // namespace exchange

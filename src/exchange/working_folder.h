@@ -15,8 +15,4 @@ bool makeCurrent(const std::filesystem::path& folder);
 // Whether `folder` holds a file of that name, compared without regard to case.
 bool holdsFile(const std::filesystem::path& folder, const std::string& name);
 
-// NROREPN = TOTALORE - NROREN, or 0 when that is negative, for every live
-// teacher in stored order; cadre is opened in the current area and closed.
-void recomputeOvertime(store::Workspace& ws);
-
 }  // namespace exchange

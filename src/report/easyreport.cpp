@@ -144,7 +144,7 @@ std::string Layout::numberCell(const Number& n, std::size_t i) const
     const std::size_t w = width(i);
     const Item& picture = entry(pictures_, i, "NFORMATS");
     if (picture.isText() && picture.text().empty())
-        return rightAligned(std::string(runtime::trimmed(standardText(n))), w);
+        return rightAligned(standardText(n), w);
     if (picture.isText())
         return rightAligned(formatPicture(n.value, picture.text()), w);
     const std::string whole = runtime::formatDecimal(n.value, 0);

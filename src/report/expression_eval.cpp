@@ -295,7 +295,7 @@ Item call(const Node& node, Env& env)
 {
     const FunctionDef& f = *node.function;
     const int count = static_cast<int>(node.children.size());
-    if (count > f.maxArgs)
+    if (count > f.maxArgs || (f.call == nullptr && count < f.minArgs))
         fail(ARG, 1099, f.name);
     // IIF evaluates only the branch it takes.
     if (f.call == nullptr) {

@@ -14,6 +14,8 @@ namespace report {
 namespace {
 
 constexpr int kMaxDepth = 200;
+// Operators in one expression; a long chain of them nests as deep as it is long.
+constexpr int kMaxOperators = 2000;
 
 bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -207,8 +209,9 @@ private:
         int& depth_;
     };
 
-    static std::unique_ptr<Node> binary(Op op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
+    std::unique_ptr<Node> binary(Op op, std::unique_ptr<Node> left, std::unique_ptr<Node> right)
     {
+        counted();
         auto n = std::make_unique<Node>();
         n->kind = Node::Kind::Binary;
         n->op = op;
@@ -217,13 +220,20 @@ private:
         return n;
     }
 
-    static std::unique_ptr<Node> unary(Op op, std::unique_ptr<Node> operand)
+    std::unique_ptr<Node> unary(Op op, std::unique_ptr<Node> operand)
     {
+        counted();
         auto n = std::make_unique<Node>();
         n->kind = Node::Kind::Unary;
         n->op = op;
         n->children.push_back(std::move(operand));
         return n;
+    }
+
+    void counted()
+    {
+        if (++operators_ > kMaxOperators)
+            throw SyntaxError{runtime::gen::COMPLEXITY};
     }
 
     std::unique_ptr<Node> expression()
@@ -413,6 +423,7 @@ private:
     Lexer lexer_;
     Token cur_;
     int depth_ = 0;
+    int operators_ = 0;
     bool& onlyCore_;
 };
 

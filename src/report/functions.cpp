@@ -90,7 +90,7 @@ Item str(Env&, Args a)
     const Number& n = a[0].num();
     int width = n.width, decimals = n.decimals;
     if (a.size() > 1 && !a[1].isNil()) {
-        width = static_cast<int>(std::min(num(a, 1), 255.0));
+        width = static_cast<int>(std::clamp(num(a, 1), 0.0, 255.0));
         decimals = 0;
     }
     if (a.size() > 2 && !a[2].isNil())

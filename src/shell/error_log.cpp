@@ -29,15 +29,18 @@ public:
     // missing or cannot be opened, osCode telling which), or a new, empty one.
     bool openExisting(const std::filesystem::path& path, int& osCode)
     {
-        file_ = store::fs::File::open(path, store::fs::Access::ReadWrite, store::fs::Share::Exclusive, osCode);
+        file_ = store::fs::File::open(path, store::fs::Access::ReadWrite, store::fs::Share::Shared, osCode);
         return opened(path, osCode);
     }
 
+    // The log is held shared, so that it can be read (a browser, the user)
+    // while the program still holds it.
     bool create(const std::filesystem::path& path)
     {
         int osCode = 0;
-        file_ = store::fs::File::create(path, osCode);
-        return opened(path, osCode);
+        if (!store::fs::File::create(path, osCode).isOpen())
+            return false;
+        return openExisting(path, osCode);
     }
 
     bool empty() const { return start_ == 0; }

@@ -12,6 +12,7 @@
 #include "store/file.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
+#include "toolkit/print_surface_qt.h"
 
 int main(int argc, char** argv)
 {
@@ -29,7 +30,8 @@ int main(int argc, char** argv)
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.
     const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
-    shell::MAIN(ws, shell::programCommands(ws, state),
+    toolkit::QtPrintSurface printSurface;
+    shell::MAIN(ws, shell::programCommands(ws, state, printSurface),
                 QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
     ws.DBCLOSEALL();
     return 0;

@@ -3,6 +3,7 @@
 #include "shell/maker_contact.h"
 #include "shell/run_settings.h"
 #include "runtime/failure.h"
+#include "toolkit/system_end.h"
 
 namespace shell {
 
@@ -11,8 +12,11 @@ void MAIN(store::Workspace& ws, MainCommands commands, std::string icon)
     runtime::OperationFrame frame("MAIN");
     applyRunSettings(ws);
     Principal principal(ws, std::move(commands), makerContact(), std::move(icon));
+    // Ending by the system closes the main window as its close box does.
+    toolkit::WhenSystemEnds([&principal] { principal.PARASIRE(); });
     principal.window().Maximize();
     principal.window().Activate();
+    toolkit::WhenSystemEnds({});
 }
 
 }  // namespace shell

@@ -1,24 +1,44 @@
 #include "shell/program_commands.h"
 
+#include <memory>
+
 #include "exchange/frmfisier.h"
 #include "exchange/transfer.h"
 #include "network/frminit.h"
-#include "staff/frmcad.h"
+#include "report/extreport.h"
 #include "runtime/program_state.h"
+#include "shell/list_commands.h"
+#include "shell/report_gate.h"
+#include "staff/frmcad.h"
 #include "store/workspace.h"
+#include "subjects/frmtant.h"
+#include "viewer/frmviz.h"
 
 namespace shell {
 
-// Each window's command is added here as its window comes in.
-MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state)
+// Each window's command is added here as its window comes in. Every command
+// that opens tables goes through the gate, which keeps them apart from a list
+// report under way.
+MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
+                             runtime::PrintSurface& surface)
 {
+    auto gate = std::make_shared<ReportGate>(surface);
+    const PrintReport EXTREPORT = [&ws, &state, &surface](const std::string& name) {
+        report::ReportServices services{ws, state, surface};
+        report::EXTREPORT(name, services);
+    };
     MainCommands commands;
-    commands.INITIALIZARE = [&ws] { network::INITIALIZARE(ws); };
-    commands.CADRE = [&ws, &state] { staff::CADRE(ws, state); };
-    commands.IMPCAD = [&ws] { exchange::IMPCAD(ws); };
-    commands.IMPDIS = [&ws] { exchange::IMPDIS(ws); };
-    commands.EXPORT = [&ws] { exchange::EXPORT(ws); };
-    commands.FISIER = [&ws] { exchange::FISIER(ws); };
+    commands.INITIALIZARE = gate->command([&ws] { network::INITIALIZARE(ws); });
+    commands.CADRE = gate->command([&ws, &state, EXTREPORT] {
+        staff::CADRE(ws, state, [&ws, &state, EXTREPORT] { subjects::DISCIPLINE(ws, state, EXTREPORT); }, EXTREPORT);
+    });
+    commands.VIZUALIZARE = gate->command([&ws, EXTREPORT] { viewer::VIZUALIZARE(ws, EXTREPORT); });
+    commands.IMPCAD = gate->command([&ws] { exchange::IMPCAD(ws); });
+    commands.IMPDIS = gate->command([&ws] { exchange::IMPDIS(ws); });
+    commands.EXPORT = gate->command([&ws] { exchange::EXPORT(ws); });
+    commands.FISIER = gate->command([&ws] { exchange::FISIER(ws); });
+    commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
+    commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     return commands;
 }
 

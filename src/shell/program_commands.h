@@ -5,6 +5,7 @@
 
 namespace runtime {
 struct ProgramState;
+class PrintSurface;
 }
 namespace store {
 class Workspace;
@@ -12,7 +13,9 @@ class Workspace;
 
 namespace shell {
 
-// The windows' commands over the program's work areas and program-wide variables.
-MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state);
+// The windows' commands over the program's work areas and program-wide
+// variables; `surface` is where every printout goes. All three outlive the commands.
+MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
+                             runtime::PrintSurface& surface);
 
 }  // namespace shell

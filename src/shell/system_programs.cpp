@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "toolkit/cp1250.h"
+#include "runtime/cp1250.h"
 
 namespace shell {
 
@@ -57,7 +57,7 @@ std::string fileManagerTarget()
 {
     std::error_code ec;
     const std::u8string folder = std::filesystem::current_path(ec).u8string();
-    return toolkit::cp1250FromUtf8(std::string(folder.begin(), folder.end()));
+    return runtime::cp1250FromUtf8(std::string(folder.begin(), folder.end()));
 }
 
 #endif

@@ -3,9 +3,12 @@
 // form, with the operations of its edit cycle.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "staff/lookup_list.h"
+#include "runtime/print_report.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/form.h"
@@ -17,8 +20,10 @@ namespace staff {
 class Frmcad {
 public:
     // `subjects` opens the subjects window of the selected teacher; empty, DISCIPLINE does nothing.
+    // `print` prints a report definition; empty, TIP fills the sheet and prints nothing.
     // The window is released when the object goes, if it is still open.
-    Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {});
+    Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {},
+           runtime::PrintReport print = {});
     Frmcad(const Frmcad&) = delete;
     Frmcad& operator=(const Frmcad&) = delete;
 
@@ -49,10 +54,13 @@ public:
 
     // Commands of other windows started from here.
     void DISCIPLINE();  // the subjects window of the selected teacher
-    void TIP();         // the record sheet; not built yet
+    void TIP();         // the record sheet of the selected teacher ("reptmpca")
 
     // The lookup lists: place k holds the value of record k of the table.
     LookupList ARETEA, AAVCULTE, AALTERNAT, ANAT, AINCAD, APOST, ASTUD, AGRAD, ACALIF, ADEG;
+    // The lines of the record sheet: places 1 to 26 (A[0] to A[25]) are filled
+    // by every printout; 27 and 28 never hold a value.
+    std::array<std::optional<std::string>, 28> A;
 
 private:
     void defineWindow();
@@ -77,6 +85,7 @@ private:
     runtime::ProgramState& state_;
     toolkit::Action subjects_;
     toolkit::Form form_;
+    runtime::PrintReport print_;
     toolkit::OwnedWindow window_;
 
     // Edit-cycle state.
@@ -84,9 +93,12 @@ private:
     std::string OLDCNP;
     double OLDCODSC = 0;
     std::string OLDNUME;
+    long appended_ = 0;     // the record NEW appended in this cycle, 0 when none
+    bool editMode_ = false;  // set by ACTIVARE, cleared by DEACTIVARE
 };
 
 // The command of the main window's "Actualizare".
-void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {});
+void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects = {},
+           runtime::PrintReport print = {});
 
 }  // namespace staff

@@ -2,6 +2,8 @@
 // abandoning and deleting a teacher.
 #include "staff/frmcad.h"
 
+#include <utility>
+
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
@@ -35,6 +37,7 @@ void Frmcad::NEW()
     control("Pfrcad").SetValue(1);
     ws_.DBSELECTAREA("cadre");
     ws_.DBAPPEND();
+    appended_ = ws_.LASTREC();
     selectTeacher(ws_.LASTREC());
     control("brnume").Refresh();
 
@@ -47,11 +50,13 @@ void Frmcad::EDIT()
     runtime::OperationFrame frame("EDIT");
     // With no teacher selected there is no record the form could be saved into.
     if (control("brnume").Value().number() == 0) return;
-    OLDCNP = control("Txtcnp").Value().text();
-    OLDCODSC = control("CboRetea").Value().number();
-    OLDNUME = control("Txtnume").Value().text();
     ED = true;
     BROWSECHANGE();
+    // Taken from the record itself, as its boxes show it: the school list may
+    // show no choice when the stored school is not in the network.
+    OLDCNP = std::string(runtime::trimmedRight(runtime::textOf(ws_.FIELDGET("CNP"))));
+    OLDCODSC = runtime::numberOf(ws_.FIELDGET("CODSC"));
+    OLDNUME = std::string(runtime::trimmedRight(runtime::textOf(ws_.FIELDGET("NUME"))));
     ACTIVARE();
 }
 
@@ -100,6 +105,7 @@ void Frmcad::SAVE()
             });
     }
     ED = false;
+    appended_ = 0;
 
     ws_.DBSELECTAREA("cadre");
     form_.save(window_, ws_);
@@ -116,12 +122,15 @@ void Frmcad::CANCEL()
 {
     runtime::OperationFrame frame("CANCEL");
     ED = false;
+    // Only the blank record NEW appended in this cycle goes; an existing
+    // teacher without a code stays.
+    const long appended = std::exchange(appended_, 0);
     DEACTIVARE();
     BROWSECHANGE();
     toolkit::Control list = control("brnume");
     list.Refresh();
     list.SetFocus();
-    if (state_.VCNP.value_or("").empty()) {
+    if (appended != 0 && appended == state_.VRECNO.value_or(0)) {
         ws_.DBSELECTAREA("cadre");
         ws_.DBDELETE();
         state_.ASTERS = true;

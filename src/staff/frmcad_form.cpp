@@ -21,15 +21,17 @@ const Datum kZero = 0;
 toolkit::Form Frmcad::makeForm()
 {
     // A drop-down list over a lookup list shows the place that holds the
-    // stored value; a value in no place leaves the list as it is.
+    // stored value. A value in no place (an imported teacher, a school taken
+    // out of the network) shows no choice, never the previous teacher's, and
+    // a list showing no choice leaves its field as stored.
     auto place = [this](LookupList Frmcad::*list) {
         return [this, list](const runtime::Value& value) -> std::optional<Datum> {
             const std::size_t found = (this->*list).find(value);
-            return found == 0 ? std::nullopt : std::optional<Datum>(static_cast<long>(found));
+            return found == 0 ? Datum(std::string()) : Datum(static_cast<long>(found));
         };
     };
     auto lookup = [&](const char* combo, const char* field, LookupList Frmcad::*list, int preset = 1) {
-        return FormField{.control = combo, .field = field, .preset = preset, .load = place(list)};
+        return FormField{.control = combo, .field = field, .preset = preset, .load = place(list), .read = toolkit::chosenText};
     };
     auto text = [](const char* box, const char* field, Answers answers = Answers::Editing) {
         return FormField{.control = box, .field = field, .preset = kBlank, .answers = answers};
@@ -44,7 +46,8 @@ toolkit::Form Frmcad::makeForm()
     return toolkit::Form({
         // The school's name is stored beside its code, as the list shows it.
         {.control = "CboRetea", .field = "DENS", .loaded = false, .read = toolkit::shownText},
-        lookup("CboRetea", "CODSC", &Frmcad::ARETEA),
+        // SAVE refuses a teacher without a school, so the code is always stored.
+        {.control = "CboRetea", .field = "CODSC", .preset = 1, .load = place(&Frmcad::ARETEA)},
         lookup("CboPost", "POSTUL", &Frmcad::APOST),
         text("Txtnume", "NUME"),
         text("Txtcnp", "CNP"),
@@ -65,7 +68,8 @@ toolkit::Form Frmcad::makeForm()
         number("TxtAnspp", "ANDIP", kBlank),
         lookup("CboCalif", "CALIFICATI", &Frmcad::ACALIF),
         // Enabled only by its check box Chkdi, whatever the mode.
-        {.control = "Cbodeg", .field = "DEGREVAT", .preset = 1, .answers = Answers::Never, .load = place(&Frmcad::ADEG)},
+        {.control = "Cbodeg", .field = "DEGREVAT", .preset = 1, .answers = Answers::Never, .load = place(&Frmcad::ADEG),
+         .read = toolkit::chosenText},
         text("Txtlimbi", "LIMBISTR"),
         text("TxtDom", "ADRESA"),
         check("ChkCas", "STAREACIV"),
@@ -76,9 +80,10 @@ toolkit::Form Frmcad::makeForm()
         number("Txtnorma", "NROREN"),
         lookup("CboavizA", "ALTERNATIV", &Frmcad::AALTERNAT),
         lookup("CboavizC", "CULTE", &Frmcad::AAVCULTE),
-        // The remarks box would otherwise start full of the field's padding.
+        // The remarks box would otherwise start full of the field's padding;
+        // leading blanks are the user's and stay.
         {.control = "edObs", .field = "OBS", .preset = kBlank, .load = [](const runtime::Value& value) {
-             return std::optional<Datum>(std::string(runtime::trimmed(runtime::textOf(value))));
+             return std::optional<Datum>(std::string(runtime::trimmedRight(runtime::textOf(value))));
          }},
     });
 }

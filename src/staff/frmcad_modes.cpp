@@ -8,6 +8,7 @@ namespace staff {
 
 void Frmcad::setMode(bool editing)
 {
+    editMode_ = editing;
     toolkit::SetCloseAllowed(!editing);
     enable({"Tolb"}, !editing);
     enable({"BtSave", "BtCancel"}, editing);
@@ -20,6 +21,10 @@ void Frmcad::ACTIVARE()
 {
     runtime::OperationFrame frame("ACTIVARE");
     setMode(true);
+    // Typing starts in the first control of the form (the focused list was
+    // just disabled).
+    control("Pfrcad").SetValue(1);
+    control("CboRetea").SetFocus();
 }
 
 void Frmcad::DEACTIVARE()

@@ -27,8 +27,9 @@ const LookupSource kLookups[] = {
 
 }  // namespace
 
-Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
-    : ws_(ws), state_(state), subjects_(std::move(subjects)), form_(makeForm())
+Frmcad::Frmcad(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects,
+               runtime::PrintReport print)
+    : ws_(ws), state_(state), subjects_(std::move(subjects)), form_(makeForm()), print_(std::move(print))
 {
 }
 
@@ -42,6 +43,7 @@ void Frmcad::build()
     state_.ASTERS = false;
     for (const LookupSource& source : kLookups) this->*source.list = LookupList(source.places);
     ARETEA = LookupList();
+    A = {};
     OLDCNP.clear();
     OLDCODSC = 0;
     OLDNUME.clear();
@@ -58,9 +60,10 @@ void Frmcad::CADRE()
     toolkit::openModal("CADRE", window_, [this] { build(); });
 }
 
-void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects)
+void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action subjects,
+           runtime::PrintReport print)
 {
-    Frmcad frmcad(ws, state, std::move(subjects));
+    Frmcad frmcad(ws, state, std::move(subjects), std::move(print));
     frmcad.CADRE();
 }
 
@@ -84,12 +87,12 @@ void Frmcad::OPENTABLES()
     // Abandon holds nothing typed; it goes as Abandon would have taken it.
     ws_.DBEVAL(
         [this] {
-            store::OperationFrame block("(b)OPENTABLES");
+            runtime::OperationFrame block("(b)OPENTABLES");
             ws_.DBDELETE();
             state_.ASTERS = true;
         },
         [this] {
-            store::OperationFrame block("(b)OPENTABLES");
+            runtime::OperationFrame block("(b)OPENTABLES");
             return ws_.recordBlank();
         });
     ws_.DBCREATEINDEX("idnume", "NUME");
@@ -99,6 +102,9 @@ void Frmcad::OPENTABLES()
 void Frmcad::CLOSETABLES()
 {
     runtime::OperationFrame frame("CLOSETABLES");
+    // Released in edit mode, as when the program is ended by the system: what
+    // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
+    if (control("BtSave").Enabled()) CANCEL();
     if (state_.ASTERS.value_or(false)) {
         ws_.DBSELECTAREA("discipline");
         ws_.DBPACK();
@@ -118,24 +124,24 @@ void Frmcad::IESI()
 void Frmcad::VALTOZIK()
 {
     runtime::OperationFrame frame("VALTOZIK");
-    control("Cbodeg").SetEnabled(control("Chkdi").Value().logical());
+    // In browse mode the list shows its value and takes no choice.
+    control("Cbodeg").SetEnabled(editMode_ && control("Chkdi").Value().logical());
 }
 
 void Frmcad::VALTCAS()
 {
     runtime::OperationFrame frame("VALTCAS");
-    control("TxtSot").SetEnabled(control("ChkCas").Value().logical());
+    // In browse mode the box shows its text and takes no typing.
+    control("TxtSot").SetEnabled(editMode_ && control("ChkCas").Value().logical());
 }
 
 void Frmcad::DISCIPLINE()
 {
     runtime::OperationFrame frame("DISCIPLINE");
-    if (subjects_) subjects_();
-}
-
-void Frmcad::TIP()
-{
-    runtime::OperationFrame frame("TIP");
+    if (!subjects_) return;
+    subjects_();
+    // The subjects window has stored the teacher's new total: the "Ore" column shows it.
+    control("brnume").Refresh();
 }
 
 void Frmcad::selectTeacher(long recno)

@@ -204,6 +204,11 @@ File File::createBeside(const std::filesystem::path& near, std::filesystem::path
     return f;
 }
 
+File File::openPrepared(const std::filesystem::path& path, int& osCode)
+{
+    return open(path, Access::ReadWrite, Share::Exclusive, osCode);
+}
+
 bool File::isOpen() const { return fd_ >= 0; }
 
 void File::close()
@@ -394,7 +399,10 @@ HANDLE openHandle(const std::filesystem::path& path, DWORD access, DWORD share, 
 constexpr char JOURNAL_MARK[16] = {'T', 'a', 'r', 'v', 'e', 'l', 'i', 's', ' ',
                                    'j', 'o', 'u', 'r', 'n', 'a', 'l'};
 constexpr std::size_t TRAILER_SIZE = sizeof JOURNAL_MARK + 16;
-constexpr DWORD COPY_BLOCK = 1u << 20;
+// Tables are small: a replacement is copied over the table in one write, so
+// that a reader of another program that goes by the header's count sees the
+// old table or the new one even before the next open settles the journal.
+constexpr DWORD COPY_BLOCK = 64u << 20;
 
 std::filesystem::path journalPath(const std::filesystem::path& table)
 {
@@ -404,7 +412,7 @@ std::filesystem::path journalPath(const std::filesystem::path& table)
     return table.parent_path() / name;
 }
 
-bool readAll(HANDLE h, std::uint64_t offset, char* out, DWORD size, int& osCode)
+bool readBlock(HANDLE h, std::uint64_t offset, char* out, DWORD size, int& osCode)
 {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
@@ -421,7 +429,7 @@ bool readAll(HANDLE h, std::uint64_t offset, char* out, DWORD size, int& osCode)
     return true;
 }
 
-bool writeAll(HANDLE h, std::uint64_t offset, const char* in, DWORD size, int& osCode)
+bool writeBlock(HANDLE h, std::uint64_t offset, const char* in, DWORD size, int& osCode)
 {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
@@ -491,7 +499,7 @@ bool checksum(HANDLE h, std::uint64_t length, std::uint64_t& sum, int& osCode)
     for (std::uint64_t at = 0; at < length;) {
         const auto n = static_cast<DWORD>(std::min<std::uint64_t>(COPY_BLOCK, length - at));
         block.resize(n);
-        if (!readAll(h, at, block.data(), n, osCode))
+        if (!readBlock(h, at, block.data(), n, osCode))
             return false;
         for (char c : block)
             sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -508,7 +516,7 @@ bool copyOver(HANDLE from, HANDLE to, std::uint64_t length, int& osCode)
     for (std::uint64_t at = 0; at < length;) {
         const auto n = static_cast<DWORD>(std::min<std::uint64_t>(COPY_BLOCK, length - at));
         block.resize(n);
-        if (!readAll(from, at, block.data(), n, osCode) || !writeAll(to, at, block.data(), n, osCode))
+        if (!readBlock(from, at, block.data(), n, osCode) || !writeBlock(to, at, block.data(), n, osCode))
             return false;
         at += n;
     }
@@ -549,7 +557,7 @@ bool wholeJournal(HANDLE journal, std::uint64_t& length)
     std::uint64_t size = 0;
     char trailer[TRAILER_SIZE];
     if (!fileSize(journal, size, ignored) || size < TRAILER_SIZE ||
-        !readAll(journal, size - TRAILER_SIZE, trailer, TRAILER_SIZE, ignored) ||
+        !readBlock(journal, size - TRAILER_SIZE, trailer, TRAILER_SIZE, ignored) ||
         std::memcmp(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK) != 0)
         return false;
     length = get64(trailer + sizeof JOURNAL_MARK);
@@ -642,6 +650,14 @@ File File::createBeside(const std::filesystem::path& beside, std::filesystem::pa
         if (f.handle_ || osCode != ERROR_FILE_EXISTS)
             return f;
     }
+    return f;
+}
+
+File File::openPrepared(const std::filesystem::path& path, int& osCode)
+{
+    File f;
+    // DELETE, as createBeside gives it: replaceWith renames it by its handle.
+    f.handle_ = openHandle(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, OPEN_EXISTING, osCode);
     return f;
 }
 
@@ -753,7 +769,7 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& /*replac
     std::memcpy(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK);
     put64(trailer + sizeof JOURNAL_MARK, length);
     put64(trailer + sizeof JOURNAL_MARK + 8, sum);
-    if (!writeAll(from, length, trailer, TRAILER_SIZE, osCode) || !flush(from, osCode) ||
+    if (!writeBlock(from, length, trailer, TRAILER_SIZE, osCode) || !flush(from, osCode) ||
         !renameByHandle(from, journalPath(std::filesystem::absolute(path)), osCode) ||
         !flush(from, osCode))
         return false;

@@ -1,6 +1,7 @@
 // The store's file layer: the only place that calls the operating system's file
 // functions. Errors come back as the system's error numbers in their DOS form
-// (2 not found, 5 access denied, 32 sharing violation).
+// (2 not found, 3 path not found, 5 access denied, 32 sharing violation,
+// 33 lock violation); on Windows they are the system's own numbers unchanged.
 #pragma once
 
 #include <cstddef>
@@ -30,13 +31,18 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing regular file and takes its lock at once.
+    // Opens an existing regular file and takes its lock at once. On Windows it
+    // first finishes or drops a replacement that a journal beside the file
+    // shows was cut short (see replaceWith).
     static File open(const std::filesystem::path& path, Access access, Share share, int& osCode);
     // Opens or creates `path` for writing, exclusively, and empties it.
     static File create(const std::filesystem::path& path, int& osCode);
     // Creates a new, exclusively held file in the folder of `near`; `made` gets its path.
     static File createBeside(const std::filesystem::path& near, std::filesystem::path& made,
                              int& osCode);
+    // Opens a file made by createBeside and closed since, exclusively, ready to
+    // be put in a table's place by replaceWith.
+    static File openPrepared(const std::filesystem::path& path, int& osCode);
 
     bool isOpen() const;
     void close();
@@ -57,7 +63,10 @@ public:
 
     // Puts `replacement` (a file from createBeside, at `replacementPath`) in the
     // place of this file at `path`, in one step, and carries on with it: the file's
-    // lock is held throughout, so no other opener gets in between.
+    // lock is held throughout, so no other opener gets in between. Linux renames
+    // the replacement over the file; Windows, which cannot rename over a file held
+    // with share mode 0, copies it over the held file behind a journal whose
+    // rename is the one step (the design is written down in file.cpp).
     bool replaceWith(File&& replacement, const std::filesystem::path& replacementPath,
                      const std::filesystem::path& path, int& osCode);
 

@@ -374,7 +374,7 @@ bool Table::writeEmptyCopy(fs::File& out, int& osCode)
 
 bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
 {
-    fs::File replacement = fs::File::open(prepared, fs::Access::ReadWrite, fs::Share::Exclusive, osCode);
+    fs::File replacement = fs::File::openPrepared(prepared, osCode);
     if (!replacement.isOpen() || !file_.replaceWith(std::move(replacement), prepared, path_, osCode))
         return false;
     return recount(osCode);

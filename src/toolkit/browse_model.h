@@ -38,6 +38,10 @@ public:
     // Walks until at least `count` rows are known or the records end.
     void ensureRows(int count);
 
+    // Every visible record has been walked: the rows are the whole list.
+    bool complete() const { return complete_; }
+    const std::vector<long>& recordNumbers() const { return records_; }
+
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 

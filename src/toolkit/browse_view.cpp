@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -11,6 +10,7 @@
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
 #include "toolkit/settings.h"
+#include "toolkit/text_input_filter.h"
 
 namespace toolkit::detail {
 namespace {
@@ -29,13 +29,12 @@ public:
         const BrowseModel::FieldShape shape = model_->shapeOf(index.column());
         if (shape.type == 'N') {
             const int whole = shape.decimals > 0 ? shape.width - shape.decimals - 1 : shape.width;
-            const QString pattern = shape.decimals > 0
-                ? QString("^\\d{0,%1}(\\.\\d{0,%2})?$").arg(whole).arg(shape.decimals)
-                : QString("^\\d{0,%1}$").arg(whole);
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+            editor->setValidator(new NumberValidator(whole, shape.decimals, editor));
             editor->setAlignment(Qt::AlignRight);
-        } else if (shape.width > 0) {
-            editor->setMaxLength(shape.width);
+        } else {
+            // The length counts stored characters, which the validator keeps.
+            editor->setMaxLength(32767);
+            editor->setValidator(new TextValidator({.maxLength = std::max(0, shape.width)}, editor));
         }
         editor->installEventFilter(const_cast<CellDelegate*>(this));
         return editor;
@@ -44,7 +43,7 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
-        line->setText(model_->editText(index));
+        setBoxText(line, model_->editText(index));
         line->selectAll();
     }
 

@@ -35,12 +35,23 @@ void ComboBinding::refill()
             }
         }
     }
-    choose(last_);
+    if (nothing_)
+        chooseNothing();
+    else
+        choose(last_);
+}
+
+void ComboBinding::chooseNothing()
+{
+    nothing_ = true;
+    const QSignalBlocker block(box_);
+    box_->setCurrentIndex(-1);
 }
 
 void ComboBinding::choose(long recno)
 {
     last_ = recno;
+    nothing_ = false;
     const QSignalBlocker block(box_);
     if (items_.empty()) {
         box_->setCurrentIndex(-1);
@@ -65,7 +76,10 @@ Datum ComboBinding::value() const
 
 void ComboBinding::chosenByUser(int index)
 {
-    if (index >= 0 && index < static_cast<int>(items_.size())) last_ = items_[static_cast<std::size_t>(index)].recno;
+    if (index >= 0 && index < static_cast<int>(items_.size())) {
+        last_ = items_[static_cast<std::size_t>(index)].recno;
+        nothing_ = false;
+    }
 }
 
 }  // namespace toolkit::detail

@@ -23,6 +23,8 @@ public:
 
     // Chooses record number n, or the last item when no record has n.
     void choose(long recno);
+    // Shows no choice (until a record is chosen again), also after a refill.
+    void chooseNothing();
 
     Datum value() const;  // the chosen record's value field, 0 when none
 
@@ -41,6 +43,7 @@ private:
     std::string itemField_;
     std::string valueField_;
     long last_ = 0;  // the last record number set or chosen
+    bool nothing_ = false;  // no choice was set since
     std::vector<Item> items_;
 };
 

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -21,6 +20,7 @@
 #include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
+#include "toolkit/text_input_filter.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -122,25 +122,6 @@ void clickable(QPushButton* w, ControlEntry& entry, const std::string& tooltip, 
     runOn(w, &QPushButton::clicked, entry, &ControlEntry::onClick);
 }
 
-// An edit box's text as the table stores it: every line break is CR LF, two characters.
-int editBoxStoredLength(const QString& text)
-{
-    return static_cast<int>(text.size() + text.count(QChar('\n')));
-}
-
-// The length of the longest beginning of `text` whose stored form fits `limit`.
-int editBoxPrefixWithin(const QString& text, int limit)
-{
-    int stored = 0;
-    int kept = 0;
-    for (const QChar c : text) {
-        stored += c == QChar('\n') ? 2 : 1;
-        if (stored > limit) break;
-        ++kept;
-    }
-    return kept;
-}
-
 }  // namespace
 
 Control Container::label(const std::string& name, Rect rect, LabelDef def)
@@ -209,18 +190,11 @@ Control Container::textBox(const std::string& name, Rect rect, TextBoxDef def)
     auto* w = make<QLineEdit>(placeOf(window_, tabName_, page_, op), name, Kind::TextBox, rect, op, entry);
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
-    w->setMaxLength(def.maxLength > 0 ? def.maxLength : 32767);
+    // The length counts stored characters, which the validator keeps.
+    w->setMaxLength(32767);
+    w->setValidator(new detail::TextValidator({.upperCase = def.upperCase, .maxLength = def.maxLength}, w));
     noTabStop(w, def.tabStop);
     takeBoxEvents(*entry, def);
-    if (def.upperCase) {
-        QObject::connect(w, &QLineEdit::textEdited, w, [w](const QString& text) {
-            const QString upper = text.toUpper();
-            if (upper == text) return;
-            const int cursor = w->cursorPosition();
-            w->setText(upper.left(w->maxLength()));
-            w->setCursorPosition(std::min(cursor, static_cast<int>(w->text().size())));
-        });
-    }
     runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
     Control control(entry);
     if (!def.value.empty()) control.SetValue(def.value);
@@ -237,7 +211,7 @@ Control Container::numberBox(const std::string& name, Rect rect, NumberBoxDef de
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
     w->setAlignment(Qt::AlignRight);
-    w->setValidator(new QRegularExpressionValidator(QRegularExpression(mask.pattern()), w));
+    w->setValidator(new detail::NumberValidator(mask.whole, mask.decimals, w));
     noTabStop(w, def.tabStop);
     takeBoxEvents(*entry, def);
     runOn(w, &QLineEdit::textEdited, *entry, &ControlEntry::onChange);
@@ -250,7 +224,8 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
 {
     const char* op = "DEFINE EDITBOX";
     std::shared_ptr<ControlEntry> entry;
-    auto* w = make<QPlainTextEdit>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
+    auto* w = make<detail::EditBoxWidget>(placeOf(window_, tabName_, page_, op), name, Kind::EditBox, rect, op, entry);
+    w->setRules({.multiLine = true, .maxLength = def.maxLength});
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
     w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -259,19 +234,8 @@ Control Container::editBox(const std::string& name, Rect rect, EditBoxDef def)
     w->setTabChangesFocus(true);
     noTabStop(w, def.tabStop);
     entry->onChange = def.onChange;
-    const int limit = def.maxLength;
     ControlEntry* raw = entry.get();
-    QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, limit, raw] {
-        const QString text = w->toPlainText();
-        if (limit > 0 && editBoxStoredLength(text) > limit) {
-            const int kept = editBoxPrefixWithin(text, limit);
-            QTextCursor cursor = w->textCursor();
-            const int position = std::min(cursor.position(), kept);
-            w->setPlainText(text.left(kept));
-            cursor.setPosition(position);
-            w->setTextCursor(cursor);
-            return;
-        }
+    QObject::connect(w, &QPlainTextEdit::textChanged, w, [w, raw] {
         if (w->hasFocus()) detail::runEvent(*raw, raw->onChange);
     });
     Control control(entry);

@@ -16,6 +16,7 @@
 #include "toolkit/misuse.h"
 #include "toolkit/number_mask.h"
 #include "toolkit/qtext.h"
+#include "toolkit/text_input_filter.h"
 
 namespace toolkit {
 
@@ -99,10 +100,10 @@ void Control::SetValue(const Datum& value)
     auto e = entry();
     QWidget* w = e->widget;
     switch (e->kind) {
-    case Kind::TextBox: static_cast<QLineEdit*>(w)->setText(toQt(dropTrailingBlanks(textOfDatum(value)))); break;
+    case Kind::TextBox: detail::setBoxText(static_cast<QLineEdit*>(w), toQt(dropTrailingBlanks(textOfDatum(value)))); break;
     case Kind::NumberBox:
         // An empty text empties the box, which then reads back as 0.
-        static_cast<QLineEdit*>(w)->setText(
+        detail::setBoxText(static_cast<QLineEdit*>(w), 
             value.isText() && dropTrailingBlanks(value.text()).empty()
                 ? QString()
                 : toQt(detail::textFromNumber(value.number(), e->decimals)));
@@ -112,7 +113,13 @@ void Control::SetValue(const Datum& value)
         static_cast<QCheckBox*>(w)->setChecked(value.logical());
         detail::runAction(e->onChange);
         break;
-    case Kind::Combo: e->combo->choose(static_cast<long>(value.number())); break;
+    case Kind::Combo:
+        // An empty text chooses nothing, as a stored value with no record would.
+        if (value.isText() && dropTrailingBlanks(value.text()).empty())
+            e->combo->chooseNothing();
+        else
+            e->combo->choose(static_cast<long>(value.number()));
+        break;
     case Kind::Browse: e->browse->setValue(static_cast<long>(value.number())); break;
     case Kind::Tab: static_cast<QTabWidget*>(w)->setCurrentIndex(static_cast<int>(value.number()) - 1); break;
     case Kind::Label: static_cast<QLabel*>(w)->setText(toQt(textOfDatum(value))); break;
@@ -182,6 +189,13 @@ void Control::Refresh()
     if (e->browse) e->browse->refresh();
     if (e->combo) e->combo->refill();
     e->widget->update();
+}
+
+std::optional<std::vector<long>> Control::AllRows() const
+{
+    auto e = entry();
+    if (!e->browse || !e->browse->records().complete()) return std::nullopt;
+    return e->browse->records().recordNumbers();
 }
 
 }  // namespace toolkit

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/datum.h"
 #include "toolkit/style.h"
@@ -43,7 +44,8 @@ public:
     //   check box: true/false; setting it runs the change operation, also to the same value
     //   combo: the value field of the chosen record, 0 when none;
     //          setting n chooses record number n, the last item when no record has n;
-    //          no change operation runs
+    //          setting an empty text shows no choice (kept by refills until a
+    //          record is chosen); no change operation runs
     //   browse: the selected record number, 0 when none; setting it selects the record
     //          mid-page and runs the change operation
     //   tab: the page number shown, from 1
@@ -66,6 +68,12 @@ public:
 
     // The place, font and caption the window declared (absent where it declared none).
     Declared declared() const;
+
+    // Browse: the record numbers of all its rows in order, when it has read
+    // its work area to the end (it reads rows a chunk at a time, as they are
+    // shown); none while more rows may follow, and for any other control.
+    // Lets a window total what its list holds without walking the table again.
+    std::optional<std::vector<long>> AllRows() const;
 
     bool valid() const { return !entry_.expired(); }
 

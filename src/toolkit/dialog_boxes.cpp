@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTranslator>
 
 #include "toolkit/qtext.h"
+#include "toolkit/text_input_filter.h"
 
 namespace toolkit::detail {
 
@@ -52,6 +54,11 @@ std::unique_ptr<QInputDialog> inputBoxFor(const std::string& prompt, const std::
     box->setLabelText(toQt(prompt));
     // Wide enough for its title and a name to be typed.
     box->setMinimumWidth(360);
+    // What is typed there meets the rules of every box.
+    if (auto* line = box->findChild<QLineEdit*>()) {
+        line->setMaxLength(32767);
+        line->setValidator(new TextValidator({}, line));
+    }
     return box;
 }
 

@@ -56,6 +56,17 @@ public:
         return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
     }
 
+    std::filesystem::path saveFile(const std::vector<FileFilter>& filters, const std::string& title,
+                                   const std::filesystem::path& suggested) override
+    {
+        QStringList lines;
+        for (const FileFilter& filter : filters)
+            lines << toQt(filter.description) + " (" + toQt(filter.pattern) + ")";
+        const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), toQt(title),
+                                                            pathToQt(suggested), lines.join(";;"));
+        return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
+    }
+
     std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override
     {
         QStringList names;
@@ -65,7 +76,7 @@ public:
             names << toQt(name);
         }
         bool ok = false;
-        const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), "Printer", "Printer:", names,
+        const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), "Alegere imprimanta", "Imprimanta:", names,
                                                      current, false, &ok);
         return ok ? fromQt(chosen) : std::string();
     }

@@ -73,6 +73,7 @@ struct WindowEntry {
     bool released = false;
     bool maximizeOnShow = false;
     bool centerOnShow = false;
+    bool outerSizeApplied = false;  // the declared outer size was given once the frame was known
     QEventLoop* loop = nullptr;  // while Activate waits
     std::vector<QPointer<QWidget>> disabledOthers;  // re-enabled on release
 };

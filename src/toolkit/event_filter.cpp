@@ -1,6 +1,7 @@
 // Keys and focus as every control needs them: a focused text box selects its
 // text, focus operations, Enter navigation, and the toolbar's Alt shortcuts,
-// which take precedence over the same letters elsewhere while they are enabled.
+// which take precedence over the same letters elsewhere while they are enabled;
+// an Alt chord no shortcut takes types nothing into a box.
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 
 #include "toolkit/entries.h"
 #include "toolkit/settings.h"
+#include "toolkit/text_input_filter.h"
 #include "toolkit/window_widget.h"
 
 namespace toolkit::detail {
@@ -50,6 +52,19 @@ ControlEntry* toolButtonFor(QWidget* focus, const QKeyEvent* key)
     return nullptr;
 }
 
+// Alt with a key that types something, which no enabled shortcut took. AltGr
+// (Ctrl+Alt on Windows) and Alt with keypad digits type characters and pass.
+bool isBareAltChord(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::KeypadModifier)))
+        return false;
+    const bool letterOrDigit = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
+                               (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+    const QString text = key->text();
+    return letterOrDigit || (!text.isEmpty() && text.at(0).isPrint());
+}
+
 bool isEnterKey(const QKeyEvent* key)
 {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -83,6 +98,10 @@ private:
                 QPointer<QWidget> target = button->widget;
                 if (target) static_cast<QToolButton*>(target.data())->click();
             }
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && isBareAltChord(event) && isTextInput(watched)) {
+            event->accept();
             return true;
         }
         if (event->type() != QEvent::KeyPress || !isEnterKey(event) || !EnterNavigation()) return false;

@@ -28,9 +28,16 @@ bool enabledIn(Answers answers, bool editing)
 
 }  // namespace
 
-runtime::Value shownText(const Control& control)
+std::optional<runtime::Value> shownText(const Control& control)
 {
     return control.DisplayValue();
+}
+
+std::optional<runtime::Value> chosenText(const Control& control)
+{
+    const Datum chosen = control.Value();
+    if (!chosen.isText()) return std::nullopt;
+    return chosen.text();
 }
 
 void Form::load(const Window& window, store::Workspace& ws) const
@@ -49,22 +56,24 @@ void Form::preset(const Window& window) const
         if (line.preset) window.control(line.control).SetValue(*line.preset);
 }
 
-runtime::Value Form::readLine(const Window& window, store::Workspace& ws, const FormField& line) const
+std::optional<runtime::Value> Form::readLine(const Window& window, store::Workspace& ws, const FormField& line) const
 {
     const Control control = window.control(line.control);
-    return line.read ? line.read(control) : storedValue(control.Value(), typeOf(ws, line.field), ws);
+    if (line.read) return line.read(control);
+    return storedValue(control.Value(), typeOf(ws, line.field), ws);
 }
 
 void Form::save(const Window& window, store::Workspace& ws) const
 {
     for (const FormField& line : fields_)
-        if (line.saved && !line.field.empty()) ws.FIELDPUT(line.field, readLine(window, ws, line));
+        if (line.saved && !line.field.empty())
+            if (const auto value = readLine(window, ws, line)) ws.FIELDPUT(line.field, *value);
 }
 
 runtime::Value Form::read(const Window& window, store::Workspace& ws, std::string_view field) const
 {
     for (const FormField& line : fields_)
-        if (line.saved && line.field == field) return readLine(window, ws, line);
+        if (line.saved && line.field == field) return readLine(window, ws, line).value_or(runtime::None{});
     return runtime::None{};
 }
 

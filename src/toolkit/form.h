@@ -46,13 +46,16 @@ struct FormField {
     // The control value of a stored value; nullopt leaves the control as it
     // is. Unset: datumOf in the store's date format.
     std::function<std::optional<Datum>(const runtime::Value&)> load {};
-    // The stored value of the control. Unset: storedValue of the control's
-    // value for the field's type.
-    std::function<runtime::Value(const Control&)> read {};
+    // The stored value of the control; nullopt leaves the field as stored.
+    // Unset: storedValue of the control's value for the field's type.
+    std::function<std::optional<runtime::Value>(const Control&)> read {};
 };
 
 // The text a control shows (a drop-down list: its chosen item), as a `read`.
-runtime::Value shownText(const Control& control);
+std::optional<runtime::Value> shownText(const Control& control);
+// A drop-down list's chosen item, as a `read`: a list showing no choice
+// leaves its field as stored.
+std::optional<runtime::Value> chosenText(const Control& control);
 
 class Form {
 public:
@@ -67,7 +70,8 @@ public:
     // in table order.
     void save(const Window& window, store::Workspace& ws) const;
     // What save would store into `field` (for the checks before saving); the
-    // first line that saves it. None when no line saves it.
+    // first line that saves it. None when no line saves it or the line leaves
+    // the field as stored.
     runtime::Value read(const Window& window, store::Workspace& ws, std::string_view field) const;
     // Enables each control as it answers in the mode, in table order.
     void switchMode(const Window& window, bool editing) const;
@@ -75,7 +79,7 @@ public:
     const std::vector<FormField>& fields() const { return fields_; }
 
 private:
-    runtime::Value readLine(const Window& window, store::Workspace& ws, const FormField& line) const;
+    std::optional<runtime::Value> readLine(const Window& window, store::Workspace& ws, const FormField& line) const;
 
     std::vector<FormField> fields_;
 };

@@ -19,12 +19,6 @@ NumberMask NumberMask::parse(const std::string& mask)
     return result;
 }
 
-QString NumberMask::pattern() const
-{
-    if (decimals == 0) return QString("^\\d{0,%1}$").arg(whole);
-    return QString("^\\d{0,%1}(\\.\\d{0,%2})?$").arg(whole).arg(decimals);
-}
-
 double numberFromText(const std::string& text, int decimals)
 {
     return runtime::parseNumber(runtime::formatDecimal(runtime::parseNumber(text), decimals));

@@ -1,7 +1,6 @@
 // A number box's mask of 9s and a point (internal).
 #pragma once
 
-#include <QString>
 #include <string>
 
 namespace toolkit::detail {
@@ -11,9 +10,6 @@ struct NumberMask {
     int decimals = 0;  // digits after it
 
     static NumberMask parse(const std::string& mask);
-
-    // What may be typed: up to `whole` digits, then a point and up to `decimals` digits.
-    QString pattern() const;
 };
 
 // The number a box's text stands for, rounded to `decimals`; 0 when empty.

@@ -52,6 +52,11 @@ public:
                                            const std::string& title,
                                            const std::filesystem::path& folder) = 0;
 
+    // The file dialog for saving: the chosen file, empty on Cancel. `suggested`
+    // names the folder and file the dialog starts with.
+    virtual std::filesystem::path saveFile(const std::vector<FileFilter>& filters, const std::string& title,
+                                           const std::filesystem::path& suggested) = 0;
+
     // The current user's desktop folder.
     virtual std::filesystem::path desktopFolder() = 0;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/cp1250.h"
+#include "runtime/cp1250.h"
 #include "toolkit/style.h"
 
 namespace toolkit::detail {
@@ -11,7 +11,7 @@ QString toQt(const std::string& cp1250)
 {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1250.size()));
-    for (char c : cp1250) out += QChar(static_cast<char16_t>(codePointFromCp1250(static_cast<unsigned char>(c))));
+    for (char c : cp1250) out += QChar(static_cast<char16_t>(runtime::codePointFromCp1250(static_cast<unsigned char>(c))));
     return out;
 }
 
@@ -25,7 +25,7 @@ std::string fromQt(const QString& text)
             ++i;  // outside the basic plane: 1250 has none of these
             out += '?';
         } else {
-            out += cp1250FromCodePoint(ch.unicode());
+            out += runtime::cp1250FromCodePoint(ch.unicode());
         }
     }
     return out;

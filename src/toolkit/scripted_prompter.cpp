@@ -45,6 +45,16 @@ std::filesystem::path ScriptedPrompter::openFile(const std::vector<FileFilter>&,
     return file;
 }
 
+std::filesystem::path ScriptedPrompter::saveFile(const std::vector<FileFilter>&, const std::string& title,
+                                                 const std::filesystem::path& suggested)
+{
+    shown_.push_back({"PutFile", suggested.string(), title});
+    if (saveFiles_.empty()) return {};
+    std::filesystem::path file = std::move(saveFiles_.front());
+    saveFiles_.pop_front();
+    return file;
+}
+
 std::string ScriptedPrompter::choosePrinter(const std::vector<std::string>&, const std::string& preselected)
 {
     shown_.push_back({"GetPrinter", preselected, ""});

@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
-                            // "Fatal", "InputBox", "GetFile", "GetPrinter", "ShellOpen",
+                            // "Fatal", "InputBox", "GetFile", "PutFile", "GetPrinter", "ShellOpen",
                             // "OpenManual"
         std::string text;   // text, prompt, folder, preselected printer or file
                             // (OpenManual: the file, with the pages' start page
@@ -27,6 +27,7 @@ public:
     void answerYesNo(bool yes) { yesNo_.push_back(yes); }
     void answerInput(std::string text) { inputs_.push_back(std::move(text)); }
     void answerFile(std::filesystem::path file) { files_.push_back(std::move(file)); }
+    void answerSaveFile(std::filesystem::path file) { saveFiles_.push_back(std::move(file)); }
     void answerPrinter(std::string name) { printers_.push_back(std::move(name)); }
     void setDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
 
@@ -37,6 +38,8 @@ public:
     std::string inputBox(const std::string& prompt, const std::string& title) override;
     std::filesystem::path openFile(const std::vector<FileFilter>& filters, const std::string& title,
                                    const std::filesystem::path& folder) override;
+    std::filesystem::path saveFile(const std::vector<FileFilter>& filters, const std::string& title,
+                                   const std::filesystem::path& suggested) override;
     std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override;
     std::filesystem::path desktopFolder() override { return desktop_; }
     void shellOpen(const std::string& file) override;
@@ -47,6 +50,7 @@ private:
     std::deque<bool> yesNo_;
     std::deque<std::string> inputs_;
     std::deque<std::filesystem::path> files_;
+    std::deque<std::filesystem::path> saveFiles_;
     std::deque<std::string> printers_;
     std::filesystem::path desktop_;
 };

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 #include "runtime/failure.h"
@@ -33,6 +34,21 @@ using detail::WindowEntry;
 using detail::toQt;
 
 namespace detail {
+
+// Gives the window its declared outer size and position.
+void applyGeometry(WindowEntry& entry)
+{
+    QWidget* w = entry.widget;
+    const Rect r = entry.def.rect;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize inner(std::max(1, r.width - frame.width()), std::max(1, r.height - frame.height()));
+    if (entry.def.resizable)
+        w->resize(inner);
+    else
+        w->setFixedSize(inner);
+    w->move(r.x, r.y);
+    entry.outerSizeApplied = true;
+}
 
 WindowWidget::WindowWidget(std::shared_ptr<WindowEntry> entry) : entry_(std::move(entry)) {}
 
@@ -74,6 +90,18 @@ void WindowWidget::changeEvent(QEvent* event)
     if (!entry_->def.maximizeBox && !entry_->maximizeOnShow) refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
     if (windowState() & refused)
         QTimer::singleShot(0, this, [this, refused] { setWindowState(windowState() & ~refused); });
+
+    if (entry_->outerSizeApplied) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (!(change->oldState() & Qt::WindowMaximized) || (windowState() & notNormal)) return;
+    // Shown maximised at first: un-maximised, it takes its declared outer
+    // size, now that its frame is known.
+    QPointer<WindowWidget> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (self && !(self->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            applyGeometry(*self->entry_);
+    });
 }
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
@@ -135,21 +163,14 @@ QIcon iconFor(const std::string& file)
 {
     const QString name = detail::pictureFile(file);
     if (!file.empty() && QFileInfo::exists(name)) return QIcon(name);
-    return QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
-}
-
-// Gives the window its declared outer size and position.
-void applyGeometry(WindowEntry& entry)
-{
-    QWidget* w = entry.widget;
-    const Rect r = entry.def.rect;
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
-    const QSize inner(std::max(1, r.width - frame.width()), std::max(1, r.height - frame.height()));
-    if (entry.def.resizable)
-        w->resize(inner);
-    else
-        w->setFixedSize(inner);
-    w->move(r.x, r.y);
+#ifdef Q_OS_WIN
+    // No icon of its own: Windows shows its default application icon.
+    return QIcon();
+#else
+    // The desktop's generic application icon, else Qt's own for a window without one.
+    return QIcon::fromTheme("application-x-executable",
+                            QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+#endif
 }
 
 void centerOnScreen(QWidget* w)
@@ -301,10 +322,14 @@ void Window::Show()
         w->setWindowModality(Qt::ApplicationModal);
     }
     if (entry->maximizeOnShow) {
+        // The size to come back to, as far as the frame is known before showing.
+        w->winId();
+        detail::applyGeometry(*entry);
+        entry->outerSizeApplied = false;
         w->showMaximized();
     } else {
         w->show();
-        applyGeometry(*entry);
+        detail::applyGeometry(*entry);
         if (entry->centerOnShow) centerOnScreen(w);
     }
     w->activateWindow();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/text.h"
+#include "runtime/cp1250.h"
 
 namespace tools {
 
@@ -72,8 +73,7 @@ public:
 
     TableSource run(const std::string& text)
     {
-        checkCharacters(text);
-        std::istringstream in(text);
+        std::istringstream in(storedText(text));
         std::string raw;
         while (std::getline(in, raw)) {
             ++line_;
@@ -92,20 +92,36 @@ private:
         throw ToolError(origin_.generic_string() + ":" + std::to_string(line_) + ": " + message);
     }
 
-    void checkCharacters(const std::string& text)
+    // The text is UTF-8 of printable characters that Windows-1250 holds (the
+    // Romanian letters among them); the tables get it in 1250.
+    std::string storedText(const std::string& text)
     {
-        int line = 1;
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte == '\n') {
-                ++line;
-                continue;
+        std::istringstream in(text);
+        std::string raw;
+        int line = 0;
+        while (std::getline(in, raw)) {
+            ++line;
+            for (const char c : raw) {
+                const auto byte = static_cast<unsigned char>(c);
+                if ((byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F) {
+                    line_ = line;
+                    fail("only printable characters are allowed (byte " + std::to_string(byte) + ")");
+                }
             }
-            if (byte >= 0x80 || (byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7F) {
+            if (!runtime::fitsCp1250(raw)) {
                 line_ = line;
-                fail("only printable ASCII is allowed (byte " + std::to_string(byte) + ")");
+                fail("only UTF-8 text of characters that Windows-1250 holds is allowed");
+            }
+            const std::string stored = runtime::cp1250FromUtf8(raw);
+            for (const char c : stored) {
+                const auto byte = static_cast<unsigned char>(c);
+                if ((byte >= 0x80 && byte < 0xA0 && runtime::codePointFromCp1250(byte) < 0xA0) || byte == 0xAD) {
+                    line_ = line;
+                    fail("only printable characters are allowed (byte " + std::to_string(byte) + ")");
+                }
             }
         }
+        return runtime::cp1250FromUtf8(text);
     }
 
     void take(std::string_view raw)

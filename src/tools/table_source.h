@@ -1,7 +1,9 @@
 // The text form in which the supplied tables are kept under data/.
 //
 // One file per table, named <table>.table; the table file built from it is
-// <table>.dbf. The text is ASCII. Lines:
+// <table>.dbf. The text is UTF-8 of printable characters that Windows-1250
+// holds (the Romanian letters with cedilla or comma below among them); the
+// values are read as 1250, so widths count stored characters. Lines:
 //
 //   # comment                       anywhere, also blank lines
 //   field NAME TYPE [WIDTH [DEC]]   the structure, in file order; TYPE is C, N,

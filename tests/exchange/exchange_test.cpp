@@ -10,6 +10,7 @@
 #include "exchange/frmfisier.h"
 #include "exchange/transfer.h"
 #include "toolkit/control.h"
+#include "layout_check.h"
 #include "workfolder.h"
 
 namespace fs = std::filesystem;
@@ -269,15 +270,7 @@ TEST_F(Exchange, TheWindowIsDeclaredAsItsTable)
     QWidget* window = widget(frmFisier.window());
     EXPECT_EQ(window->windowTitle(), "Creare fisier pentru inspectorat");
     EXPECT_EQ(window->frameGeometry().size(), QSize(300, 200));
-    const struct {
-        const char* name;
-        QRect rect;
-    } controls[] = {
-        {"cmdOk", {5, 136, 100, 30}}, {"cmdCan", {187, 136, 100, 30}},
-        {"Lbstare", {5, 50, 280, 25}}, {"CONTROL_1", {0, 10, 290, 100}},
-    };
-    for (const auto& c : controls)
-        EXPECT_EQ(widget(frmFisier.window().control(c.name))->geometry(), c.rect) << c.name;
+    windowtest::expectAsDeclared(frmFisier.window());
     auto* status = static_cast<QLabel*>(widget(frmFisier.window().control("Lbstare")));
     EXPECT_TRUE(status->font().bold());
     EXPECT_EQ(status->font().pointSize(), 13);

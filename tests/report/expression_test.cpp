@@ -68,7 +68,7 @@ TEST_F(ExpressionTest, EvaluatesLiteralsNamesOperatorsAndFunctions)
         {"VAL('12.5')", "N:12.5"}, {"VAL(' -3')", "N:-3"}, {"VAL('x')", "N:0"}, {"ROUND(2.345, 2)", "N:2.35"},
         {"ROUND(-2.5, 0)", "N:-3"}, {"INT(-2.7)", "N:-2"}, {"ABS(-3)", "N:3"}, {"MAX(1, 2)", "N:2"},
         {"MIN(NASCUT, DATE())", "D:19800215"}, {"EMPTY('  ')", "L:T"}, {"EMPTY(0)", "L:T"}, {"EMPTY(NASCUT)", "L:F"},
-        {"EMPTY(NIL)", "L:T"}, {"STR(18.5)", "C:        18.5"}, {"STR(TOTALORE)", "C: 18.50"}, {"STR(1234.5, 3)", "C:***"},
+        {"EMPTY(NIL)", "L:T"}, {"STR(18.5)", "C:        18.5"}, {"STR(TOTALORE)", "C: 18.50"}, {"STR(1234.5, 3)", "C:***"}, {"STR(1, -(10 ** 300))", "C:         1"},
         {"STR(-1.5, 5, 1)", "C: -1.5"}, {"TRANSFORM(1234.5, '9,999.99')", "C:1,234.50"},
         {"TRANSFORM(5, '999')", "C:  5"}, {"TRANSFORM('abc', '@!')", "C:ABC"}, {"TRANSFORM(NASCUT, '')", "C:15/02/1980"},
         {"REPLICATE('ab', 3)", "C:ababab"}, {"SPACE(3)", "C:   "}, {"DATE()", "D:20260309"}, {"TIME()", "C:10:05:07"},
@@ -132,6 +132,9 @@ struct FailureCase {
 TEST_F(ExpressionTest, WhatCannotBeEvaluatedIsARunTimeFailure)
 {
     const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
+    std::string chain = "1";
+    for (int i = 0; i < 3000; ++i)
+        chain += "+1";
     const FailureCase cases[] = {
         {"1 +", runtime::gen::SYNTAX, "1 +"},
         {"'unterminated", runtime::gen::SYNTAX, "'unterminated"},
@@ -141,6 +144,7 @@ TEST_F(ExpressionTest, WhatCannotBeEvaluatedIsARunTimeFailure)
         {"()", runtime::gen::SYNTAX, "()"},
         {".X.", runtime::gen::SYNTAX, ".X."},
         {deep.c_str(), runtime::gen::COMPLEXITY, nullptr},
+        {chain.c_str(), runtime::gen::COMPLEXITY, nullptr},
         {"NOSUCH", runtime::gen::NOVAR, "NOSUCH"},
         {"FIELD->VSCOALA", runtime::gen::NOVAR, "FIELD->VSCOALA"},
         {"M->NUME", runtime::gen::NOVAR, "NUME"},
@@ -163,6 +167,8 @@ TEST_F(ExpressionTest, WhatCannotBeEvaluatedIsARunTimeFailure)
         {"TRIM()", runtime::gen::ARG, "TRIM"},
         {"LEFT('a', 1, 2)", runtime::gen::ARG, "LEFT"},
         {"IIF(1, 2, 3)", runtime::gen::ARG, "IIF"},
+        {"IIF(.T.)", runtime::gen::ARG, "IIF"},
+        {"IIF()", runtime::gen::ARG, "IIF"},
         {"REPLICATE('x', 100000)", runtime::gen::STROVERFLOW, "REPLICATE"},
         {"SPACE(70000)", runtime::gen::STROVERFLOW, "SPACE"},
         {"LOG(0)", runtime::gen::NUMERR, "LOG"},

@@ -91,6 +91,29 @@ TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(LayoutTest, PreviewLandscapeOnA4WithThePrinterChosen)
+{
+    std::ofstream(folder / "crest.bmp") << "BM";
+    print("DEFINE REPORT\n   TITLE 'Weekly hours|by school' ;\n   HEADERS {'', 'Weekly'}, {'Name', 'hours'} ;\n"
+          "   FIELDS {'NUME', 'TOTALORE'} ;\n   WIDTHS {30, 8} ;\n   TOTALS {.F., .T.} ;\n   NFORMATS {NIL, '9999.99'} ;\n"
+          "   WORKAREA staff ;\n   LPP 60 ;\n   CPL 96 ;\n   LMARGIN 4 ;\n   PAPERSIZE DMPAPER_A4 ;\n"
+          "   IMAGE {'crest.bmp', 1, 60, 4, 75} ;\n   PREVIEW ;\n   SELECT ;\n   LANDSCAPE\nEND REPORT\n");
+    const auto setup = surface.named("setPrinterProperties");
+    ASSERT_EQ(setup.size(), 1u);
+    EXPECT_EQ(setup[0].text, "Laser");
+    EXPECT_EQ(setup[0].properties.orientation, 2);
+    EXPECT_EQ(setup[0].properties.paperCode, 9);
+    const auto pages = surface.named("startPagePreview");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text, "/tmp/previews/03630700_xkt_print_preview_0000.Emf");
+    const auto image = surface.named("drawImage");
+    ASSERT_EQ(image.size(), 1u);
+    EXPECT_NEAR(image[0].x, 64 * 10 / 4.75 + 2 * 3.2432432, 1e-9);
+    EXPECT_EQ(surface.named("showPreview").size(), 1u);
+    EXPECT_EQ(line(surface.pages()[0][9]), "9 4 10 |POPESCU ION                       18.50 |");
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(LayoutTest, AnAreaAtItsEndPrintsTheHeaderOnly)
 {
     ws.DBGOBOTTOM();
@@ -179,7 +202,7 @@ TEST_F(LayoutTest, CellsOfEveryKind)
           "WORKAREA staff\n");
     const auto page = surface.pages().at(0);
     ASSERT_GE(page.size(), 9u);
-    EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + "18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
+    EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + " 18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
                                 "POPX " + "__ ");
 }
 

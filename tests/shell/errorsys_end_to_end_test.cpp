@@ -29,10 +29,18 @@ TEST(ErrorSysEndToEnd, MissingTableLeavesTheLogEntryAndExitsWithOne)
     fs::create_directories(folder);
     fs::current_path(folder);
 
-    const std::string command = std::string("\"") + ERRORSYS_FATAL_PROGRAM + "\" 2> box.txt";
+    std::string command = std::string("\"") + ERRORSYS_FATAL_PROGRAM + "\" 2> box.txt";
+#ifdef _WIN32
+    command = "\"" + command + "\"";  // cmd /c drops the outer quotes of a line that starts with one
+#endif
     const int exitCode = exitCodeOf(std::system(command.c_str()));
     const std::string log = readFile("ErrorLog.Htm");
-    const std::string box = readFile("box.txt");
+    std::string box = readFile("box.txt");
+#ifdef _WIN32
+    // Standard error is a text stream on Windows: each line end went out as CR LF.
+    for (std::size_t at; (at = box.find("\r\r\n")) != std::string::npos;)
+        box.erase(at, 1);
+#endif
     fs::current_path(previous);
     fs::remove_all(folder);
 

@@ -166,6 +166,11 @@ protected:
 
 TEST_P(FullDiskLog, KeepsTheLogAsItWasOrWithTheWholeEntry)
 {
+#ifdef _WIN32
+    // Each round removes the log that the round before still holds open, which
+    // only POSIX allows.
+    GTEST_SKIP() << "removes a log that is held open";
+#endif
     const FullDiskCase& c = GetParam();
     const std::size_t needed = c.after.size() - c.before.value_or("").size();
     for (std::size_t space = 0; space <= needed; ++space) {

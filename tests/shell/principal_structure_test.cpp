@@ -1,10 +1,12 @@
 // The main window as declared: menu, toolbar and status bar.
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 
 #include <vector>
@@ -195,6 +197,9 @@ TEST_F(PrincipalFixture, WindowIconComesFromTheIconFileOrTheSystemDefault)
     const QIcon icon = mainWidget()->windowIcon();
     EXPECT_FALSE(icon.isNull());
     EXPECT_NE(icon.pixmap(32).toImage(), fromFile);
+    // An application's icon, not a picture of the desktop.
+    EXPECT_NE(icon.pixmap(32).toImage(),
+              QApplication::style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32).toImage());
 }
 
 TEST(StatusDateWidth, FourDigitYearAtEitherEndGivesNinetyElseSeventy)

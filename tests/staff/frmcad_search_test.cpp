@@ -76,9 +76,11 @@ TEST_F(Searches, OnlyTheFirstMatchInNameOrderIsLookedAt)
 
     control("brnume").SetValue(3);
     frmcad.EDIT();
+    // Edit mode begins in the school list: leaving it warns, and so does
+    // leaving the code box afterwards.
     leaveCode();
-    EXPECT_EQ(shown(),
-              std::vector<std::string>{warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kAlbuCnp, padded("ALBU MARIA"))});
+    const std::string twice = warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kAlbuCnp, padded("ALBU MARIA"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{twice, twice}));
     EXPECT_EQ(ws.RECNO(), 3);
 }
 
@@ -146,20 +148,27 @@ TEST_F(Searches, StoredValuesMapToListPlacesByExactComparison)
     EXPECT_EQ(frmcad.AAVCULTE.find(runtime::Value(std::string(20, ' '))), 4u);
     EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");  // ALBU MARIA
     EXPECT_EQ(control("CboavizC").DisplayValue(), "FARA AVIZ");
-    control("brnume").SetValue(3);  // MARIN DAN: "ortodox" is not ORTODOX
+    control("brnume").SetValue(3);  // MARIN DAN: "ortodox" is not ORTODOX, so no choice
     EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");
-    EXPECT_EQ(control("CboavizC").DisplayValue(), "FARA AVIZ");
+    EXPECT_EQ(control("CboavizC").DisplayValue(), "");
     control("brnume").SetValue(1);  // POPESCU ION
     EXPECT_EQ(static_cast<QComboBox*>(widget(control("CboPost")))->count(), 170);
-    EXPECT_EQ(control("CboPost").DisplayValue(), "POST 7");  // left as it was
+    EXPECT_EQ(control("CboPost").DisplayValue(), "");  // POST 165 has no place
     EXPECT_EQ(control("CboavizC").DisplayValue(), "BAPTIST");  // place 4: the last item
 
     frmcad.EDIT();
+    frmcad.SAVE();  // a post must be chosen
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgStop|Atentie|Lipseste: Denumire postului."});
+    control("CboPost").SetValue(165);
     frmcad.SAVE();  // stores what the lists show
+    control("brnume").SetValue(3);
+    frmcad.EDIT();
+    frmcad.SAVE();  // a list without a choice leaves its field as stored
     close();
     const Stored popescu = read("cadre")[0];
-    EXPECT_EQ(popescu.text("POSTUL"), "POST 7");
+    EXPECT_EQ(popescu.text("POSTUL"), "POST 165");
     EXPECT_EQ(popescu.text("CULTE"), "BAPTIST");
+    EXPECT_EQ(read("cadre")[2].text("CULTE"), "ortodox");
 }
 
 TEST_F(Searches, MoreThanFourHundredSchoolsAreAllInTheSchoolList)

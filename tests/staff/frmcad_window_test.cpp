@@ -50,10 +50,20 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_EQ(control("BtCancel").DisplayValue(), "&Abandon");
 
     // Limits, and the two controls that are no tab stops.
-    EXPECT_EQ(static_cast<QLineEdit*>(widget(control("Txtcnp")))->maxLength(), 13);
+    // (A longer text put in keeps as many characters as the box takes.)
+    const auto limitOf = [this](const char* name) {
+        auto* line = static_cast<QLineEdit*>(widget(control(name)));
+        const toolkit::Datum kept = control(name).Value();
+        line->selectAll();
+        line->insert(QString(300, u'7'));
+        const auto limit = line->text().size();
+        control(name).SetValue(kept);
+        return limit;
+    };
+    EXPECT_EQ(limitOf("Txtcnp"), 13);
     for (const char* name : {"Txtnume", "TxtNrinc", "TxtSpp", "TxtSpec", "Txtlimbi", "Txtlocnast", "TxtDom",
                              "Txttele", "TxtSot"})
-        EXPECT_EQ(static_cast<QLineEdit*>(widget(control(name)))->maxLength(), 255) << name;
+        EXPECT_EQ(limitOf(name), 255) << name;
     EXPECT_FALSE(widget(control("Chkdi"))->focusPolicy() & Qt::TabFocus);
     EXPECT_FALSE(widget(control("Cbodeg"))->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(widget(control("ChkCas"))->focusPolicy() & Qt::TabFocus);
@@ -127,9 +137,9 @@ TEST_F(StaffWindow, OpensOnTheFirstTeacherInNameOrderInBrowseMode)
     EXPECT_EQ(text("edObs"), "DETASAT");
     EXPECT_TRUE(checked("ChkCas"));
     EXPECT_TRUE(checked("Chkdi"));
-    // The check boxes ran their change operations, also in browse mode.
-    EXPECT_TRUE(control("TxtSot").Enabled());
-    EXPECT_TRUE(control("Cbodeg").Enabled());
+    // In browse mode the spouse box and the relief list show their values and take no input.
+    EXPECT_FALSE(control("TxtSot").Enabled());
+    EXPECT_FALSE(control("Cbodeg").Enabled());
 }
 
 TEST_F(StaffWindow, EmptyRegisterOpensWithAnEmptyForm)
@@ -180,7 +190,7 @@ TEST_F(StaffWindow, ControlStatesInBothModes)
 
     frmcad.CANCEL();
     expectMode(false);
-    EXPECT_TRUE(control("Cbodeg").Enabled());  // the form reloaded after browse mode: Chkdi set again
+    EXPECT_FALSE(control("Cbodeg").Enabled());  // reloaded in browse mode: shown, not enabled
     frmcad.EDIT();
     frmcad.SAVE();
     expectMode(false);

@@ -2,6 +2,7 @@
 // subjects, and the window opened as the main window's command opens it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,20 @@ public:
     std::vector<Stored> openTable(const char* alias);
 
     int subjectsOpened = 0;
-    staff::Frmcad frmcad{ws, state, [this] { ++subjectsOpened; }};
+    // What DISCIPLINE runs besides counting; a test of the subjects window puts its script here.
+    std::function<void()> onSubjects;
+    // The report definitions the window printed, in order, and what each print also runs.
+    std::vector<std::string> printed;
+    std::function<void(const std::string&)> onPrint;
+    staff::Frmcad frmcad{ws, state,
+                         [this] {
+                             ++subjectsOpened;
+                             if (onSubjects) onSubjects();
+                         },
+                         [this](const std::string& definition) {
+                             printed.push_back(definition);
+                             if (onPrint) onPrint(definition);
+                         }};
 };
 
 }  // namespace stafftest

@@ -129,6 +129,17 @@ protected:
     int lagging = 0;
 
     long lastRecord() { return static_cast<long>((readFile("t.dbf").size() - kHeader) / kRecord); }
+
+    // On Windows a pack or an empty cut short by the kill is finished, or
+    // undone, by the next open of the table (its journal), before anything
+    // reads it; the raw checks look at the table after that open.
+    void settleJournal()
+    {
+#ifdef _WIN32
+        ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+        ws.DBCLOSEALL();
+#endif
+    }
 };
 }  // namespace
 
@@ -172,6 +183,7 @@ TEST_F(Crash, AKilledPackLeavesTheTableAsBeforeOrAsAfter)
     for (auto delay : delays()) {
         const long done = runAndKill({"pack", "t.dbf"}, delay);
         ASSERT_GE(done, 0);
+        settleJournal();
         const long left = lastRecord();
         // The records still numbered in order up to the last; those marked
         // deleted by interrupted rounds come first. A pack cut short leaves
@@ -198,6 +210,7 @@ TEST_F(Crash, AKilledZapLeavesTheTableEmptyOrWhole)
     for (auto delay : delays()) {
         const long before = lastRecord();
         ASSERT_GE(runAndKill({"zap", "t.dbf"}, delay), 0);
+        settleJournal();
         expectWholeTable(
             [](long recno, long n, const std::string& text) {
                 EXPECT_EQ(n, recno);
@@ -241,6 +254,7 @@ TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
         const long before = lastRecord();
         const long done = runAndKill({"import", "t.dbf", "big.dbf", "small.dbf"}, delay);
         ASSERT_GE(done, 0);
+        settleJournal();
         const long after = lastRecord();
         EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
         EXPECT_EQ(storedCount(readFile("t.dbf")), after);

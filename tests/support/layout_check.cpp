@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "toolkit/cp1250.h"
+#include "runtime/cp1250.h"
 #include "toolkit/widgets.h"
 
 namespace windowtest {
@@ -24,7 +24,7 @@ std::string captionOf(const QWidget* widget)
         text = button->text();
     else if (auto* frame = qobject_cast<const QGroupBox*>(widget))
         text = frame->title();
-    return toolkit::cp1250FromUtf8(text.toStdString());
+    return runtime::cp1250FromUtf8(text.toStdString());
 }
 
 }  // namespace

@@ -144,4 +144,24 @@ TEST_F(Combo, UserChoiceIsWhatActivationAndRefreshKeep)
     EXPECT_EQ(combo.Value(), Datum(104));
 }
 
+TEST_F(Combo, AnEmptyTextShowsNoChoiceUntilARecordIsChosen)
+{
+    Window w = schoolWindow(3);
+    w.Show();
+    Control combo = w.control("CboRetea");
+    combo.SetValue(std::string());
+    EXPECT_EQ(combo.Value(), Datum(0));
+    EXPECT_EQ(combo.DisplayValue(), "");
+    combo.Refresh();  // a refill keeps no choice
+    EXPECT_EQ(combo.Value(), Datum(0));
+    EXPECT_EQ(static_cast<QComboBox*>(widget(combo))->currentIndex(), -1);
+
+    static_cast<QComboBox*>(widget(combo))->setCurrentIndex(0);  // the user chooses
+    combo.Refresh();
+    EXPECT_EQ(combo.Value(), Datum(101));
+    combo.SetValue(std::string());
+    combo.SetValue(4);
+    EXPECT_EQ(combo.DisplayValue(), "LICEUL D");
+}
+
 }  // namespace

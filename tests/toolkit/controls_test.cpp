@@ -1,6 +1,7 @@
 // Text, number, check and edit boxes; names without regard to case; misuse.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -156,11 +157,14 @@ TEST_F(Controls, EditBoxKeepsLinesWithinItsLength)
     EXPECT_EQ(remarks.Value().text(), "one\r\ntwo");
 
     // Pasted lines are cut where the stored text reaches the length.
-    edit->clear();
-    edit->insertPlainText("a\nb\nc\nd\ne\nf");
+    const auto pasteInto = [edit](const QString& text) {
+        edit->clear();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    pasteInto("a\nb\nc\nd\ne\nf");
     EXPECT_EQ(remarks.Value().text(), "a\r\nb\r\nc\r\nd");
-    edit->clear();
-    edit->insertPlainText("abcdefghi\nj");
+    pasteInto("abcdefghi\nj");
     EXPECT_EQ(remarks.Value().text(), "abcdefghi");
 }
 

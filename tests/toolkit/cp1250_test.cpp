@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "fixture.h"
-#include "toolkit/cp1250.h"
+#include "runtime/cp1250.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ TEST(Cp1250, EveryByteComesBackUnchanged)
 {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(toolkit::cp1250FromUtf8(toolkit::utf8FromCp1250(all)), all);
+    EXPECT_EQ(runtime::cp1250FromUtf8(runtime::utf8FromCp1250(all)), all);
 }
 
 TEST(Cp1250, RomanianAndOtherLetters)
@@ -29,8 +29,8 @@ TEST(Cp1250, RomanianAndOtherLetters)
         {"A\xC3", "A?"},                                           // cut UTF-8 sequence
         {"\xFF" "B", "?B"},                                        // a byte that never starts UTF-8
     };
-    for (const Case& c : cases) EXPECT_EQ(toolkit::cp1250FromUtf8(c.utf8), c.cp1250) << c.utf8;
-    EXPECT_EQ(toolkit::utf8FromCp1250("\xBA\xFE"), "\xC5\x9F\xC5\xA3");
+    for (const Case& c : cases) EXPECT_EQ(runtime::cp1250FromUtf8(c.utf8), c.cp1250) << c.utf8;
+    EXPECT_EQ(runtime::utf8FromCp1250("\xBA\xFE"), "\xC5\x9F\xC5\xA3");
 }
 
 class Cp1250Widgets : public toolkittest::ToolkitTest {};

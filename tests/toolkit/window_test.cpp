@@ -47,6 +47,21 @@ TEST_F(Windows, ModalWindowDisablesTheOthersUntilReleased)
     EXPECT_EQ(events, (std::vector<std::string>{"init", "release"}));
 }
 
+TEST_F(Windows, MainWindowShownMaximisedComesBackToItsOuterSize)
+{
+    Window w = Window::define({.name = "Principal", .title = "Tarvelis.", .rect = {0, 0, 640, 480}, .main = true,
+                               .minimizeBox = true, .maximizeBox = true});
+    w.Maximize();
+    w.Show();
+    QWidget* top = widget(w);
+    EXPECT_TRUE(top->isMaximized());
+    top->showNormal();
+    for (int k = 0; k < 50 && top->frameGeometry().size() != QSize(640, 480); ++k) QTest::qWait(10);
+    EXPECT_EQ(top->frameGeometry().size(), QSize(640, 480));
+    EXPECT_EQ(top->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_NE(top->frameGeometry().size(), top->size());  // the frame is counted
+}
+
 TEST_F(Windows, WindowHasItsDeclaredOuterSizePositionAndBoxes)
 {
     Window w = Window::define({.name = "frmTant", .title = "Adaugare discipline", .rect = {10, 20, 640, 490},

@@ -1,5 +1,6 @@
 // The built tables read back by an independent reader (Debian's python3-dbfread)
 // hold exactly the structure and the records of their text sources.
+#include "runtime/cp1250.h"
 #include "temp_folder.h"
 #include "tools/field_encoding.h"
 #include "tools/supplied_tables.h"
@@ -24,7 +25,7 @@ std::string twoDigits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// A value as the reader gives it back: text without trailing blanks, numbers
+// A value as the reader gives it back (in UTF-8): text without trailing blanks, numbers
 // with their field's decimals, T/F, ISO dates, "" for a blank value.
 std::string readBack(const FieldSpec& field, const std::string& source)
 {
@@ -38,7 +39,7 @@ std::string readBack(const FieldSpec& field, const std::string& source)
     if (field.type == 'D')
         return source;
     bytes.erase(bytes.find_last_not_of(' ') + 1);
-    return bytes;
+    return runtime::utf8FromCp1250(bytes);
 }
 
 std::string expectedDump(const Table& table)
@@ -76,6 +77,10 @@ class IndependentReader : public testing::TestWithParam<bool> {};
 
 TEST_P(IndependentReader, FindsTheRecordsOfTheSources)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent reader is Debian's python3-dbfread, run on Linux; the bytes it reads are "
+                    "the same on Windows";
+#endif
     const bool demo = GetParam();
     TempFolder folder;
     WorkdirOptions options;

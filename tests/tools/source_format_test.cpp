@@ -13,6 +13,18 @@ TableSource parse(const std::string& text)
     return parseTableText(text, "t", "t.table");
 }
 
+TEST(TableSource, RomanianLettersAreKeptInWindows1250AndCountOnceInTheWidth)
+{
+    const TableSource source = parse("field NUME C 7\nrows NUME\nŞTEFĂN\nţâşîăŢ\n");
+    const Table table = resolveTable(source, source);
+    ASSERT_EQ(table.records.size(), 2u);
+    EXPECT_EQ(table.records[0][0], "\xAATEF\xC3N");
+    EXPECT_EQ(table.records[1][0], "\xFE\xE2\xBA\xEE\xE3\xDE");
+    // Comma-below s and t are written as their cedilla forms.
+    const TableSource commas = parse("field A C 2\nrows A\nșț\n");
+    EXPECT_EQ(resolveTable(commas, commas).records.at(0).at(0), "\xBA\xFE");
+}
+
 TEST(TableSource, ReadsStructureAndRowsIntoFieldOrder)
 {
     const TableSource source = parse(
@@ -118,8 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"field A C 5\nrecord\nA x\n", "t.table:3: expected 'record' or 'NAME = value', found 'A x'"},
         BadSource{"field A C 5\nrecord\n = x\n", "t.table:3: a field name is missing before '='"},
         BadSource{"field A C 5\nrecord\nA = 1\na = 2\n", "t.table:4: field A is given twice in one record"},
-        BadSource{"field A C 5\nrows A\nT\xC2\xC2RG\n", "t.table:3: only printable ASCII is allowed (byte 194)"},
-        BadSource{"field A C 5\nrows A\nx\x01y\n", "t.table:3: only printable ASCII is allowed (byte 1)"}));
+        BadSource{"field A C 5\nrows A\nT\xC2\xC2RG\n",
+                  "t.table:3: only UTF-8 text of characters that Windows-1250 holds is allowed"},
+        BadSource{"field A C 5\nrows A\n\xCE\xA9\n",  // Greek capital omega
+                  "t.table:3: only UTF-8 text of characters that Windows-1250 holds is allowed"},
+        BadSource{"field A C 5\nrows A\nx\x01y\n", "t.table:3: only printable characters are allowed (byte 1)"}));
 
 struct Encoding {
     char type;

@@ -175,8 +175,11 @@ protected:
     int run(const std::string& arguments, std::string* errors = nullptr) const
     {
         const fs::path stderrFile = work_ / "stderr.txt";
-        const std::string command = std::string("\"") + MAKE_WORKDIR_PROGRAM + "\" " + arguments + " > \"" +
-                                    (work_ / "stdout.txt").string() + "\" 2> \"" + stderrFile.string() + "\"";
+        std::string command = std::string("\"") + MAKE_WORKDIR_PROGRAM + "\" " + arguments + " > \"" +
+                              (work_ / "stdout.txt").string() + "\" 2> \"" + stderrFile.string() + "\"";
+#ifdef _WIN32
+        command = "\"" + command + "\"";  // cmd /c drops the outer quotes of a line that starts with one
+#endif
         const int status = std::system(command.c_str());
         if (errors)
             *errors = readBytes(stderrFile);

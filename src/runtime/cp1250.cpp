@@ -1,8 +1,8 @@
-#include "toolkit/cp1250.h"
+#include "runtime/cp1250.h"
 
 #include <array>
 
-namespace toolkit {
+namespace runtime {
 namespace {
 
 // Code points of the bytes 0x80 to 0xFF.
@@ -82,20 +82,40 @@ char32_t codePointFromCp1250(unsigned char byte)
     return byte < 0x80 ? byte : HIGH_HALF[byte - 0x80];
 }
 
-char cp1250FromCodePoint(char32_t cp)
+char32_t withCedilla(char32_t cp)
 {
-    if (cp < 0x80) return static_cast<char>(cp);
     switch (cp) {
-    case 0x0218: cp = 0x015E; break;  // S comma below -> S cedilla
-    case 0x0219: cp = 0x015F; break;
-    case 0x021A: cp = 0x0162; break;  // T comma below -> T cedilla
-    case 0x021B: cp = 0x0163; break;
-    default: break;
+    case 0x0218: return 0x015E;  // S comma below -> S cedilla
+    case 0x0219: return 0x015F;
+    case 0x021A: return 0x0162;  // T comma below -> T cedilla
+    case 0x021B: return 0x0163;
+    default: return cp;
     }
+}
+
+std::optional<char> cp1250ByteOf(char32_t cp)
+{
+    cp = withCedilla(cp);
+    if (cp < 0x80) return static_cast<char>(cp);
     for (std::size_t k = 0; k < HIGH_HALF.size(); ++k) {
         if (HIGH_HALF[k] == cp) return static_cast<char>(0x80 + k);
     }
-    return '?';
+    return std::nullopt;
+}
+
+char cp1250FromCodePoint(char32_t cp)
+{
+    return cp1250ByteOf(cp).value_or('?');
+}
+
+bool fitsCp1250(std::string_view utf8)
+{
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = nextCodePoint(utf8, i);
+        if (cp == INVALID || !cp1250ByteOf(cp)) return false;
+    }
+    return true;
 }
 
 std::string utf8FromCp1250(std::string_view bytes)
@@ -118,4 +138,4 @@ std::string cp1250FromUtf8(std::string_view utf8)
     return out;
 }
 
-}  // namespace toolkit
+}  // namespace runtime

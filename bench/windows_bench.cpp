@@ -1,0 +1,288 @@
+// The viewer and the subjects window timed on a large register (100,000
+// teachers, 500,000 subject records) on Qt's offscreen platform: a selection
+// change in the viewer (UPDATEIT: filter, total, list) and a recomputation in
+// the subjects window (UPDATEITEMS), each beside the floor of reading the
+// subject table's bytes once; and the windows' opening times, which must not
+// grow with the register beyond building the name order (no list reads its
+// table whole).
+#include "ratio_report.h"
+
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
+#include "staff/frmcad.h"
+#include "store/workspace.h"
+#include "subjects/frmtant.h"
+#include "toolkit/application.h"
+#include "toolkit/entries.h"
+#include "toolkit/settings.h"
+#include "tools/dbf_writer.h"
+#include "tools/supplied_tables.h"
+#include "viewer/frmviz.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace stdfs = std::filesystem;
+using namespace bench;
+
+namespace {
+
+constexpr long kTeachers = 100000;
+constexpr long kSubjects = 500000;
+constexpr int kSchools = 60;
+
+const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
+                                 "Cerrar.bmp", "select.bmp", "Cadre.Ico"};
+
+void writeTable(const tools::Table& table)
+{
+    const std::string bytes = tools::encodeDbf(table, runtime::Date{2024, 3, 15});
+    std::ofstream out(table.name + ".dbf", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void setRecord(tools::Table& table, std::vector<std::string>& record, const char* field, std::string value)
+{
+    record[static_cast<std::size_t>(table.fieldIndex(field))] = std::move(value);
+}
+
+std::string cnpOf(long teacher)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "1%012ld", 700000000000L + teacher);
+    return text;
+}
+
+// The supplied tables, with a network of kSchools schools, kTeachers teachers
+// and kSubjects subjects (five per teacher, in random stored order).
+void writeRegister()
+{
+    std::vector<tools::Table> tables = tools::loadSuppliedTables(TARVELIS_DATA_DIR, false);
+    std::mt19937 random(7);
+    const char* const surnames[] = {"POPESCU", "IONESCU", "POPA", "MARIN", "ALBU", "STAN", "DUMITRU", "RADU"};
+    const char* const given[] = {"ION", "MARIA", "ANA", "DAN", "ELENA", "MIHAI", "ANDREI", "IOANA"};
+    for (tools::Table& table : tables) {
+        table.records.clear();
+        if (table.name == "retea") {
+            for (int s = 0; s < kSchools; ++s) {
+                std::vector<std::string> record(table.fields.size());
+                setRecord(table, record, "CODSC", std::to_string(1000 + s));
+                setRecord(table, record, "DENSC", "SCOALA NR. " + std::to_string(s + 1));
+                table.records.push_back(std::move(record));
+            }
+        } else if (table.name == "cadre") {
+            for (long t = 0; t < kTeachers; ++t) {
+                std::vector<std::string> record(table.fields.size());
+                setRecord(table, record, "NUME",
+                          std::string(surnames[random() % 8]) + " " + given[random() % 8] + " " + std::to_string(t));
+                setRecord(table, record, "CNP", cnpOf(t));
+                setRecord(table, record, "CODSC", std::to_string(1000 + t % kSchools));
+                setRecord(table, record, "DENS", "SCOALA NR. " + std::to_string(t % kSchools + 1));
+                setRecord(table, record, "NROREN", "18");
+                table.records.push_back(std::move(record));
+            }
+        } else if (table.name == "discipline") {
+            std::vector<long> owners;
+            for (long s = 0; s < kSubjects; ++s) owners.push_back(s % kTeachers);
+            std::shuffle(owners.begin(), owners.end(), random);
+            for (long t : owners) {
+                std::vector<std::string> record(table.fields.size());
+                setRecord(table, record, "CNP", cnpOf(t));
+                setRecord(table, record, "NUME", "TEACHER " + std::to_string(t));
+                setRecord(table, record, "DISCIPLINA", "MATEMATICA");
+                setRecord(table, record, "NRORE", std::to_string(1 + random() % 8) + ".5");
+                setRecord(table, record, "CLASA", "10A");
+                setRecord(table, record, "SECTIA", "ROMANA");
+                setRecord(table, record, "CODSC", std::to_string(1000 + t % kSchools));
+                table.records.push_back(std::move(record));
+            }
+        } else {
+            continue;  // the lookup tables keep their supplied records
+        }
+        table.recordLines.assign(table.records.size(), 0);
+    }
+    for (const tools::Table& table : tools::loadSuppliedTables(TARVELIS_DATA_DIR, false))
+        if (table.name != "retea" && table.name != "cadre" && table.name != "discipline") writeTable(table);
+    for (const tools::Table& table : tables)
+        if (table.name == "retea" || table.name == "cadre" || table.name == "discipline") writeTable(table);
+    for (const char* picture : kPictures)
+        stdfs::copy_file(stdfs::path(TARVELIS_SUPPLIED_DIR) / picture, picture,
+                         stdfs::copy_options::overwrite_existing);
+}
+
+void setRecords(benchmark::State& state)
+{
+    state.counters["records"] = static_cast<double>(kSubjects);
+}
+
+// The floor: the subject table's bytes read once.
+void readSubjectBytes(benchmark::State& state)
+{
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen("discipline.dbf", "rb");
+        std::size_t total = 0;
+        for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;) total += got;
+        std::fclose(in);
+        benchmark::DoNotOptimize(total);
+    }
+    setRecords(state);
+}
+
+// The teachers a run selects one after the other, spread over the table.
+long teacherRecord(long iteration)
+{
+    return 1 + (iteration * 7919) % kTeachers;
+}
+
+// The user moves the selection to the next teacher of the list, as a click
+// or the Down key does: the teacher becomes current in cadre and UPDATEIT runs.
+void viewerSelect(benchmark::State& state)
+{
+    store::Workspace ws;
+    toolkit::SetWorkspace(&ws);
+    ws.SET(store::setting::DELETED, true);
+    viewer::Frmviz frmviz(ws);
+    frmviz.build();
+    frmviz.window().Show();
+    auto* list = qobject_cast<QTableView*>(frmviz.window().control("BrCadre").entry()->widget);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % 200;
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    frmviz.window().Release();
+    toolkit::SetWorkspace(nullptr);
+    setRecords(state);
+}
+
+void subjectsTotals(benchmark::State& state)
+{
+    store::Workspace ws;
+    runtime::ProgramState programState;
+    toolkit::SetWorkspace(&ws);
+    ws.SET(store::setting::DELETED, true);
+    staff::Frmcad frmcad(ws, programState);
+    frmcad.build();
+    frmcad.window().Show();
+    long iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmcad.window().control("brnume").SetValue(teacherRecord(++iteration));
+        subjects::Frmtant frmtant(ws, programState);
+        frmtant.build();
+        frmtant.window().Show();
+        state.ResumeTiming();
+        frmtant.UPDATEITEMS();
+        state.PauseTiming();
+        frmtant.IESID();
+        state.ResumeTiming();
+    }
+    frmcad.window().Release();
+    toolkit::SetWorkspace(nullptr);
+    setRecords(state);
+}
+
+// Opening each window on the large register, and how many rows its lists read.
+template <class Open>
+void opening(benchmark::State& state, Open open)
+{
+    store::Workspace ws;
+    toolkit::SetWorkspace(&ws);
+    ws.SET(store::setting::DELETED, true);
+    for (auto _ : state) open(ws, state);
+    toolkit::SetWorkspace(nullptr);
+    setRecords(state);
+}
+
+int listRows(toolkit::Window& window, const char* name)
+{
+    auto* view = qobject_cast<QTableView*>(window.control(name).entry()->widget);
+    return view ? view->model()->rowCount() : -1;
+}
+
+void viewerOpen(benchmark::State& state)
+{
+    opening(state, [](store::Workspace& ws, benchmark::State& s) {
+        viewer::Frmviz frmviz(ws);
+        frmviz.build();
+        frmviz.window().Show();
+        s.counters["teacher rows read"] = listRows(frmviz.window(), "BrCadre");
+        frmviz.window().Release();
+    });
+}
+
+void staffAndSubjectsOpen(benchmark::State& state)
+{
+    opening(state, [](store::Workspace& ws, benchmark::State& s) {
+        runtime::ProgramState programState;
+        staff::Frmcad frmcad(ws, programState);
+        frmcad.build();
+        frmcad.window().Show();
+        subjects::Frmtant frmtant(ws, programState);
+        frmtant.build();
+        frmtant.window().Show();
+        s.counters["teacher rows read"] = listRows(frmcad.window(), "brnume");
+        frmtant.IESID();
+        frmcad.window().Release();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    stdfs::path folder;
+    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
+        folder = chosen;
+    else
+        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
+                 "tarvelis-windows-bench";
+    stdfs::create_directories(folder);
+    stdfs::current_path(folder);
+    runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
+        std::fprintf(stderr, "failure %d %s %s\n", e.genCode, e.operation.c_str(), e.fileName.c_str());
+        std::abort();
+    });
+    toolkit::Application application(argc, argv);
+    toolkit::SetBrowseSync(true);
+    writeRegister();
+
+    benchmark::Initialize(&argc, argv);
+    const auto add = [](const char* name, void (*run)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, run)->Arg(kSubjects)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    };
+    add("viewer-select/ours", viewerSelect);
+    add("viewer-select/bytes", readSubjectBytes);
+    add("subjects-totals/ours", subjectsTotals);
+    add("subjects-totals/bytes", readSubjectBytes);
+    add("viewer-open/ours", viewerOpen);
+    add("viewer-open/bytes", readSubjectBytes);
+    add("staff-subjects-open/ours", staffAndSubjectsOpen);
+    add("staff-subjects-open/bytes", readSubjectBytes);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool met = reporter.printTable({
+        {"viewer-select", "bytes", 3},
+        {"subjects-totals", "bytes", 3},
+        {"viewer-open", "bytes", 0},
+        {"staff-subjects-open", "bytes", 0},
+    });
+    benchmark::Shutdown();
+    std::error_code ignored;
+    stdfs::remove_all(folder, ignored);
+    return met ? 0 : 1;
+}

@@ -1,0 +1,110 @@
+// The record sheet of the selected teacher (TIP): 26 lines from the cadre
+// record, written into the scratch table tempca one line per record and
+// printed with the report definition "reptmpca".
+#include <algorithm>
+
+#include "runtime/failure.h"
+#include "runtime/text.h"
+#include "runtime/value.h"
+#include "staff/frmcad.h"
+
+namespace staff {
+
+namespace {
+
+enum class Line { Text, Number, Separator, AboveNorm };
+
+struct SheetLine {
+    Line kind;
+    const char* field;
+};
+
+// Line k of the sheet is kSheet[k - 1].
+const SheetLine kSheet[26] = {
+    {Line::Text, "POSTUL"},     {Line::Text, "ALTERNATIV"}, {Line::Text, "CULTE"},      {Line::Text, "NUME"},
+    {Line::Text, "CNP"},        {Line::Text, "NATIONALIT"}, {Line::Text, "LOCULNAST"},  {Line::Text, "NIVELSTUD"},
+    {Line::Text, "MODINCAD"},   {Line::Text, "NRINCADR"},   {Line::Number, "VECHIME"},  {Line::Text, "GRADDID"},
+    {Line::Number, "ANGRAD"},   {Line::Text, "SPECCURS"},   {Line::Number, "ANCURS"},   {Line::Text, "CALIFICATI"},
+    {Line::Text, "LIMBISTR"},   {Line::Text, "ADRESA"},     {Line::Text, "TELEFON"},    {Line::Text, "LOCSOT"},
+    {Line::Number, "NRCOPII"},  {Line::Separator, nullptr}, {Line::Number, "NROREN"},   {Line::Number, "TOTALORE"},
+    {Line::AboveNorm, nullptr}, {Line::Text, "OBS"},
+};
+
+const char* const kSeparator = "------------------------------------------";
+
+// Decimals of a field of the current area; 0 when it is missing (reading it raises).
+int decimalsOf(store::Workspace& ws, const char* field)
+{
+    const int pos = ws.FIELDPOS(field);
+    return pos ? ws.fields()[static_cast<std::size_t>(pos - 1)].decimals : 0;
+}
+
+// The number a line holds and how many decimals it is written with.
+int decimalsOfText(const std::string& text)
+{
+    const auto point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+// Makes cadre current again and removes VSCOALA however TIP ends.
+class SheetRun {
+public:
+    SheetRun(store::Workspace& ws, runtime::ProgramState& state) : ws_(ws), state_(state) {}
+    ~SheetRun()
+    {
+        state_.VSCOALA.reset();
+        ws_.DBSELECTAREA("cadre");
+    }
+    SheetRun(const SheetRun&) = delete;
+    SheetRun& operator=(const SheetRun&) = delete;
+
+private:
+    store::Workspace& ws_;
+    runtime::ProgramState& state_;
+};
+
+}  // namespace
+
+void Frmcad::TIP()
+{
+    runtime::OperationFrame frame("TIP");
+    SheetRun run(ws_, state_);
+    state_.VSCOALA = control("CboRetea").DisplayValue();
+
+    ws_.DBSELECTAREA("cadre");
+    for (std::size_t k = 0; k < std::size(kSheet); ++k) {
+        const SheetLine& line = kSheet[k];
+        switch (line.kind) {
+        case Line::Text:
+            A[k] = std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET(line.field))));
+            break;
+        case Line::Number:
+            A[k] = runtime::formatDecimal(runtime::numberOf(ws_.FIELDGET(line.field)), decimalsOf(ws_, line.field));
+            break;
+        case Line::Separator:
+            A[k] = kSeparator;
+            break;
+        case Line::AboveNorm: {
+            // Total minus norm as the two lines above read; below the norm it is negative.
+            const std::string& norm = *A[22];
+            const std::string& total = *A[23];
+            const int decimals = std::max(decimalsOfText(norm), decimalsOfText(total));
+            A[k] = runtime::formatDecimal(runtime::parseNumber(total) - runtime::parseNumber(norm), decimals);
+            break;
+        }
+        }
+    }
+
+    if (!ws_.DBUSEAREA(true, "tempca")) return;
+    // Lines past the last record of tempca are dropped.
+    for (const std::optional<std::string>& place : A) {
+        if (place) ws_.FIELDPUT("F2", *place);
+        ws_.DBSKIP(1);
+    }
+    ws_.DBGOTOP();
+    if (print_) print_("reptmpca");
+    ws_.DBSELECTAREA("tempca");
+    ws_.DBCLOSEAREA();
+}
+
+}  // namespace staff

@@ -1,0 +1,66 @@
+#include "toolkit/system_end.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include "toolkit/end_signals.h"
+
+#ifdef Q_OS_WIN
+#include <QSessionManager>
+#endif
+
+namespace toolkit {
+namespace {
+
+constexpr int kRetryMilliseconds = 20;
+
+struct EndState {
+    Action end;
+    bool watching = false;
+    QPointer<QDialog> answered;  // a box closed for the end; its operation may still run
+};
+
+EndState& endState()
+{
+    static EndState state;
+    return state;
+}
+
+void tryToEnd()
+{
+    EndState& state = endState();
+    if (!state.end) return;
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        state.answered = dialog;
+        dialog->reject();
+    }
+    // The box's operation goes on when the box is gone; the end waits for it.
+    if (state.answered) {
+        QTimer::singleShot(kRetryMilliseconds, qApp, tryToEnd);
+        return;
+    }
+    const Action end = std::move(state.end);
+    state.end = nullptr;
+    end();
+}
+
+}  // namespace
+
+void WhenSystemEnds(Action end)
+{
+    EndState& state = endState();
+    state.end = std::move(end);
+    if (state.watching || !qApp) return;
+    state.watching = true;
+    detail::watchEndSignals(tryToEnd);
+#ifdef Q_OS_WIN
+    // Windows asks before the session ends; Qt then leaves every event loop.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { tryToEnd(); },
+                     Qt::DirectConnection);
+#endif
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, tryToEnd);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,351 @@
+// The printouts end to end on the demo register: the two list commands and
+// the four supplied definitions read by the report engine, drawn by the Qt
+// print surface, shown in the preview, saved as PDF and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "pdf_reader.h"
+#include "report/extreport.h"
+#include "shell/list_commands.h"
+#include "shell/report_gate.h"
+#include "runtime/failure.h"
+#include "runtime/program_state.h"
+#include "store/workspace.h"
+#include "toolkit/preview_window.h"
+#include "toolkit/printers.h"
+#include "toolkit/print_surface_qt.h"
+#include "toolkit/scripted_prompter.h"
+#include "tools/workdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printtest;
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A working folder made from the supplied files with the demo register, the
+// real print surface and a scripted prompter; any failure reaching the
+// handler is kept and fails the test.
+class ListPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousFolder_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("tarvelis-listare-" + std::to_string(std::random_device{}()));
+        tools::WorkdirOptions options;
+        options.data = TARVELIS_DATA_DIR;
+        options.out = folder_;
+        options.demo = true;
+        options.supplied = fs::path(TARVELIS_SUPPLIED_DIR);
+        options.date = runtime::Date{2026, 9, 1};
+        tools::buildWorkdir(options);
+        fs::create_directories(folder_ / "tmp");
+        fs::current_path(folder_);
+        const char* tmp = std::getenv("TMPDIR");
+        previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+        setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
+
+        previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
+            failures_.push_back(e.description.value_or("?") + " " + e.operation);
+            return runtime::Reply{};
+        });
+        previousPrompter_ = toolkit::installPrompter(prompter);
+        ws.SET(store::setting::DELETED, true);
+        ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(failures_.empty()) << failures_.front();
+        ws.DBCLOSEALL();
+        toolkit::installPrompter(previousPrompter_);
+        runtime::installFailureHandler(previousHandler_);
+        fs::current_path(previousFolder_);
+        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
+        else unsetenv("TMPDIR");
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    shell::PrintReport printer()
+    {
+        return [this](const std::string& name) {
+            report::ReportServices services{ws, state, surface};
+            report::EXTREPORT(name, services);
+        };
+    }
+
+    std::vector<fs::path> pageFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder_ / "tmp"))
+            if (entry.path().filename().string().find("_xkt_print_preview_") != std::string::npos)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // When the preview opens: its page files are checked, it is saved as
+    // `pdf` and pictured, then closed.
+    void saveThePreview(const fs::path& pdf, const std::string& picture)
+    {
+        prompter->answerSaveFile(pdf);
+        surface.onPreviewShown([this, pdf, picture](toolkit::PreviewWindow& preview) {
+            previewPages_ = pageFiles();
+            EXPECT_EQ(static_cast<int>(previewPages_.size()), preview.pageCount());
+            EXPECT_TRUE(preview.SAVEPDF());
+            QApplication::processEvents();
+            const fs::path png = folder_ / (picture + ".png");
+            preview.grab().toImage().save(QString::fromStdString(png.string()));
+            keepForLooking(png);
+            preview.close();
+        });
+    }
+
+    void lookAt(const fs::path& pdf)
+    {
+        keepForLooking(pdf);
+        keepForLooking(pdfFirstPagePng(pdf, 110));
+    }
+
+    store::Workspace ws;
+    runtime::ProgramState state;
+    toolkit::QtPrintSurface surface;
+    std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    std::vector<fs::path> previewPages_;
+    fs::path folder_;
+
+private:
+    fs::path previousFolder_;
+    std::optional<std::string> previousTmp_;
+    runtime::FailureHandler previousHandler_;
+    std::shared_ptr<toolkit::Prompter> previousPrompter_;
+    std::vector<std::string> failures_;
+};
+
+TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersBySchool)
+{
+    // Record 1: 16 hours on a norm of 18; record 2: 21.5 on 18; record 3 is
+    // marked deleted and keeps what it holds.
+    ASSERT_TRUE(ws.DBUSEAREA(false, "cadre"));
+    const std::pair<double, double> hours[] = {{16, 18}, {21.5, 18}, {30, 18}};
+    for (long r = 1; r <= 3; ++r) {
+        ws.DBGOTO(r);
+        ws.FIELDPUT("TOTALORE", hours[r - 1].first);
+        ws.FIELDPUT("NROREN", hours[r - 1].second);
+        ws.FIELDPUT("NROREPN", 9.0);
+    }
+    ws.DBGOTO(3);
+    ws.DBDELETE();
+    ws.DBCLOSEAREA();
+
+    const fs::path pdf = folder_ / "repc.pdf";
+    saveThePreview(pdf, "repc-preview");
+    shell::RAPORT(ws, printer());
+
+    EXPECT_EQ(ws.areaOf("CADRE"), 0) << "the command closes its table";
+    EXPECT_TRUE(fs::exists(folder_ / "idbug.ntx"));
+    ASSERT_FALSE(previewPages_.empty());
+    EXPECT_NE(previewPages_.front().filename().string().find("_xkt_print_preview_0000.Emf"), std::string::npos);
+    EXPECT_TRUE(pageFiles().empty()) << "closing the preview deletes its pages";
+
+    ASSERT_TRUE(ws.DBUSEAREA(false, "cadre"));
+    const double expected[] = {0, 3.5, 9};
+    for (long r = 1; r <= 3; ++r) {
+        ws.DBGOTO(r);
+        EXPECT_DOUBLE_EQ(runtime::numberOf(ws.FIELDGET("NROREPN")), expected[r - 1]) << "record " << r;
+    }
+    ws.DBCLOSEAREA();
+
+    lookAt(pdf);
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_NEAR(info.widthPt, 842, 1);  // A4 landscape
+    EXPECT_NEAR(info.heightPt, 595, 1);
+    const std::string text = pdfText(pdf);
+    for (const char* expectedText :
+         {"INSPECTORATUL SCOLAR AL JUDETULUI VALDORA", "Lista cadrelor didactice si a numarului de ore", "Pag.",
+          "** Unitatea ** COLEGIUL NATIONAL MIHAI EMINESCU VALDORA", "POPESCU I. MARIA", "Numele si",
+          "** Subtotal **", "*** Total ***"})
+        EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
+    // Schools by code: the college (2304) before the Lunca Vladului school (2753).
+    EXPECT_LT(text.find("COLEGIUL NATIONAL MIHAI EMINESCU"), text.find("SCOALA GIMNAZIALA LUNCA VLADULUI"));
+}
+
+TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
+{
+    const fs::path pdf = folder_ / "raportore.pdf";
+    saveThePreview(pdf, "raportore-preview");
+    shell::RAPCD(ws, printer());
+
+    EXPECT_EQ(ws.areaOf("DISCIPLINE"), 0);
+    EXPECT_TRUE(fs::exists(folder_ / "idNUME.ntx"));
+    EXPECT_TRUE(fs::exists(folder_ / "IDCODSC.ntx"));
+    EXPECT_TRUE(pageFiles().empty());
+    lookAt(pdf);
+    const std::string text = pdfText(pdf);
+    for (const char* expectedText : {"Lista cadrelor didactice si a disciplinelor predate", "** Codul unitatii **",
+                                     "IONESCU V. ANDREI", "MATEMATICA", "*** Total ***"})
+        EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
+    EXPECT_LT(text.find("2304"), text.find("2753"));
+}
+
+TEST_F(ListPrintTest, MissingDefinitionIsToldAndTheTableStillCloses)
+{
+    fs::remove(folder_ / "repc.rpt");
+    shell::RAPORT(ws, printer());
+    EXPECT_EQ(ws.areaOf("CADRE"), 0);
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgInfo");
+    EXPECT_EQ(prompter->shown()[0].text, "(repc.rpt)  File not found");
+    EXPECT_EQ(prompter->shown()[0].title, "Information");
+}
+
+TEST_F(ListPrintTest, CommandsChosenWhileAListIsPreviewedAreRefusedAndTheListEndsNormally)
+{
+    auto gate = std::make_shared<shell::ReportGate>(surface);
+    const toolkit::Action raport = gate->report([this] { shell::RAPORT(ws, printer()); });
+    const toolkit::Action rapcd = gate->report([this] { shell::RAPCD(ws, printer()); });
+    bool windowOpened = false;
+    const toolkit::Action window = gate->command([&] { windowOpened = true; });
+
+    surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        EXPECT_TRUE(gate->busy());
+        rapcd();
+        raport();
+        window();
+        preview.close();
+    });
+    raport();
+
+    EXPECT_FALSE(windowOpened);
+    EXPECT_FALSE(gate->busy());
+    EXPECT_EQ(ws.areaOf("CADRE"), 0);
+    EXPECT_EQ(ws.areaOf("DISCIPLINE"), 0);
+    ASSERT_EQ(prompter->shown().size(), 3u);
+    for (const auto& shown : prompter->shown()) {
+        EXPECT_EQ(shown.what, "MsgStop");
+        EXPECT_EQ(shown.text, shell::kPreviewPending);
+    }
+    // Once the list has ended, the next one runs.
+    prompter->clear();
+    surface.onPreviewShown([](toolkit::PreviewWindow& preview) { preview.close(); });
+    rapcd();
+    EXPECT_TRUE(prompter->shown().empty());
+    EXPECT_TRUE(fs::exists(folder_ / "IDCODSC.ntx"));
+}
+
+// The definitions printed by the windows' print buttons, over the work areas
+// as those windows set them up.
+TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
+{
+    const std::string cnp = "1751102351077";
+    const double school = 2304;
+    const auto oneTeacher = [&] {
+        return runtime::textOf(ws.FIELDGET("CNP")).substr(0, 13) == cnp &&
+               runtime::numberOf(ws.FIELDGET("CODSC")) == school;
+    };
+
+    // The subjects window: `discipline` filtered on the teacher, VNUME set.
+    state.VNUME = "IONESCU V. ANDREI";
+    ASSERT_TRUE(ws.DBUSEAREA(true, "discipline"));
+    ws.DBSETFILTER(oneTeacher, "teacher");
+    ws.DBGOTOP();
+    const fs::path repore = folder_ / "repore.pdf";
+    saveThePreview(repore, "repore-preview");
+    printer()("repore");
+    lookAt(repore);
+    std::string text = pdfText(repore);
+    for (const char* expectedText : {"Disciplinele predate de IONESCU V. ANDREI", "MATEMATICA", "12C", "*** Total ***"})
+        EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
+    EXPECT_EQ(text.find("POPESCU"), std::string::npos);
+
+    // The viewer: the same filter, with `cadre` open too.
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    ws.DBSELECTAREA("discipline");
+    ws.DBGOTOP();
+    const fs::path raportore = folder_ / "raportore-viewer.pdf";
+    saveThePreview(raportore, "raportore-viewer-preview");
+    printer()("raportore");
+    lookAt(raportore);
+    text = pdfText(raportore);
+    EXPECT_NE(text.find("IONESCU V. ANDREI"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CONSTANTINESCU"), std::string::npos);
+    ws.DBCLOSEALL();
+
+    // The record sheet: the 26 lines in `tempca`, the school in VSCOALA.
+    state.VSCOALA = "COLEGIUL NATIONAL MIHAI EMINESCU VALDORA";
+    ASSERT_TRUE(ws.DBUSEAREA(true, "tempca"));
+    for (long line = 1; line <= 26; ++line) {
+        ws.DBGOTO(line);
+        ws.FIELDPUT("F2", line == 4 ? std::string("IONESCU V. ANDREI") : "valoarea " + std::to_string(line));
+    }
+    ws.DBGOTOP();
+    const fs::path reptmpca = folder_ / "reptmpca.pdf";
+    saveThePreview(reptmpca, "reptmpca-preview");
+    printer()("reptmpca");
+    lookAt(reptmpca);
+    text = pdfText(reptmpca);
+    for (const char* expectedText : {"Fisa cadrului didactic - COLEGIUL NATIONAL MIHAI EMINESCU VALDORA",
+                                     "Numele si prenumele", "IONESCU V. ANDREI", "Observatii", "valoarea 26"})
+        EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
+    EXPECT_EQ(pdfInfo(reptmpca).pages, 1);
+}
+
+// Direct printing through the system spooler: runs under scripts/with-cups-pdf,
+// which starts a CUPS daemon of its own with a CUPS-PDF queue as the default printer.
+TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
+{
+    const char* server = std::getenv("CUPS_SERVER");
+    const char* out = std::getenv("TARVELIS_CUPS_PDF_OUT");
+    if (!server || !out) GTEST_SKIP() << "no CUPS daemon of the tests (scripts/with-cups-pdf)";
+    ASSERT_NE(surface.defaultPrinter(), toolkit::kPdfPrinter);
+
+    // "repc" without PREVIEW: the pages go straight to the default printer.
+    std::string definition = slurp(folder_ / "repc.rpt");
+    const auto preview = definition.find("   PREVIEW ;\r\n");
+    ASSERT_NE(preview, std::string::npos);
+    definition.erase(preview, std::string("   PREVIEW ;\r\n").size());
+    std::ofstream(folder_ / "repc.rpt", std::ios::binary | std::ios::trunc) << definition;
+
+    std::set<fs::path> before;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(out, ignored)) before.insert(entry.path());
+    shell::RAPORT(ws, printer());
+    EXPECT_TRUE(prompter->shown().empty());
+
+    // The spooler works on its own time: its PDF is awaited.
+    fs::path printed;
+    for (int attempt = 0; attempt < 600 && printed.empty(); ++attempt) {
+        for (const auto& entry : fs::directory_iterator(out, ignored))
+            if (!before.count(entry.path()) && entry.path().extension() == ".pdf") printed = entry.path();
+        if (printed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(printed.empty()) << "no PDF from the CUPS-PDF queue in " << out;
+    // The queue writes the file while it converts: it is read once it is whole.
+    for (int attempt = 0; attempt < 600 && pdfInfo(printed).pages == 0; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const fs::path kept = folder_ / "spooled.pdf";
+    fs::copy_file(printed, kept);
+    fs::remove(printed, ignored);
+    lookAt(kept);
+    const std::string text = pdfText(kept);
+    EXPECT_NE(text.find("Lista cadrelor didactice si a numarului de ore"), std::string::npos) << text;
+    EXPECT_NE(text.find("POPESCU I. MARIA"), std::string::npos);
+}
+
+}  // namespace
