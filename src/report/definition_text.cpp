@@ -21,7 +21,7 @@ std::string padded(std::string_view line, bool capitals)
 
 bool isBlank(std::string_view line)
 {
-    return line.find_first_not_of(' ') == std::string_view::npos;
+    return runtime::trimmedLeft(line).empty();
 }
 
 std::string expandTabs(std::string_view line)

@@ -144,7 +144,7 @@ Item minus(Item a, const Item& b)
     if (a.isText() && b.isText()) {
         // The left text's trailing blanks move to the end of the result.
         std::string& l = a.text();
-        const std::size_t kept = l.find_last_not_of(' ') + 1;
+        const std::size_t kept = runtime::trimmedRight(l).size();
         const std::size_t blanks = l.size() - kept;
         if (l.size() + b.text().size() > kMaxText)
             fail(runtime::gen::STROVERFLOW, 1209, "-");

@@ -153,7 +153,7 @@ Item transform(Env& env, Args a)
             char ch = next < s.size() ? s[next] : ' ';
             ++next;
             if (c == '!' || allUpper)
-                ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+                ch = runtime::upperCase(ch);
             out += ch;
         } else {
             out += c;

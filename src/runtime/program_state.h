@@ -2,12 +2,12 @@
 // A variable that has not been created yet holds no value.
 #pragma once
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "runtime/value.h"
+#include "runtime/text.h"
 
 namespace runtime {
 
@@ -27,8 +27,7 @@ struct ProgramState {
     // The variable's value by name (any case); None when it does not exist.
     Value lookup(std::string_view name) const
     {
-        std::string upper(name);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = upperCase(name);
         if (upper == "VCNP" && VCNP) return *VCNP;
         if (upper == "VNUME" && VNUME) return *VNUME;
         if (upper == "VRECNO" && VRECNO) return static_cast<double>(*VRECNO);

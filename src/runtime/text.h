@@ -15,8 +15,10 @@ std::string_view trimmedLeft(std::string_view s);
 // Without leading and trailing blanks and tabs (lines of source files).
 std::string_view trimmedWhitespace(std::string_view s);
 // a-z turned into A-Z; every other byte as it is.
+char upperCase(char c);
 std::string upperCase(std::string_view s);
 // A-Z turned into a-z; every other byte as it is.
+char lowerCase(char c);
 std::string lowerCase(std::string_view s);
 // Equal once a-z are turned into A-Z (names of fields and tables).
 bool sameIgnoringCase(std::string_view a, std::string_view b);

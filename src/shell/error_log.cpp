@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "store/file.h"
+#include "runtime/text.h"
 
 namespace shell {
 
@@ -158,9 +159,7 @@ LogHandle HTML_ERRORLOG()
 
 bool HTML_LINETEXT(LogHandle log, const std::string& text)
 {
-    const auto kept = text.find_last_not_of(' ');
-    const std::string trimmed = kept == std::string::npos ? std::string() : text.substr(0, kept + 1);
-    writeRaw(log, trimmed + "<BR>" + kEndOfLine);
+    writeRaw(log, std::string(runtime::trimmedRight(text)) + "<BR>" + kEndOfLine);
     return true;
 }
 

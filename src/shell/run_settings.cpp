@@ -1,10 +1,10 @@
 #include "shell/run_settings.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "store/workspace.h"
 #include "toolkit/settings.h"
+#include "runtime/text.h"
 
 namespace shell {
 
@@ -29,9 +29,7 @@ RunSettings applyRunSettings(store::Workspace& ws)
 
 int statusDateWidth(std::string_view dateFormat)
 {
-    std::string lower(dateFormat);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = runtime::lowerCase(dateFormat);
     const bool yearFirst = lower.starts_with("yyyy");
     const bool yearLast = lower.ends_with("yyyy");
     return yearFirst || yearLast ? 90 : 70;

@@ -1,5 +1,6 @@
 #include "store/area.h"
 
+#include "runtime/text.h"
 #include "store/raise.h"
 
 #include <algorithm>
@@ -9,20 +10,6 @@
 namespace store {
 
 namespace {
-bool sameName(std::string_view upperName, std::string_view name)
-{
-    if (upperName.size() != name.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upperName[i])
-            return false;
-    }
-    return true;
-}
-
 void raiseReadError(const Table& t, int osCode)
 {
     raiseStore(gen::READ, "DBFNTX", 1010, {.fileName = t.name().string(), .osCode = osCode});
@@ -65,7 +52,7 @@ int Area::fieldIndex(std::string_view name) const
         name.remove_suffix(1);
     const auto& fs = fields();
     for (std::size_t i = 0; i < fs.size(); ++i)
-        if (sameName(fs[i].name, name))
+        if (runtime::sameIgnoringCase(fs[i].name, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "store/table.h"
 
 #include "store/runtime_types.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,8 +38,6 @@ void put32(char* p, std::uint32_t v)
         p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Reads the descriptors up to the 0x0D byte or the header length, whichever
 // comes first: descriptors that fill the header exactly need no terminator.
 // Bytes short of a descriptor before the header length, with no 0x0D, are
@@ -57,11 +56,8 @@ Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, 
         const char* d = header.data() + pos;
         Field f;
         for (int i = 0; i < 11 && d[i] != '\0'; ++i)
-            f.name += upper(d[i]);
-        while (!f.name.empty() && f.name.back() == ' ')
-            f.name.pop_back();
-        while (!f.name.empty() && f.name.front() == ' ')
-            f.name.erase(f.name.begin());
+            f.name += runtime::upperCase(d[i]);
+        f.name = std::string(runtime::trimmed(f.name));
         f.type = d[11];
         const int low = static_cast<unsigned char>(d[16]);
         const int high = static_cast<unsigned char>(d[17]);

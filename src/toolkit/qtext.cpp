@@ -4,6 +4,7 @@
 
 #include "runtime/cp1250.h"
 #include "toolkit/style.h"
+#include "runtime/text.h"
 
 namespace toolkit::detail {
 
@@ -41,11 +42,7 @@ QFont qtFont(const Font& font)
 
 std::string foldName(const std::string& name)
 {
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return folded;
+    return runtime::lowerCase(name);
 }
 
 }  // namespace toolkit::detail

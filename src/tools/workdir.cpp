@@ -2,9 +2,9 @@
 
 #include "tools/dbf_writer.h"
 #include "tools/supplied_tables.h"
+#include "runtime/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -13,13 +13,6 @@ namespace fs = std::filesystem;
 namespace tools {
 
 namespace {
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 void writeFile(const fs::path& file, const std::string& bytes)
 {
@@ -67,12 +60,12 @@ std::vector<fs::path> suppliedFiles(const fs::path& folder, const std::vector<Ta
         throw ToolError(folder.generic_string() + ": no such folder of supplied files");
     std::set<std::string> tableNames;
     for (const Table& table : tables)
-        tableNames.insert(lower(table.name + ".dbf"));
+        tableNames.insert(runtime::lowerCase(table.name + ".dbf"));
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file())
             continue;
-        if (tableNames.count(lower(entry.path().filename().string())))
+        if (tableNames.count(runtime::lowerCase(entry.path().filename().string())))
             throw ToolError(entry.path().generic_string() +
                             ": a supplied file may not stand in for a table built from the sources");
         files.push_back(entry.path());
@@ -90,7 +83,7 @@ std::vector<fs::path> tableFilesIn(const fs::path& folder)
     if (!fs::is_directory(folder, error))
         return found;
     for (const auto& entry : fs::directory_iterator(folder, error))
-        if (lower(entry.path().extension().string()) == ".dbf")
+        if (runtime::lowerCase(entry.path().extension().string()) == ".dbf")
             found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
@@ -142,7 +135,7 @@ WorkdirResult buildWorkdir(const WorkdirOptions& options)
             throw ToolError((options.out / name).generic_string() + ": cannot be written (" +
                             error.message() + ")");
         }
-        if (lower(fs::path(name).extension().string()) == ".dbf")
+        if (runtime::lowerCase(fs::path(name).extension().string()) == ".dbf")
             movedTables.push_back(options.out / name);
     }
     return result;
