@@ -1,9 +1,8 @@
 # The supplied pictures, manual and report definitions, built from their sources under data/ into
 # ${CMAKE_BINARY_DIR}/supplied/, from where they are copied into a working folder.
 # Included from the Qt part of src/shell/CMakeLists.txt: the pictures are
-# rendered by a small Qt tool.
+# rendered by render-pictures (src/tools).
 
-find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
 # Debian's fp-utils gives chmcmd; where there is none the manual is left out.
 find_program(CHMCMD chmcmd)
 if(NOT CHMCMD)
@@ -13,12 +12,6 @@ endif()
 set(TARVELIS_SUPPLIED_DIR ${CMAKE_BINARY_DIR}/supplied)
 set(pictures_dir ${CMAKE_SOURCE_DIR}/data/pictures)
 set(manual_dir ${CMAKE_SOURCE_DIR}/data/manual)
-
-add_executable(render-pictures
-  ${pictures_dir}/tool/bitmap_files.cpp
-  ${pictures_dir}/tool/render_pictures.cpp
-)
-target_link_libraries(render-pictures PRIVATE Qt6::Gui Qt6::Svg)
 
 # Each picture named in the list, by the name it is built under.
 file(STRINGS ${pictures_dir}/pictures.list picture_lines REGEX "^[^#]")

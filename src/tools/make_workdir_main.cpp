@@ -1,8 +1,10 @@
-// make-workdir --data DIR --out DIR [--demo] [--supplied DIR]
+// make-workdir --data DIR --out DIR [--demo] [--supplied DIR] [--complete]
 //
 // Writes the supplied tables kept as text under DIR/tables (with the demo
 // register of DIR/demo when --demo is given) as table files into the working
-// folder, and copies every file of the --supplied folder beside them.
+// folder, and copies every file of the --supplied folder beside them. A folder
+// that already holds tables is refused; with --complete it gets only the
+// supplied files it lacks instead, and nothing in it is replaced.
 #include "runtime/clock.h"
 #include "tools/table_source.h"
 #include "tools/workdir.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: make-workdir --data DIR --out DIR [--demo] [--supplied DIR]";
+constexpr const char* kUsage = "usage: make-workdir --data DIR --out DIR [--demo] [--supplied DIR] [--complete]";
 
 int usageError(const std::string& message)
 {
@@ -26,12 +28,14 @@ int usageError(const std::string& message)
 int main(int argc, char** argv)
 {
     tools::WorkdirOptions options;
-    bool haveData = false, haveOut = false;
+    bool haveData = false, haveOut = false, complete = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--complete") {
+            complete = true;
         } else if (arg == "--data" || arg == "--out" || arg == "--supplied") {
             const char* value = next();
             if (!value)
@@ -57,12 +61,16 @@ int main(int argc, char** argv)
 
     options.date = runtime::Clock::today();
     try {
-        const tools::WorkdirResult result = tools::buildWorkdir(options);
-        std::cout << "make-workdir: " << result.tables.size() << " tables"
-                  << (options.demo ? " with the demo register" : "");
-        if (!result.copied.empty())
-            std::cout << " and " << result.copied.size() << " supplied files";
-        std::cout << " written into " << options.out.generic_string() << "\n";
+        const tools::WorkdirResult result =
+            complete ? tools::completeWorkdir(options) : tools::buildWorkdir(options);
+        const std::string folder = options.out.generic_string();
+        if (result.tables.empty())  // an existing working folder, completed
+            std::cout << "make-workdir: " << folder << " holds its tables; " << result.copied.size()
+                      << " missing supplied files added\n";
+        else
+            std::cout << "make-workdir: " << result.tables.size() << " tables"
+                      << (options.demo ? " with the demo register" : "") << " and " << result.copied.size()
+                      << " supplied files written into " << folder << "\n";
         return 0;
     } catch (const tools::ToolError& e) {
         std::cerr << "make-workdir: " << e.what() << "\n";

@@ -141,4 +141,28 @@ WorkdirResult buildWorkdir(const WorkdirOptions& options)
     return result;
 }
 
+WorkdirResult completeWorkdir(const WorkdirOptions& options)
+{
+    if (tableFilesIn(options.out).empty())
+        return buildWorkdir(options);
+    WorkdirResult result;
+    if (!options.supplied)
+        return result;
+    const std::vector<Table> tables = loadSuppliedTables(options.data, options.demo);
+    std::error_code error;
+    for (const fs::path& file : suppliedFiles(*options.supplied, tables)) {
+        const fs::path target = options.out / file.filename();
+        if (fs::exists(target, error))
+            continue;
+        StagingFolder staging(options.out);
+        fs::copy_file(file, staging.path() / file.filename(), error);
+        if (!error)
+            fs::rename(staging.path() / file.filename(), target, error);
+        if (error)
+            throw ToolError(target.generic_string() + ": cannot be written (" + error.message() + ")");
+        result.copied.push_back(file.filename().string());
+    }
+    return result;
+}
+
 }  // namespace tools

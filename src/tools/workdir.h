@@ -34,4 +34,11 @@ std::vector<std::filesystem::path> tableFilesIn(const std::filesystem::path& fol
 // at the end, so a failure leaves no table behind.
 WorkdirResult buildWorkdir(const WorkdirOptions& options);
 
+// A working folder without tables is built whole, as buildWorkdir does. One
+// that holds tables (made before a supplied file existed) gets only the
+// supplied files it lacks; its tables and every file already there stay as
+// they are. Each file is copied under a temporary name and renamed into place,
+// so an interruption leaves no partly copied file under a supplied name.
+WorkdirResult completeWorkdir(const WorkdirOptions& options);
+
 }  // namespace tools

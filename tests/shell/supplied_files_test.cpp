@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "tool/bitmap_files.h"
+#include "tools/bitmap_files.h"
 
 namespace {
 

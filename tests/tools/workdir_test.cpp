@@ -114,6 +114,30 @@ TEST_F(Workdir, FillsAnExistingFolderWithoutTables)
     EXPECT_EQ(entries(work_ / "out"), (std::vector<std::string>{"Manual.CHM", "cadre.dbf", "nat.dbf"}));
 }
 
+TEST_F(Workdir, CompletingAFolderWithTablesAddsOnlyTheMissingSuppliedFiles)
+{
+    writeText(work_ / "supplied/Cadre.Ico", "new icon");
+    writeText(work_ / "supplied/repc.rpt", "DEFINE REPORT\r\n");
+    WorkdirOptions o = options(work_ / "out");
+    o.supplied = work_ / "supplied";
+    writeText(o.out / "cadre.dbf", "the user's register");
+    writeText(o.out / "Cadre.Ico", "the user's icon");
+
+    const WorkdirResult result = completeWorkdir(o);
+
+    EXPECT_TRUE(result.tables.empty());
+    EXPECT_EQ(result.copied, (std::vector<std::string>{"repc.rpt"}));
+    EXPECT_EQ(entries(o.out), (std::vector<std::string>{"Cadre.Ico", "cadre.dbf", "repc.rpt"}));
+    EXPECT_EQ(readBytes(o.out / "cadre.dbf"), "the user's register");
+    EXPECT_EQ(readBytes(o.out / "Cadre.Ico"), "the user's icon");
+    EXPECT_EQ(readBytes(o.out / "repc.rpt"), "DEFINE REPORT\r\n");
+
+    // A folder without tables is built whole.
+    o.out = work_ / "fresh";
+    EXPECT_EQ(completeWorkdir(o).tables, (std::vector<std::string>{"cadre.dbf", "nat.dbf"}));
+    EXPECT_EQ(entries(o.out), (std::vector<std::string>{"Cadre.Ico", "cadre.dbf", "nat.dbf", "repc.rpt"}));
+}
+
 TEST_F(Workdir, AFaultInAnySourceWritesNothing)
 {
     struct Case {

@@ -1,4 +1,4 @@
-#include "bitmap_files.h"
+#include "tools/bitmap_files.h"
 
 #include <QtEndian>
 

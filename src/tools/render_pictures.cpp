@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-#include "bitmap_files.h"
+#include "tools/bitmap_files.h"
 
 namespace {
 
