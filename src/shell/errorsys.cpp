@@ -16,40 +16,9 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-ErrorSysSetup& installed()
-{
-    static ErrorSysSetup setup;
-    return setup;
-}
-
-// The work areas handed to ERRORSYS.
-store::Workspace*& workAreas()
-{
-    static store::Workspace* ws = nullptr;
-    return ws;
-}
-
-// Set while the fatal path closes the tables: a failure raised by the closing
-// itself must not start the fatal path again.
-bool& closingTables()
-{
-    static bool closing = false;
-    return closing;
-}
-
 std::string twoDigits(int value)
 {
     return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
-// "Date:<date>  Time: hh:mm:ss", the date in the format in force.
-std::string dateTimeText()
-{
-    const runtime::Moment now = runtime::Clock::now();
-    const std::string date = workAreas() ? workAreas()->DTOC(now.date) : runtime::formatDate(now.date, "mm/dd/yy");
-    return "Date:" + date + "  Time: " +
-           twoDigits(now.time.hour) + ":" + twoDigits(now.time.minute) + ":" +
-           twoDigits(now.time.second);
 }
 
 // Writes the chain's "Called from" lines to the log and returns them as shown in the box.
@@ -64,8 +33,30 @@ std::string writeCallChain(LogHandle log)
     return lines;
 }
 
+}  // namespace
+
+void ERRORSYS(store::Workspace& ws, ErrorSysSetup setup)
+{
+    const auto prepareWindowing = setup.prepareWindowing;
+    auto handler = std::make_shared<ErrorSys>(ws, std::move(setup));
+    runtime::installFailureHandler([handler](const runtime::Error& error) { return handler->DEFERROR(error); });
+    if (prepareWindowing)
+        prepareWindowing([handler](const std::string& layerNameVersion, const std::string& message) {
+            handler->reportWindowingFailure(layerNameVersion, message);
+        });
+}
+
+// "Date:<date>  Time: hh:mm:ss", the date in the format in force.
+std::string ErrorSys::dateTimeText() const
+{
+    const runtime::Moment now = runtime::Clock::now();
+    return "Date:" + ws_.DTOC(now.date) + "  Time: " +
+           twoDigits(now.time.hour) + ":" + twoDigits(now.time.minute) + ":" +
+           twoDigits(now.time.second);
+}
+
 // The entry of a failure; returns the text to show.
-std::string logFailure(const runtime::Error& error)
+std::string ErrorSys::logFailure(const runtime::Error& error)
 {
     const LogHandle log = HTML_ERRORLOG();
     const std::string message = ERRORMESSAGE(error) + dosErrorSuffix(error);
@@ -77,38 +68,27 @@ std::string logFailure(const runtime::Error& error)
     return text;
 }
 
-void closeAllTables()
+void ErrorSys::closeAllTables()
 {
-    closingTables() = true;
+    closingTables_ = true;
     try {
-        if (workAreas()) workAreas()->DBCLOSEALL();
+        ws_.DBCLOSEALL();
     } catch (...) {
         // The failure being shown matters more than one that arose while closing.
     }
-    closingTables() = false;
+    closingTables_ = false;
 }
 
-}  // namespace
-
-void ERRORSYS(store::Workspace& ws, ErrorSysSetup setup)
-{
-    workAreas() = &ws;
-    installed() = std::move(setup);
-    runtime::installFailureHandler(&DEFERROR);
-    if (installed().prepareWindowing)
-        installed().prepareWindowing();
-}
-
-runtime::Reply DEFERROR(const runtime::Error& error)
+runtime::Reply ErrorSys::DEFERROR(const runtime::Error& error)
 {
     if (error.genCode == runtime::gen::ZERODIV)
         return {runtime::Answer::Substitute, 0};
     const bool heldByAnotherProgram = error.genCode == runtime::gen::OPEN && error.osCode == 32;
     if ((heldByAnotherProgram || error.genCode == runtime::gen::APPENDLOCK) && error.canDefault) {
-        if (workAreas()) workAreas()->NETERR(true);
+        ws_.NETERR(true);
         return {runtime::Answer::Default, 0};
     }
-    if (closingTables()) {
+    if (closingTables_) {
         // Already on the fatal path: keep the entry, let the closing go on.
         logFailure(error);
         return {runtime::Answer::Default, 0};
@@ -116,24 +96,23 @@ runtime::Reply DEFERROR(const runtime::Error& error)
     SHOWERROR(logFailure(error));
 }
 
-void SHOWERROR(const std::string& text)
+void ErrorSys::SHOWERROR(const std::string& text)
 {
     closeAllTables();
     try {
-        const std::shared_ptr<ErrorBox> box = installed().box;
-        if (box)
-            box->show(text, kErrorBoxTitle);
+        if (setup_.box)
+            setup_.box->show(text, kErrorBoxTitle);
         else
             StandardErrorBox().show(text, kErrorBoxTitle);
     } catch (...) {
         // The process ends whether or not the box could be shown.
     }
-    if (installed().exitProcess)
-        installed().exitProcess(kFatalExitCode);
+    if (setup_.exitProcess)
+        setup_.exitProcess(kFatalExitCode);
     endProcessAtOnce(kFatalExitCode);
 }
 
-void reportWindowingFailure(const std::string& layerNameVersion, const std::string& message)
+void ErrorSys::reportWindowingFailure(const std::string& layerNameVersion, const std::string& message)
 {
     const LogHandle log = HTML_ERRORLOG();
     HTML_LINETEXT(log, dateTimeText());

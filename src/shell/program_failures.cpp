@@ -17,9 +17,9 @@ ErrorSysSetup programErrorSetup(ExitFunction exitProcess)
     ErrorSysSetup setup;
     setup.box = std::make_shared<ToolkitErrorBox>();
     setup.exitProcess = std::move(exitProcess);
-    setup.prepareWindowing = [] {
-        toolkit::setMisuseReporter([](const std::string& message) {
-            reportWindowingFailure(toolkit::LAYER_NAME_AND_VERSION, message);
+    setup.prepareWindowing = [](WindowingFailure report) {
+        toolkit::setMisuseReporter([report = std::move(report)](const std::string& message) {
+            report(toolkit::LAYER_NAME_AND_VERSION, message);
         });
     };
     return setup;

@@ -113,8 +113,7 @@ TEST_F(ErrorLogEntries, WindowingLayerMisuseHasItsOwnEntryForm)
     runtime::OperationFrame define("DEFINE CONTROL", 0);
     std::optional<int> exitCode;
     try {
-        shell::reportWindowingFailure("Tarvelis Qt toolkit 1.0",
-                                      "Control Txtcnp Of Frmcad Already defined.   ");
+        reportWindowingFailure("Tarvelis Qt toolkit 1.0", "Control Txtcnp Of Frmcad Already defined.   ");
     } catch (const ProcessEnded& ended) {
         exitCode = ended.exitCode;
     }

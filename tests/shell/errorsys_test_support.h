@@ -73,7 +73,8 @@ protected:
         runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
         ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
         box_ = std::make_shared<RecordingBox>();
-        shell::ERRORSYS(ws, {box_, [](int code) { throw ProcessEnded{code}; }, {}});
+        shell::ERRORSYS(ws, {box_, [](int code) { throw ProcessEnded{code}; },
+                             [this](shell::WindowingFailure report) { reportWindowingFailure = std::move(report); }});
     }
 
     void TearDown() override
@@ -85,6 +86,9 @@ protected:
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
+
+    // What the handler gave the windowing layer to report its misuse with.
+    shell::WindowingFailure reportWindowingFailure;
 
     // Hands the failure to the handler; the exit code when it ends the process.
     std::optional<int> raiseFatal(const runtime::Error& error)
