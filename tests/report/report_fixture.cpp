@@ -3,21 +3,14 @@
 #include "runtime/clock.h"
 #include "runtime/value.h"
 
-#include <atomic>
 #include <fstream>
-#include <random>
 
 namespace reporttest {
 
 void ReportTest::SetUp()
 {
-    static std::atomic<int> counter{0};
-    previous_ = std::filesystem::current_path();
-    folder = std::filesystem::temp_directory_path() /
-             ("tarvelis-report-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    temp_.emplace("report", testsupport::TempFolder::Current::Enter);
+    folder = temp_->path();
     runtime::Clock::set(runtime::Moment{runtime::Date{2026, 3, 9}, runtime::TimeOfDay{10, 5, 7}});
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
@@ -33,9 +26,7 @@ void ReportTest::TearDown()
     ws.DBCLOSEALL();
     runtime::installFailureHandler(previousHandler_);
     runtime::Clock::set(std::nullopt);
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    temp_.reset();
 }
 
 void ReportTest::table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows, bool open)

@@ -10,10 +10,12 @@
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ protected:
     std::filesystem::path folder;
 
 private:
-    std::filesystem::path previous_;
+    std::optional<testsupport::TempFolder> temp_;
     runtime::FailureHandler previousHandler_;
 };
 

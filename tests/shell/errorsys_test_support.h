@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
-#include <random>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,8 @@
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "store/workspace.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
 
 namespace errorsys_test {
 
@@ -44,11 +44,7 @@ public:
     std::function<void()> beforeShow;  // looks at the world while the box is up
 };
 
-inline std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readFile;
 
 inline const std::string kHeader =
     "<HTML><HEAD><TITLE>Velstra Errorlog File</TITLE></HEAD>"
@@ -65,11 +61,8 @@ class ErrorSysFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousFolder_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("tarvelis-errorsys-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
+        temp_.emplace("errorsys", testsupport::TempFolder::Current::Enter);
+        folder_ = temp_->path();
         runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
         ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
         box_ = std::make_shared<RecordingBox>();
@@ -81,9 +74,7 @@ protected:
         ws.DBCLOSEALL();
         runtime::installFailureHandler({});
         runtime::Clock::set(std::nullopt);
-        fs::current_path(previousFolder_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        temp_.reset();
     }
 
     // Hands the failure to the handler; the exit code when it ends the process.
@@ -104,7 +95,7 @@ protected:
     store::Workspace ws;  // the work areas the handler was given
 
 private:
-    fs::path previousFolder_;
+    std::optional<testsupport::TempFolder> temp_;
 };
 
 // The "Open error" of a missing table, as the store raises it.

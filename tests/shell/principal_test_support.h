@@ -13,10 +13,8 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "shell/errorsys.h"
@@ -27,6 +25,8 @@
 #include "toolkit/prompter.h"
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/window.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
 
 namespace principal_test {
 
@@ -37,11 +37,7 @@ struct ProcessEnded {
     int exitCode;
 };
 
-inline std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readFile;
 
 inline const char* const kPictures[] = {"init.bmp", "edit.bmp", "Find.bmp", "readme.bmp",
                                         "Close.bmp", "Cadre.Ico"};
@@ -50,13 +46,10 @@ class PrincipalFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousFolder_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("tarvelis-principal-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
+        temp_.emplace("principal", testsupport::TempFolder::Current::Enter);
+        folder_ = temp_->path();
         for (const char* picture : kPictures)
             fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder_ / picture);
-        fs::current_path(folder_);
 
         runtime::Clock::set(runtime::Moment{{2009, 10, 1}, {8, 30, 0}});
         shell::applyRunSettings(ws);
@@ -72,9 +65,7 @@ protected:
         dropReleasedWidgets();
         toolkit::installPrompter(previousPrompter_);
         runtime::Clock::set(std::nullopt);
-        fs::current_path(previousFolder_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+        temp_.reset();
     }
 
     // Released windows leave their widgets for deletion by the event loop.
@@ -106,7 +97,7 @@ protected:
     store::Workspace ws;
 
 private:
-    fs::path previousFolder_;
+    std::optional<testsupport::TempFolder> temp_;
     std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 

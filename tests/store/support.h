@@ -5,18 +5,21 @@
 #include "dbf_bytes.h"
 #include "store/runtime_types.h"
 #include "store/workspace.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace storetest {
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-std::string readFile(const std::filesystem::path& path);
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // The record bytes (flag included) of record `recno` of a table file.
 std::string recordBytes(const std::string& file, long recno);
@@ -54,7 +57,7 @@ protected:
     std::filesystem::path folder;
 
 private:
-    std::filesystem::path previous_;
+    std::optional<testsupport::TempFolder> temp_;
     store::FailureHandler previousHandler_;
 };
 
