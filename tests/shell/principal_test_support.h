@@ -1,6 +1,8 @@
-// Shared pieces of the main window tests: a fresh working folder holding the
-// supplied pictures, a fixed clock, a scripted prompter, the failure handler
-// with an exit that throws, and a look at the Qt widgets behind the window.
+// Shared pieces of the main window tests: the common start of window tests
+// (window_test_base.h) with the supplied pictures of the main window in its
+// folder, the clock at 1 October 2009, 8:30, the program's settings and
+// its own failure handler with an exit that throws, and a look at the Qt
+// widgets behind the window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,20 +15,15 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "shell/errorsys.h"
 #include "shell/program_failures.h"
 #include "shell/run_settings.h"
 #include "runtime/clock.h"
-#include "store/workspace.h"
-#include "toolkit/prompter.h"
-#include "toolkit/scripted_prompter.h"
 #include "toolkit/window.h"
 #include "file_bytes.h"
-#include "temp_folder.h"
+#include "window_test_base.h"
 
 namespace principal_test {
 
@@ -42,30 +39,16 @@ using testsupport::readFile;
 inline const char* const kPictures[] = {"init.bmp", "edit.bmp", "Find.bmp", "readme.bmp",
                                         "Close.bmp", "Cadre.Ico"};
 
-class PrincipalFixture : public ::testing::Test {
+class PrincipalFixture : public windowtest::WindowTestBase {
 protected:
     void SetUp() override
     {
-        temp_.emplace("principal", testsupport::TempFolder::Current::Enter);
-        folder_ = temp_->path();
+        WindowTestBase::SetUp();
         for (const char* picture : kPictures)
-            fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder_ / picture);
-
+            fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder / picture);
         runtime::Clock::set(runtime::Moment{{2009, 10, 1}, {8, 30, 0}});
         shell::applyRunSettings(ws);
-        prompter_ = std::make_shared<toolkit::ScriptedPrompter>();
-        previousPrompter_ = toolkit::installPrompter(prompter_);
         shell::ERRORSYS(ws, shell::programErrorSetup([](int code) { throw ProcessEnded{code}; }));
-    }
-
-    void TearDown() override
-    {
-        if (toolkit::windowExists("Principal"))
-            toolkit::window("Principal").Release();
-        dropReleasedWidgets();
-        toolkit::installPrompter(previousPrompter_);
-        runtime::Clock::set(std::nullopt);
-        temp_.reset();
     }
 
     // Released windows leave their widgets for deletion by the event loop.
@@ -91,14 +74,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    fs::path folder_;
-    std::shared_ptr<toolkit::ScriptedPrompter> prompter_;
-    store::Workspace ws;
-
-private:
-    std::optional<testsupport::TempFolder> temp_;
-    std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 
 }  // namespace principal_test
