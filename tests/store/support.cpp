@@ -40,26 +40,6 @@ bool waitUntilFree(const std::filesystem::path& path)
     return false;
 }
 
-void StoreTest::SetUp()
-{
-    temp_.emplace(std::string("store-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                  testsupport::TempFolder::Current::Enter);
-    folder = temp_->path();
-    store::Clock::set(store::Moment{store::Date{2026, 3, 9}, store::TimeOfDay{10, 0, 0}});
-    previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
-        failures.push_back(e);
-        return answer ? answer(e) : store::Reply{store::Answer::Default};
-    });
-}
-
-void StoreTest::TearDown()
-{
-    ws.DBCLOSEALL();
-    store::installFailureHandler(previousHandler_);
-    store::Clock::set(std::nullopt);
-    temp_.reset();
-}
-
 void StoreTest::table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows,
                       DbfOptions options)
 {
