@@ -17,6 +17,7 @@
 #include "runtime/failure.h"
 #include "store/workspace.h"
 #include "file_bytes.h"
+#include "recording_folder_test.h"
 #include "temp_folder.h"
 
 namespace errorsys_test {
@@ -56,25 +57,18 @@ inline const std::string kHeader =
     "<H1 Align=Center>Velstra Errorlog File</H1><BR>\r\n"
     "<HR>\r\n";
 
-// Each test runs in a fresh current folder with the handler installed.
-class ErrorSysFixture : public ::testing::Test {
+// Each test runs in a fresh current folder, with the failure handler under
+// test installed in place of the recording one.
+class ErrorSysFixture : public testsupport::RecordingFolderTest {
 protected:
+    ErrorSysFixture() : RecordingFolderTest("errorsys", runtime::Moment{{2026, 3, 5}, {9, 7, 4}}) {}
+
     void SetUp() override
     {
-        temp_.emplace("errorsys", testsupport::TempFolder::Current::Enter);
-        folder_ = temp_->path();
-        runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
+        RecordingFolderTest::SetUp();
         ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
         box_ = std::make_shared<RecordingBox>();
         shell::ERRORSYS(ws, {box_, [](int code) { throw ProcessEnded{code}; }, {}});
-    }
-
-    void TearDown() override
-    {
-        ws.DBCLOSEALL();
-        runtime::installFailureHandler({});
-        runtime::Clock::set(std::nullopt);
-        temp_.reset();
     }
 
     // Hands the failure to the handler; the exit code when it ends the process.
@@ -88,14 +82,9 @@ protected:
         return std::nullopt;
     }
 
-    std::string log() const { return readFile(folder_ / "ErrorLog.Htm"); }
+    std::string log() const { return readFile(folder / "ErrorLog.Htm"); }
 
-    fs::path folder_;
     std::shared_ptr<RecordingBox> box_;
-    store::Workspace ws;  // the work areas the handler was given
-
-private:
-    std::optional<testsupport::TempFolder> temp_;
 };
 
 // The "Open error" of a missing table, as the store raises it.
