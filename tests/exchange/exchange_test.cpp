@@ -1,6 +1,5 @@
 // The inspectorate file set, the imports and the spreadsheet copies, driven as
 // the main window's commands run them and checked on the files afterwards.
-#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -271,9 +270,6 @@ TEST_F(Exchange, TheWindowIsDeclaredAsItsTable)
     EXPECT_EQ(window->windowTitle(), "Creare fisier pentru inspectorat");
     EXPECT_EQ(window->frameGeometry().size(), QSize(300, 200));
     windowtest::expectAsDeclared(frmFisier.window());
-    auto* status = static_cast<QLabel*>(widget(frmFisier.window().control("Lbstare")));
-    EXPECT_TRUE(status->font().bold());
-    EXPECT_EQ(status->font().pointSize(), 13);
     grab(frmFisier.window(), fs::path(TARVELIS_TEST_OUTPUT_DIR) / "frmFisier.png");
 
     // Iesire releases the window: its controls are gone with it.

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "layout_check.h"
 #include "network/frminit.h"
 #include "toolkit/control.h"
 #include "workfolder.h"
@@ -73,14 +74,7 @@ TEST_F(SchoolSelection, WindowShowsBothListsWithTheirFirstRowsSelected)
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    struct Place {
-        const char* name;
-        QRect rect;
-    };
-    for (const Place& p : {Place{"brSCOLI", {25, 29, 450, 130}}, Place{"brales", {25, 202, 450, 130}},
-                           Place{"lbr", {26, 9, 100, 20}}, Place{"lba", {23, 182, 120, 20}},
-                           Place{"cmdales", {488, 64, 40, 30}}, Place{"cmdsterg", {488, 242, 40, 30}}})
-        EXPECT_EQ(widget(list(p.name))->geometry(), p.rect) << p.name;
+    windowtest::expectAsDeclared(w);
 
     auto* master = static_cast<QTableView*>(widget(list("brSCOLI")));
     EXPECT_EQ(master->model()->headerData(0, Qt::Horizontal).toString(), "Denumirea unitatii");

@@ -1,41 +1,20 @@
 #include "report_fixture.h"
 
-#include "runtime/clock.h"
 #include "runtime/value.h"
 
-#include <atomic>
 #include <fstream>
-#include <random>
 
 namespace reporttest {
 
-void ReportTest::SetUp()
+ReportTest::ReportTest()
+    : RecordingFolderTest("report", runtime::Moment{runtime::Date{2026, 3, 9}, runtime::TimeOfDay{10, 5, 7}})
 {
-    static std::atomic<int> counter{0};
-    previous_ = std::filesystem::current_path();
-    folder = std::filesystem::temp_directory_path() /
-             ("tarvelis-report-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    runtime::Clock::set(runtime::Moment{runtime::Date{2026, 3, 9}, runtime::TimeOfDay{10, 5, 7}});
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
-    previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
-        failures.push_back(e);
+    answer = [](const runtime::Error& e) {
         if (e.genCode == runtime::gen::ZERODIV)
             return runtime::Reply{runtime::Answer::Substitute, 0};
         return runtime::Reply{runtime::Answer::Default};
-    });
-}
-
-void ReportTest::TearDown()
-{
-    ws.DBCLOSEALL();
-    runtime::installFailureHandler(previousHandler_);
-    runtime::Clock::set(std::nullopt);
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    };
 }
 
 void ReportTest::table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows, bool open)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dbf_bytes.h"
+#include "recording_folder_test.h"
 #include "recording_surface.h"
 #include "report/item.h"
 #include "report/report_services.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,9 @@ namespace reporttest {
 using storetest::Col;
 using storetest::Row;
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public testsupport::RecordingFolderTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    ReportTest();
 
     // Writes `name`.dbf in the working folder and opens it in a new work area.
     void table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows,
@@ -36,16 +35,9 @@ protected:
     // The item as "<type>:<text>": C:text, N:1.50 (its decimals), D:YYYYMMDD, L:T, A:{...}, U:NIL.
     static std::string show(const report::Item& item);
 
-    store::Workspace ws;
     runtime::ProgramState state;
     RecordingSurface surface;
     report::ReportServices services{ws, state, surface};
-    std::vector<runtime::Error> failures;
-    std::filesystem::path folder;
-
-private:
-    std::filesystem::path previous_;
-    runtime::FailureHandler previousHandler_;
 };
 
 }  // namespace reporttest

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "errorsys_test_support.h"
@@ -23,11 +22,8 @@ int exitCodeOf(int status)
 
 TEST(ErrorSysEndToEnd, MissingTableLeavesTheLogEntryAndExitsWithOne)
 {
-    const fs::path previous = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() /
-                            ("tarvelis-errorsys-e2e-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
+    std::optional<testsupport::TempFolder> folder;
+    folder.emplace("errorsys-e2e", testsupport::TempFolder::Current::Enter);
 
     std::string command = std::string("\"") + ERRORSYS_FATAL_PROGRAM + "\" 2> box.txt";
 #ifdef _WIN32
@@ -41,8 +37,7 @@ TEST(ErrorSysEndToEnd, MissingTableLeavesTheLogEntryAndExitsWithOne)
     for (std::size_t at; (at = box.find("\r\r\n")) != std::string::npos;)
         box.erase(at, 1);
 #endif
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    folder.reset();
 
     EXPECT_EQ(exitCode, 1);
     const std::string message = "Error DBFNTX/1001  Open error: calif.dbf (DOS Error 2)";

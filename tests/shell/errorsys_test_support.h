@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <memory>
-#include <random>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,9 @@
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "store/workspace.h"
+#include "file_bytes.h"
+#include "recording_folder_test.h"
+#include "temp_folder.h"
 
 namespace errorsys_test {
 
@@ -44,11 +45,7 @@ public:
     std::function<void()> beforeShow;  // looks at the world while the box is up
 };
 
-inline std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readFile;
 
 inline const std::string kHeader =
     "<HTML><HEAD><TITLE>Velstra Errorlog File</TITLE></HEAD>"
@@ -60,31 +57,19 @@ inline const std::string kHeader =
     "<H1 Align=Center>Velstra Errorlog File</H1><BR>\r\n"
     "<HR>\r\n";
 
-// Each test runs in a fresh current folder with the handler installed.
-class ErrorSysFixture : public ::testing::Test {
+// Each test runs in a fresh current folder, with the failure handler under
+// test installed in place of the recording one.
+class ErrorSysFixture : public testsupport::RecordingFolderTest {
 protected:
+    ErrorSysFixture() : RecordingFolderTest("errorsys", runtime::Moment{{2026, 3, 5}, {9, 7, 4}}) {}
+
     void SetUp() override
     {
-        previousFolder_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("tarvelis-errorsys-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-        runtime::Clock::set(runtime::Moment{{2026, 3, 5}, {9, 7, 4}});
+        RecordingFolderTest::SetUp();
         ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
         box_ = std::make_shared<RecordingBox>();
         shell::ERRORSYS(ws, {box_, [](int code) { throw ProcessEnded{code}; },
                              [this](shell::WindowingFailure report) { reportWindowingFailure = std::move(report); }});
-    }
-
-    void TearDown() override
-    {
-        ws.DBCLOSEALL();
-        runtime::installFailureHandler({});
-        runtime::Clock::set(std::nullopt);
-        fs::current_path(previousFolder_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     // What the handler gave the windowing layer to report its misuse with.
@@ -101,14 +86,9 @@ protected:
         return std::nullopt;
     }
 
-    std::string log() const { return readFile(folder_ / "ErrorLog.Htm"); }
+    std::string log() const { return readFile(folder / "ErrorLog.Htm"); }
 
-    fs::path folder_;
     std::shared_ptr<RecordingBox> box_;
-    store::Workspace ws;  // the work areas the handler was given
-
-private:
-    fs::path previousFolder_;
 };
 
 // The "Open error" of a missing table, as the store raises it.

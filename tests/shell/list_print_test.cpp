@@ -7,11 +7,11 @@
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "file_bytes.h"
 #include "pdf_reader.h"
 #include "report/extreport.h"
 #include "shell/list_commands.h"
@@ -24,62 +24,39 @@
 #include "toolkit/print_surface_qt.h"
 #include "toolkit/scripted_prompter.h"
 #include "tools/workdir.h"
+#include "window_test_base.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace printtest;
 
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// A working folder made from the supplied files with the demo register, the
-// real print surface and a scripted prompter; any failure reaching the
-// handler is kept and fails the test.
-class ListPrintTest : public ::testing::Test {
+// The common start of window tests, its working folder filled from the
+// supplied files with the demo register, and the real print surface.
+class ListPrintTest : public windowtest::WindowTestBase {
 protected:
     void SetUp() override
     {
-        previousFolder_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("tarvelis-listare-" + std::to_string(std::random_device{}()));
+        WindowTestBase::SetUp();
         tools::WorkdirOptions options;
         options.data = TARVELIS_DATA_DIR;
-        options.out = folder_;
+        options.out = folder;
         options.demo = true;
         options.supplied = fs::path(TARVELIS_SUPPLIED_DIR);
         options.date = runtime::Date{2026, 9, 1};
         tools::buildWorkdir(options);
-        fs::create_directories(folder_ / "tmp");
-        fs::current_path(folder_);
+        fs::create_directories(folder / "tmp");
         const char* tmp = std::getenv("TMPDIR");
         previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
-
-        previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
-            failures_.push_back(e.description.value_or("?") + " " + e.operation);
-            return runtime::Reply{};
-        });
-        previousPrompter_ = toolkit::installPrompter(prompter);
-        ws.SET(store::setting::DELETED, true);
+        setenv("TMPDIR", (folder / "tmp").c_str(), 1);
         ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
     }
 
     void TearDown() override
     {
-        EXPECT_TRUE(failures_.empty()) << failures_.front();
-        ws.DBCLOSEALL();
-        toolkit::installPrompter(previousPrompter_);
-        runtime::installFailureHandler(previousHandler_);
-        fs::current_path(previousFolder_);
         if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
         else unsetenv("TMPDIR");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        WindowTestBase::TearDown();
     }
 
     shell::PrintReport printer()
@@ -93,7 +70,7 @@ protected:
     std::vector<fs::path> pageFiles() const
     {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(folder_ / "tmp"))
+        for (const auto& entry : fs::directory_iterator(folder / "tmp"))
             if (entry.path().filename().string().find("_xkt_print_preview_") != std::string::npos)
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
@@ -110,7 +87,7 @@ protected:
             EXPECT_EQ(static_cast<int>(previewPages_.size()), preview.pageCount());
             EXPECT_TRUE(preview.SAVEPDF());
             QApplication::processEvents();
-            const fs::path png = folder_ / (picture + ".png");
+            const fs::path png = folder / (picture + ".png");
             preview.grab().toImage().save(QString::fromStdString(png.string()));
             keepForLooking(png);
             preview.close();
@@ -123,19 +100,12 @@ protected:
         keepForLooking(pdfFirstPagePng(pdf, 110));
     }
 
-    store::Workspace ws;
     runtime::ProgramState state;
     toolkit::QtPrintSurface surface;
-    std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
     std::vector<fs::path> previewPages_;
-    fs::path folder_;
 
 private:
-    fs::path previousFolder_;
     std::optional<std::string> previousTmp_;
-    runtime::FailureHandler previousHandler_;
-    std::shared_ptr<toolkit::Prompter> previousPrompter_;
-    std::vector<std::string> failures_;
 };
 
 TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersBySchool)
@@ -154,12 +124,12 @@ TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersByS
     ws.DBDELETE();
     ws.DBCLOSEAREA();
 
-    const fs::path pdf = folder_ / "repc.pdf";
+    const fs::path pdf = folder / "repc.pdf";
     saveThePreview(pdf, "repc-preview");
     shell::RAPORT(ws, printer());
 
     EXPECT_EQ(ws.areaOf("CADRE"), 0) << "the command closes its table";
-    EXPECT_TRUE(fs::exists(folder_ / "idbug.ntx"));
+    EXPECT_TRUE(fs::exists(folder / "idbug.ntx"));
     ASSERT_FALSE(previewPages_.empty());
     EXPECT_NE(previewPages_.front().filename().string().find("_xkt_print_preview_0000.Emf"), std::string::npos);
     EXPECT_TRUE(pageFiles().empty()) << "closing the preview deletes its pages";
@@ -188,13 +158,13 @@ TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersByS
 
 TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
 {
-    const fs::path pdf = folder_ / "raportore.pdf";
+    const fs::path pdf = folder / "raportore.pdf";
     saveThePreview(pdf, "raportore-preview");
     shell::RAPCD(ws, printer());
 
     EXPECT_EQ(ws.areaOf("DISCIPLINE"), 0);
-    EXPECT_TRUE(fs::exists(folder_ / "idNUME.ntx"));
-    EXPECT_TRUE(fs::exists(folder_ / "IDCODSC.ntx"));
+    EXPECT_TRUE(fs::exists(folder / "idNUME.ntx"));
+    EXPECT_TRUE(fs::exists(folder / "IDCODSC.ntx"));
     EXPECT_TRUE(pageFiles().empty());
     lookAt(pdf);
     const std::string text = pdfText(pdf);
@@ -206,7 +176,7 @@ TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
 
 TEST_F(ListPrintTest, MissingDefinitionIsToldAndTheTableStillCloses)
 {
-    fs::remove(folder_ / "repc.rpt");
+    fs::remove(folder / "repc.rpt");
     shell::RAPORT(ws, printer());
     EXPECT_EQ(ws.areaOf("CADRE"), 0);
     ASSERT_EQ(prompter->shown().size(), 1u);
@@ -246,7 +216,7 @@ TEST_F(ListPrintTest, CommandsChosenWhileAListIsPreviewedAreRefusedAndTheListEnd
     surface.onPreviewShown([](toolkit::PreviewWindow& preview) { preview.close(); });
     rapcd();
     EXPECT_TRUE(prompter->shown().empty());
-    EXPECT_TRUE(fs::exists(folder_ / "IDCODSC.ntx"));
+    EXPECT_TRUE(fs::exists(folder / "IDCODSC.ntx"));
 }
 
 // The definitions printed by the windows' print buttons, over the work areas
@@ -265,7 +235,7 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
     ASSERT_TRUE(ws.DBUSEAREA(true, "discipline"));
     ws.DBSETFILTER(oneTeacher, "teacher");
     ws.DBGOTOP();
-    const fs::path repore = folder_ / "repore.pdf";
+    const fs::path repore = folder / "repore.pdf";
     saveThePreview(repore, "repore-preview");
     printer()("repore");
     lookAt(repore);
@@ -278,7 +248,7 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
     ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
     ws.DBSELECTAREA("discipline");
     ws.DBGOTOP();
-    const fs::path raportore = folder_ / "raportore-viewer.pdf";
+    const fs::path raportore = folder / "raportore-viewer.pdf";
     saveThePreview(raportore, "raportore-viewer-preview");
     printer()("raportore");
     lookAt(raportore);
@@ -295,7 +265,7 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
         ws.FIELDPUT("F2", line == 4 ? std::string("IONESCU V. ANDREI") : "valoarea " + std::to_string(line));
     }
     ws.DBGOTOP();
-    const fs::path reptmpca = folder_ / "reptmpca.pdf";
+    const fs::path reptmpca = folder / "reptmpca.pdf";
     saveThePreview(reptmpca, "reptmpca-preview");
     printer()("reptmpca");
     lookAt(reptmpca);
@@ -316,11 +286,11 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
     ASSERT_NE(surface.defaultPrinter(), toolkit::kPdfPrinter);
 
     // "repc" without PREVIEW: the pages go straight to the default printer.
-    std::string definition = slurp(folder_ / "repc.rpt");
+    std::string definition = testsupport::readFile(folder / "repc.rpt");
     const auto preview = definition.find("   PREVIEW ;\r\n");
     ASSERT_NE(preview, std::string::npos);
     definition.erase(preview, std::string("   PREVIEW ;\r\n").size());
-    std::ofstream(folder_ / "repc.rpt", std::ios::binary | std::ios::trunc) << definition;
+    std::ofstream(folder / "repc.rpt", std::ios::binary | std::ios::trunc) << definition;
 
     std::set<fs::path> before;
     std::error_code ignored;
@@ -339,7 +309,7 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
     // The queue writes the file while it converts: it is read once it is whole.
     for (int attempt = 0; attempt < 600 && pdfInfo(printed).pages == 0; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const fs::path kept = folder_ / "spooled.pdf";
+    const fs::path kept = folder / "spooled.pdf";
     fs::copy_file(printed, kept);
     fs::remove(printed, ignored);
     lookAt(kept);

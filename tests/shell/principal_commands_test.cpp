@@ -49,8 +49,8 @@ TEST_F(PrincipalFixture, VersionMessageHasSevenLinesSecondEmptyThirdIndentedByEi
     Principal principal(ws, {}, {"Ana Pop", "0256 123 456", "ana.pop@example.org"});
     principal.VERSIUNEA();
 
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    const auto& box = prompter_->shown()[0];
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    const auto& box = prompter->shown()[0];
     EXPECT_EQ(box.what, "MsgInfo");
     EXPECT_EQ(box.title, "Informatii");
     const std::vector<std::string> lines = linesOf(box.text);
@@ -85,24 +85,24 @@ TEST_F(PrincipalFixture, ManualButtonWithoutTheManualSaysSoAndOpensNothing)
     principal.window().Show();
     QTest::mouseClick(toolButton("Manual"), Qt::LeftButton);
 
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "MsgBox");
-    EXPECT_EQ(prompter_->shown()[0].text, "Nu gasesc fisierul Manual.chm");
-    EXPECT_EQ(prompter_->shown()[0].title, "Eroare");
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgBox");
+    EXPECT_EQ(prompter->shown()[0].text, "Nu gasesc fisierul Manual.chm");
+    EXPECT_EQ(prompter->shown()[0].title, "Eroare");
 }
 
 TEST_F(PrincipalFixture, ManualButtonWithTheManualOpensItWithoutAMessage)
 {
-    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
+    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder / "Manual.CHM");
     Principal principal(ws, {}, {});
     principal.INFO();
 
     // The compiled manual goes to the system's help viewer on Windows; elsewhere
     // its pages, built into the program, are shown in our own help window.
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "OpenManual");
-    EXPECT_EQ(prompter_->shown()[0].text, "Manual.CHM");
-    EXPECT_EQ(prompter_->shown()[0].title, ":/manual/index.html");
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "OpenManual");
+    EXPECT_EQ(prompter->shown()[0].text, "Manual.CHM");
+    EXPECT_EQ(prompter->shown()[0].title, ":/manual/index.html");
     for (const char* page : {":/manual/index.html", ":/manual/cuprins.hhc", ":/manual/actualizare.html"})
         EXPECT_TRUE(QFile::exists(page)) << page;
 }
@@ -114,34 +114,34 @@ TEST_F(PrincipalFixture, CalculatorStartsTheOneFoundOnThePathOrSaysThereIsNone)
 {
     const char* path = std::getenv("PATH");
     const std::string previousPath = path ? path : "";
-    const fs::path bin = folder_ / "bin";
+    const fs::path bin = folder / "bin";
     fs::create_directories(bin);
     setEnvironment("PATH", bin.string());
 
     Principal principal(ws, {}, {});
     principal.CAL();
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "MsgBox");
-    EXPECT_EQ(prompter_->shown()[0].text, "Nu gasesc niciun program Calculator instalat.");
-    EXPECT_EQ(prompter_->shown()[0].title, "Eroare");
-    prompter_->clear();
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgBox");
+    EXPECT_EQ(prompter->shown()[0].text, "Nu gasesc niciun program Calculator instalat.");
+    EXPECT_EQ(prompter->shown()[0].title, "Eroare");
+    prompter->clear();
 
     std::ofstream(bin / "galculator") << "#!/bin/sh\n";
     principal.CAL();
     setEnvironment("PATH", previousPath);
 
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
-    EXPECT_EQ(prompter_->shown()[0].text, "galculator");
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(prompter->shown()[0].text, "galculator");
 }
 
 TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
 {
     Principal principal(ws, {}, {});
     principal.EXPL();
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
-    EXPECT_EQ(fs::path(prompter_->shown()[0].text), fs::current_path());
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "ShellOpen");
+    EXPECT_EQ(fs::path(prompter->shown()[0].text), fs::current_path());
 }
 #endif
 
@@ -186,7 +186,7 @@ TEST_F(PrincipalFixture, MainShowsTheWindowMaximisedAndReturnsWhenItIsReleased)
 
 TEST_F(PrincipalFixture, MissingToolbarPictureEndsTheProgramThroughTheHandler)
 {
-    fs::remove(folder_ / "Find.bmp");
+    fs::remove(folder / "Find.bmp");
     try {
         Principal principal(ws, {}, {});
         FAIL() << "the main window was built without its picture";
@@ -194,15 +194,15 @@ TEST_F(PrincipalFixture, MissingToolbarPictureEndsTheProgramThroughTheHandler)
     }
     const std::string log = readFile("ErrorLog.Htm");
     EXPECT_NE(log.find("Find.bmp"), std::string::npos) << log;
-    ASSERT_FALSE(prompter_->shown().empty());
-    EXPECT_EQ(prompter_->shown().back().what, "Fatal");
-    EXPECT_EQ(prompter_->shown().back().title, "Program Error");
-    EXPECT_NE(prompter_->shown().back().text.find("Find.bmp"), std::string::npos);
+    ASSERT_FALSE(prompter->shown().empty());
+    EXPECT_EQ(prompter->shown().back().what, "Fatal");
+    EXPECT_EQ(prompter->shown().back().title, "Program Error");
+    EXPECT_NE(prompter->shown().back().text.find("Find.bmp"), std::string::npos);
 }
 
 TEST_F(PrincipalFixture, PictureOfTheMainWindow)
 {
-    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder_ / "Manual.CHM");
+    fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder / "Manual.CHM");
     Principal principal(ws, {}, {});
     principal.window().Show();
     ASSERT_TRUE(principal.window().grabToPng(fs::path(TARVELIS_TEST_OUTPUT_DIR) / "principal.png"));

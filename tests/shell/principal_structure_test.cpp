@@ -99,7 +99,7 @@ TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
         for (QAction* item : menu->menu()->actions())
             if (item->text() == "&Actualizare" || item->text() == "Importare Cadre")
                 item->trigger();
-    EXPECT_TRUE(prompter_->shown().empty());
+    EXPECT_TRUE(prompter->shown().empty());
     EXPECT_TRUE(toolkit::windowExists("Principal"));
 }
 
@@ -120,8 +120,8 @@ TEST_F(PrincipalFixture, AltShortcutsOpenAMenuAndChooseItsItem)
     ASSERT_TRUE(utilities->isVisible());
     QTest::keyClick(utilities, Qt::Key_E);  // &Explorer
 
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "ShellOpen");
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "ShellOpen");
 }
 
 struct ToolButtonCase {
@@ -192,7 +192,7 @@ TEST_F(PrincipalFixture, WindowIconComesFromTheIconFileOrTheSystemDefault)
         principal.window().Release();
         dropReleasedWidgets();
     }
-    fs::remove(folder_ / shell::kIconFile);
+    fs::remove(folder / shell::kIconFile);
     Principal principal(ws, {}, {});
     const QIcon icon = mainWidget()->windowIcon();
     EXPECT_FALSE(icon.isNull());

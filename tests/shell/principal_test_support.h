@@ -1,6 +1,8 @@
-// Shared pieces of the main window tests: a fresh working folder holding the
-// supplied pictures, a fixed clock, a scripted prompter, the failure handler
-// with an exit that throws, and a look at the Qt widgets behind the window.
+// Shared pieces of the main window tests: the common start of window tests
+// (window_test_base.h) with the supplied pictures of the main window in its
+// folder, the clock at 1 October 2009, 8:30, the program's settings and
+// its own failure handler with an exit that throws, and a look at the Qt
+// widgets behind the window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,20 +15,15 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <random>
 #include <string>
 
 #include "shell/errorsys.h"
 #include "shell/program_failures.h"
 #include "shell/run_settings.h"
 #include "runtime/clock.h"
-#include "store/workspace.h"
-#include "toolkit/prompter.h"
-#include "toolkit/scripted_prompter.h"
 #include "toolkit/window.h"
+#include "file_bytes.h"
+#include "window_test_base.h"
 
 namespace principal_test {
 
@@ -37,44 +34,21 @@ struct ProcessEnded {
     int exitCode;
 };
 
-inline std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::readFile;
 
 inline const char* const kPictures[] = {"init.bmp", "edit.bmp", "Find.bmp", "readme.bmp",
                                         "Close.bmp", "Cadre.Ico"};
 
-class PrincipalFixture : public ::testing::Test {
+class PrincipalFixture : public windowtest::WindowTestBase {
 protected:
     void SetUp() override
     {
-        previousFolder_ = fs::current_path();
-        folder_ = fs::temp_directory_path() /
-                  ("tarvelis-principal-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
+        WindowTestBase::SetUp();
         for (const char* picture : kPictures)
-            fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder_ / picture);
-        fs::current_path(folder_);
-
+            fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder / picture);
         runtime::Clock::set(runtime::Moment{{2009, 10, 1}, {8, 30, 0}});
         shell::applyRunSettings(ws);
-        prompter_ = std::make_shared<toolkit::ScriptedPrompter>();
-        previousPrompter_ = toolkit::installPrompter(prompter_);
         shell::ERRORSYS(ws, shell::programErrorSetup([](int code) { throw ProcessEnded{code}; }));
-    }
-
-    void TearDown() override
-    {
-        if (toolkit::windowExists("Principal"))
-            toolkit::window("Principal").Release();
-        dropReleasedWidgets();
-        toolkit::installPrompter(previousPrompter_);
-        runtime::Clock::set(std::nullopt);
-        fs::current_path(previousFolder_);
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
 
     // Released windows leave their widgets for deletion by the event loop.
@@ -100,14 +74,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    fs::path folder_;
-    std::shared_ptr<toolkit::ScriptedPrompter> prompter_;
-    store::Workspace ws;
-
-private:
-    fs::path previousFolder_;
-    std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 
 }  // namespace principal_test

@@ -25,10 +25,10 @@ protected:
     // Starts the program on the fixture's folder and waits until it holds it.
     void startFirstCopy()
     {
-        first_.setWorkingDirectory(QString::fromStdString(folder_.string()));
+        first_.setWorkingDirectory(QString::fromStdString(folder.string()));
         first_.start(QStringLiteral(TARVELIS_PROGRAM), {});
         ASSERT_TRUE(first_.waitForStarted());
-        const fs::path lock = folder_ / "Tarvelis.lck";
+        const fs::path lock = folder / "Tarvelis.lck";
         for (int i = 0; i < 400 && !(fs::exists(lock) && fs::file_size(lock) > 0); ++i)
             QThread::msleep(50);
         ASSERT_TRUE(fs::exists(lock)) << "the first copy did not take the folder";
@@ -42,17 +42,17 @@ TEST_F(SingleCopy, SecondCopyIsTurnedAwayWithAMessage)
 {
     startFirstCopy();
     EXPECT_EQ(shell::holdWorkingFolder(), nullptr);
-    ASSERT_EQ(prompter_->shown().size(), 1u);
-    EXPECT_EQ(prompter_->shown()[0].what, "MsgStop");
-    EXPECT_EQ(prompter_->shown()[0].text, "Registrul este deja deschis in alta copie a programului.");
-    EXPECT_EQ(prompter_->shown()[0].title, "Atentie !");
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgStop");
+    EXPECT_EQ(prompter->shown()[0].text, "Registrul este deja deschis in alta copie a programului.");
+    EXPECT_EQ(prompter->shown()[0].title, "Atentie !");
     EXPECT_EQ(first_.state(), QProcess::Running);
 
     // Another working folder is free.
     fs::create_directory("other");
     fs::current_path("other");
     EXPECT_NE(shell::holdWorkingFolder(), nullptr);
-    EXPECT_EQ(prompter_->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown().size(), 1u);
 }
 
 TEST_F(SingleCopy, AKilledCopyLeavesNoLockThatStopsTheNext)
@@ -60,12 +60,12 @@ TEST_F(SingleCopy, AKilledCopyLeavesNoLockThatStopsTheNext)
     startFirstCopy();
     first_.kill();
     ASSERT_TRUE(first_.waitForFinished());
-    ASSERT_TRUE(fs::exists(folder_ / "Tarvelis.lck"));  // left behind by the killed copy
+    ASSERT_TRUE(fs::exists(folder / "Tarvelis.lck"));  // left behind by the killed copy
 
     const auto held = shell::holdWorkingFolder();
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->state(), toolkit::FolderLock::State::Held);
-    EXPECT_TRUE(prompter_->shown().empty());
+    EXPECT_TRUE(prompter->shown().empty());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -129,15 +128,3 @@ TEST(BitmapFiles, IconKeepsEachSizeAndItsPixels)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-#ifdef _WIN32
-    _putenv_s("QT_QPA_PLATFORM", "offscreen");
-#else
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

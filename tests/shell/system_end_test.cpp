@@ -9,10 +9,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "store/workspace.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -65,19 +65,14 @@ class SystemEnd : public ::testing::TestWithParam<std::pair<int, const char*>> {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("tarvelis-end-" + std::to_string(std::random_device{}()));
         QProcess make;
         make.start(MAKE_WORKDIR_PROGRAM, {"--data", TARVELIS_DATA_DIR, "--out", QString::fromStdString(folder.string()),
                                           "--demo", "--supplied", TARVELIS_SUPPLIED_DIR});
         ASSERT_TRUE(make.waitForFinished(60000));
         ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
+    testsupport::TempFolder temp{"end"};
+    const fs::path folder = temp / "work";  // made by the supplied-folder builder
 };
 
 TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)

@@ -37,7 +37,6 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     auto* tabs = static_cast<QTabWidget*>(widget(control("Pfrcad")));
-    EXPECT_EQ(tabs->geometry(), QRect(5, 40, 435, 380));
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "Pagina 1");
     EXPECT_EQ(tabs->tabText(1), "Pagina 2");

@@ -63,14 +63,99 @@ TEST_F(Hostile, DamagedHeadersAndRecordsAreRefusedOrRead)
         expectHandled(bytes, what);
 }
 
-TEST_F(Hostile, InputsTheFuzzerFoundAreHandled)
+// Hand-damaged table files kept in hostile/ (its README says what each is):
+// each one, opened shared and read-only as another reader would, either gives
+// every record or is refused as corrupt; it is never changed by it. (An
+// exclusive open may settle a header whose count disagrees with the file, as
+// after a crash; the whole walk below covers that.)
+struct DamagedFile {
+    const char* name;
+    long records;  // records read when it opens; kRefused: refused as corrupt
+};
+constexpr long kRefused = -1;
+
+const DamagedFile kDamagedFiles[] = {
+    {"record-count-too-high.dbf", 3},
+    {"record-count-too-low.dbf", 3},
+    {"record-count-2-to-the-31.dbf", 3},
+    {"record-count-all-ones.dbf", 3},
+    {"last-record-cut-short.dbf", 2},
+    {"no-end-of-file-byte.dbf", 3},
+    {"header-length-past-file-end.dbf", kRefused},
+    {"header-length-too-short.dbf", kRefused},
+    {"descriptors-without-end-mark.dbf", kRefused},
+    {"end-mark-replaced.dbf", kRefused},
+    {"field-of-width-0.dbf", kRefused},
+    {"text-field-255-wide.dbf", kRefused},
+    {"decimals-past-width.dbf", 3},
+    {"date-field-of-width-3.dbf", 3},
+    {"type-byte-memo.dbf", kRefused},
+    {"type-byte-float.dbf", kRefused},
+    {"type-byte-unknown.dbf", kRefused},
+    {"record-length-too-short.dbf", kRefused},
+    {"record-length-too-long.dbf", 0},
+    {"field-name-without-zero-byte.dbf", 3},
+    {"two-fields-of-the-same-name.dbf", 3},
+    {"version-dbase-iv.dbf", kRefused},
+    {"version-with-memo.dbf", kRefused},
+    {"header-only-cut.dbf", kRefused},
+    {"empty-file.dbf", kRefused},
+    {"values-not-of-their-type.dbf", 2},
+};
+
+std::set<std::string> damagedFilesInFolder()
 {
-    std::size_t replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(STORE_HOSTILE_INPUTS)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".dbf")
-            continue;
-        expectHandled(readFile(entry.path()), entry.path().filename().string());
-        ++replayed;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(STORE_HOSTILE_INPUTS))
+        if (entry.is_regular_file() && entry.path().extension() == ".dbf")
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(Hostile, HandDamagedFilesAreReadWholeOrRefusedAndNeverChanged)
+{
+    std::set<std::string> listed;
+    for (const DamagedFile& damaged : kDamagedFiles) {
+        SCOPED_TRACE(damaged.name);
+        listed.insert(damaged.name);
+        const std::filesystem::path source = std::filesystem::path(STORE_HOSTILE_INPUTS) / damaged.name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(source)) << "missing from the folder";
+        const std::string bytes = readFile(source);
+        writeFile("damaged.dbf", bytes);
+        failures.clear();
+
+        if (damaged.records == kRefused) {
+            EXPECT_FALSE(ws.DBUSEAREA(true, "damaged", std::nullopt, true, true));
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].genCode, gen::CORRUPTION);
+            EXPECT_EQ(failures[0].description, std::optional<std::string>("Corruption detected"));
+            EXPECT_EQ(failures[0].fileName, "damaged.dbf");
+            EXPECT_FALSE(ws.used());
+        } else {
+            ASSERT_TRUE(ws.DBUSEAREA(true, "damaged", std::nullopt, true, true));
+            EXPECT_EQ(ws.LASTREC(), damaged.records);
+            for (long recno = 1; recno <= ws.LASTREC(); ++recno) {
+                ws.DBGOTO(recno);
+                EXPECT_EQ(ws.RECNO(), recno);
+                ws.DELETED();
+                for (const Field& field : ws.fields())
+                    ws.FIELDGET(field.name);
+            }
+            ws.DBCLOSEAREA();
+            for (const Error& e : failures)
+                ADD_FAILURE() << e.description.value_or("") << " " << e.operation;
+        }
+        EXPECT_EQ(readFile("damaged.dbf"), bytes) << "opening and reading changed the file";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "files left beside it";
+        std::filesystem::remove("damaged.dbf");
     }
-    SUCCEED() << replayed << " inputs replayed";
+    EXPECT_EQ(damagedFilesInFolder(), listed) << "every file in the folder is listed here, and only those";
+}
+
+TEST_F(Hostile, EveryFileInTheFolderSurvivesTheWholeWalk)
+{
+    const std::set<std::string> names = damagedFilesInFolder();
+    ASSERT_FALSE(names.empty()) << STORE_HOSTILE_INPUTS << " holds no table files to replay";
+    for (const std::string& name : names)
+        expectHandled(readFile(std::filesystem::path(STORE_HOSTILE_INPUTS) / name), name);
 }

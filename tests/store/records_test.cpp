@@ -354,10 +354,8 @@ TEST_F(Records, AppendFromWithAFieldListCopiesOnlyThoseFields)
 
 TEST(Leftovers, OnlyThoseOfEndedProcessesGoAndAPackTakesOnlyItsTables)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarvelis-leftovers-" + std::to_string(fs::currentProcessId()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder temp("leftovers");
+    const std::filesystem::path& folder = temp.path();
     const std::string self = std::to_string(fs::currentProcessId());
     const std::string ended = "2147483000";  // no process has so high a number
     const std::vector<std::string> kept = {
@@ -378,7 +376,6 @@ TEST(Leftovers, OnlyThoseOfEndedProcessesGoAndAPackTakesOnlyItsTables)
     EXPECT_FALSE(std::filesystem::exists(folder / other));
     for (const std::string& name : kept)
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Records, PackAndEmptyFirstRemoveTheirTableLeftoversOfEndedRuns)

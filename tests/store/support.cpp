@@ -3,10 +3,8 @@
 #include "store/runtime_types.h"
 #include "store/file.h"
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -21,20 +19,6 @@ unsigned long get32(const std::string& s, std::size_t at)
     return v;
 }
 }  // namespace
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string recordBytes(const std::string& file, long recno)
 {
@@ -54,32 +38,6 @@ bool waitUntilFree(const std::filesystem::path& path)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-void StoreTest::SetUp()
-{
-    static std::atomic<int> counter{0};
-    previous_ = std::filesystem::current_path();
-    folder = std::filesystem::temp_directory_path() /
-             ("tarvelis-store-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    store::Clock::set(store::Moment{store::Date{2026, 3, 9}, store::TimeOfDay{10, 0, 0}});
-    previousHandler_ = store::installFailureHandler([this](const store::Error& e) {
-        failures.push_back(e);
-        return answer ? answer(e) : store::Reply{store::Answer::Default};
-    });
-}
-
-void StoreTest::TearDown()
-{
-    ws.DBCLOSEALL();
-    store::installFailureHandler(previousHandler_);
-    store::Clock::set(std::nullopt);
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder);
 }
 
 void StoreTest::table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows,

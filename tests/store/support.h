@@ -5,18 +5,19 @@
 #include "dbf_bytes.h"
 #include "store/runtime_types.h"
 #include "store/workspace.h"
+#include "file_bytes.h"
+#include "recording_folder_test.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace storetest {
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-std::string readFile(const std::filesystem::path& path);
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // The record bytes (flag included) of record `recno` of a table file.
 std::string recordBytes(const std::string& file, long recno);
@@ -35,27 +36,15 @@ inline constexpr bool kHeldFileReadable = true;
 // Waits (up to ten seconds) until no other process holds `path`; true when free.
 bool waitUntilFree(const std::filesystem::path& path);
 
-// A fresh current folder for each test, removed afterwards; a recording handler
-// installed that answers Default unless `answer` says otherwise.
-class StoreTest : public ::testing::Test {
+// A fresh current folder for each test, removed afterwards, and a recording
+// handler that answers Default unless `answer` says otherwise.
+class StoreTest : public testsupport::RecordingFolderTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    StoreTest() : RecordingFolderTest("store", store::Moment{store::Date{2026, 3, 9}, store::TimeOfDay{10, 0, 0}}) {}
 
     // Writes `name` (".dbf" added) in the current folder.
     void table(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows,
                DbfOptions options = {});
-
-    // The failures raised so far, oldest first.
-    std::vector<store::Error> failures;
-    // Decides each answer; default: Default.
-    std::function<store::Reply(const store::Error&)> answer;
-    store::Workspace ws;
-    std::filesystem::path folder;
-
-private:
-    std::filesystem::path previous_;
-    store::FailureHandler previousHandler_;
 };
 
 // Failure record checks in one line.

@@ -1,14 +1,7 @@
 #include "workfolder.h"
 
-#include <QCoreApplication>
-#include <QWidget>
 #include <fstream>
-#include <random>
 
-#include "runtime/clock.h"
-#include "toolkit/prompter.h"
-#include "toolkit/settings.h"
-#include "toolkit/widgets.h"
 #include "tools/dbf_writer.h"
 #include "tools/supplied_tables.h"
 
@@ -54,41 +47,11 @@ runtime::Date Stored::date(const std::string& field) const { return runtime::dat
 
 void WorkFolderTest::SetUp()
 {
-    previousFolder_ = fs::current_path();
-    folder = fs::temp_directory_path() / ("tarvelis-window-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
+    WindowTestBase::SetUp();
     tables_ = tools::loadSuppliedTables(TARVELIS_DATA_DIR, false);
     for (const tools::Table& table : tables_) writeTable(folder, table);
     for (const char* picture : kPictures) fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / picture, folder / picture);
-    fs::current_path(folder);
-
-    runtime::Clock::set(runtime::Moment{kToday, {10, 0, 0}});
-    previousHandler_ = runtime::installFailureHandler([this](const runtime::Error& e) {
-        failures.push_back(e);
-        return runtime::Reply{};
-    });
-    previousPrompter_ = toolkit::installPrompter(prompter);
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
-    ws.SET(store::setting::DELETED, true);
-    toolkit::SetBrowseSync(true);
-    toolkit::SetEnterNavigation(false);
-    toolkit::SetCloseAllowed(true);
-}
-
-void WorkFolderTest::TearDown()
-{
-    toolkit::releaseAllWindows();
-    ws.DBCLOSEALL();
-    toolkit::SetCloseAllowed(true);
-    toolkit::installPrompter(previousPrompter_);
-    runtime::installFailureHandler(previousHandler_);
-    runtime::Clock::set(std::nullopt);
-    fs::current_path(previousFolder_);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    for (const runtime::Error& e : failures)
-        ADD_FAILURE() << "failure reached the handler: " << runtime::defaultDescription(e.genCode) << " "
-                      << e.operation << " " << e.fileName;
 }
 
 void WorkFolderTest::records(const std::string& name, const std::vector<Record>& rows)
@@ -142,28 +105,6 @@ std::vector<Stored> WorkFolderTest::live(const std::string& table) const
     for (Stored& record : read(table))
         if (!record.deleted) result.push_back(std::move(record));
     return result;
-}
-
-std::vector<std::string> WorkFolderTest::shown() const
-{
-    std::vector<std::string> lines;
-    for (const auto& box : prompter->shown()) lines.push_back(box.what + "|" + box.title + "|" + box.text);
-    return lines;
-}
-
-QWidget* WorkFolderTest::widget(const toolkit::Control& control)
-{
-    return toolkit::widgetOf(control);
-}
-
-QWidget* WorkFolderTest::widget(const toolkit::Window& window)
-{
-    return toolkit::widgetOf(window);
-}
-
-void WorkFolderTest::grab(const toolkit::Window& window, const fs::path& file)
-{
-    ASSERT_TRUE(window.grabToPng(file)) << file;
 }
 
 }  // namespace windowtest

@@ -1,25 +1,15 @@
-// Window tests: a temporary working folder holding every supplied table
-// (records chosen by the test) and the supplied pictures, a record store of
-// its own, a fixed clock, a scripted prompter and a failure handler that
-// records what reaches it.
+// Window tests: the common start (window_test_base.h) with a working folder
+// holding every supplied table (records chosen by the test) and the supplied
+// pictures, the program's date format and the program-wide variables.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/failure.h"
 #include "runtime/program_state.h"
-#include "store/workspace.h"
-#include "toolkit/scripted_prompter.h"
-#include "toolkit/window.h"
 #include "tools/table.h"
-
-class QWidget;
+#include "window_test_base.h"
 
 namespace windowtest {
 
@@ -38,12 +28,9 @@ struct Stored {
     runtime::Date date(const std::string& field) const;
 };
 
-inline constexpr runtime::Date kToday{2024, 3, 15};
-
-class WorkFolderTest : public ::testing::Test {
+class WorkFolderTest : public WindowTestBase {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Replaces the records of a supplied table and writes its file again.
     void records(const std::string& table, const std::vector<Record>& rows);
@@ -57,25 +44,10 @@ protected:
     // Only the records not marked deleted.
     std::vector<Stored> live(const std::string& table) const;
 
-    // The messages shown, as "What|title|text" lines.
-    std::vector<std::string> shown() const;
-
-    static QWidget* widget(const toolkit::Control& control);
-    static QWidget* widget(const toolkit::Window& window);
-    // Saves a picture of the window as it is drawn now.
-    static void grab(const toolkit::Window& window, const std::filesystem::path& file);
-
-    store::Workspace ws;
     runtime::ProgramState state;
-    std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
-    std::vector<runtime::Error> failures;
-    std::filesystem::path folder;
 
 private:
     std::vector<tools::Table> tables_;
-    std::filesystem::path previousFolder_;
-    runtime::FailureHandler previousHandler_;
-    std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 
 }  // namespace windowtest

@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "toolkit/browse_view.h"
+#include "toolkit/settings.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ TEST_F(Browse, MissingFieldIsOneFailureThroughTheHandler)
     w.control("brnume").Refresh();
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(cell(w.control("brnume"), 0, 0), "ALBU");
+    failures.clear();
 }
 
 TEST_F(Browse, DoubleClickAndEnterRunTheDoubleClickOperation)

@@ -131,6 +131,7 @@ TEST_F(Combo, MissingFieldIsOneFailureThroughTheHandler)
     w.Show();
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(nat.Value(), Datum(0));
+    failures.clear();
 }
 
 TEST_F(Combo, UserChoiceIsWhatActivationAndRefreshKeep)

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "fixture.h"
+#include "toolkit/misuse.h"
 
 namespace {
 

@@ -1,28 +1,19 @@
-// Toolkit tests: a temporary working folder with tables made by the test, the
-// record store, a scripted prompter and a failure handler that records.
+// Toolkit tests: the common start of window tests (window_test_base.h) with
+// tables made by the test and the toolkit's misuse reports captured.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dbf_bytes.h"
-#include "runtime/failure.h"
-#include "store/workspace.h"
-#include "toolkit/scripted_prompter.h"
-#include "toolkit/toolkit.h"
-
-class QWidget;
+#include "window_test_base.h"
 
 namespace toolkittest {
 
 using storetest::Col;
 using storetest::Row;
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public windowtest::WindowTestBase {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,20 +23,8 @@ protected:
     // Writes and opens it in a new work area under its own name.
     void open(const std::string& name, const std::vector<Col>& cols, const std::vector<Row>& rows);
 
-    // The Qt widget of a control, for driving it with QTest.
-    static QWidget* widget(const toolkit::Control& control);
-    static QWidget* widget(const toolkit::Window& window);
-
-    store::Workspace ws;
-    std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
-    std::vector<runtime::Error> failures;
+    // What the toolkit reported as misuse of its operations, oldest first.
     std::vector<std::string> misuses;
-    std::filesystem::path folder;
-
-private:
-    std::filesystem::path previousFolder_;
-    runtime::FailureHandler previousHandler_;
-    std::shared_ptr<toolkit::Prompter> previousPrompter_;
 };
 
 // Releases every window still defined and lets Qt delete them.

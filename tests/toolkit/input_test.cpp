@@ -2,6 +2,7 @@
 // shows, whether it says no, and what the table then holds.
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -207,8 +208,11 @@ TEST_F(Input, AnAltChordNoShortcutTakesTypesNothing)
     Window w = Window::define({.name = "frmAlt", .title = "Test", .rect = {0, 0, 400, 300}});
     int saved = 0;
     int left = 0;
+    QImage picture(18, 18, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "Cerrar.bmp").string()), "BMP"));
     Toolbar bar = w.toolbar("Tolb", {});
-    Control iesire = bar.button("Btiesire", {.caption = "&Iesire", .onClick = [&] { ++left; }});
+    Control iesire = bar.button("Btiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = [&] { ++left; }});
     Control name = w.textBox("Txtnume", {10, 50, 300, 20}, {.upperCase = true});
     Control hours = w.numberBox("Txtnorma", {10, 80, 50, 20}, {.mask = "999.99"});
     Control remarks = w.editBox("edObs", {10, 110, 300, 50}, {});

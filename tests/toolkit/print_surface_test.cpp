@@ -12,6 +12,7 @@
 #include "toolkit/preview_window.h"
 #include "toolkit/print_surface_qt.h"
 #include "toolkit/printers.h"
+#include "toolkit/settings.h"
 
 namespace {
 

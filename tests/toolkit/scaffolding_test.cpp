@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "layout_check.h"
 #include "toolkit/form.h"
+#include "toolkit/misuse.h"
 #include "toolkit/stored_value.h"
 #include "toolkit/widgets.h"
 #include "toolkit/window_class.h"

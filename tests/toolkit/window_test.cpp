@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include "fixture.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/settings.h"
 
 namespace {
 
@@ -272,6 +274,7 @@ TEST_F(Windows, MissingToolPictureIsAFailureThroughTheHandler)
     EXPECT_EQ(failures[0].fileName, "init.bmp");
     EXPECT_EQ(failures[0].osCode, 2);
     EXPECT_FALSE(failures[0].canDefault);
+    failures.clear();
 }
 
 TEST_F(Windows, PictureNamesIgnoreLetterCaseAsOnWindows)

@@ -1,6 +1,7 @@
 // The built tables read back by an independent reader (Debian's python3-dbfread)
 // hold exactly the structure and the records of their text sources.
 #include "runtime/cp1250.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 #include "tools/field_encoding.h"
 #include "tools/supplied_tables.h"
@@ -15,8 +16,8 @@ namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
-using tools_test::readBytes;
-using tools_test::TempFolder;
+using testsupport::readFile;
+using testsupport::TempFolder;
 
 constexpr runtime::Date kDate{2026, 12, 16};
 
@@ -66,7 +67,7 @@ std::string independentDump(const fs::path& table, const fs::path& output)
     const std::string command = std::string("/usr/bin/python3 \"") + TARVELIS_DUMP_SCRIPT + "\" \"" +
                                 table.string() + "\" > \"" + output.string() + "\" 2>&1";
     const int status = std::system(command.c_str());
-    const std::string dump = readBytes(output);
+    const std::string dump = readFile(output);
     if (status != 0)
         ADD_FAILURE() << "the independent reader failed on " << table << " (is python3-dbfread installed?):\n"
                       << dump;

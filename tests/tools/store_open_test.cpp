@@ -4,6 +4,7 @@
 #include "runtime/failure.h"
 #include "store/workspace.h"
 #include "system_fields.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 #include "tools/supplied_tables.h"
 #include "tools/workdir.h"
@@ -16,7 +17,7 @@ namespace tools {
 namespace {
 
 namespace fs = std::filesystem;
-using tools_test::TempFolder;
+using testsupport::TempFolder;
 
 class CurrentFolder {
 public:

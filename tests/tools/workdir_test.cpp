@@ -1,5 +1,6 @@
 // Building a working folder: what it writes, and what it refuses without
 // leaving anything behind.
+#include "file_bytes.h"
 #include "temp_folder.h"
 #include "tools/table_source.h"
 #include "tools/workdir.h"
@@ -11,9 +12,9 @@
 namespace tools {
 namespace {
 
-using tools_test::readBytes;
-using tools_test::TempFolder;
-using tools_test::writeText;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
 namespace fs = std::filesystem;
 
 constexpr runtime::Date kDate{2026, 12, 16};
@@ -22,9 +23,9 @@ class Workdir : public testing::Test {
 protected:
     void SetUp() override
     {
-        writeText(data_ / "tables/nat.table", "field NATIONALIT C 10\nrows NATIONALIT\nROMANA\nMAGHIARA\n");
-        writeText(data_ / "tables/cadre.table", "field NUME C 20\nfield ORE N 6 2\n");
-        writeText(data_ / "demo/cadre.table", "rows NUME | ORE\nPOPESCU ION | 18\n");
+        writeFile(data_ / "tables/nat.table", "field NATIONALIT C 10\nrows NATIONALIT\nROMANA\nMAGHIARA\n");
+        writeFile(data_ / "tables/cadre.table", "field NUME C 20\nfield ORE N 6 2\n");
+        writeFile(data_ / "demo/cadre.table", "rows NUME | ORE\nPOPESCU ION | 18\n");
     }
 
     WorkdirOptions options(const fs::path& out) const
@@ -63,8 +64,8 @@ protected:
 
 TEST_F(Workdir, WritesOneTableFilePerSourceAndCopiesTheSuppliedFiles)
 {
-    writeText(work_ / "supplied/Cadre.Ico", "icon");
-    writeText(work_ / "supplied/repc.rpt", "DEFINE REPORT\r\n");
+    writeFile(work_ / "supplied/Cadre.Ico", "icon");
+    writeFile(work_ / "supplied/repc.rpt", "DEFINE REPORT\r\n");
     WorkdirOptions o = options(work_ / "out");
     o.supplied = work_ / "supplied";
 
@@ -73,11 +74,11 @@ TEST_F(Workdir, WritesOneTableFilePerSourceAndCopiesTheSuppliedFiles)
     EXPECT_EQ(result.tables, (std::vector<std::string>{"cadre.dbf", "nat.dbf"}));
     EXPECT_EQ(result.copied, (std::vector<std::string>{"Cadre.Ico", "repc.rpt"}));
     EXPECT_EQ(entries(o.out), (std::vector<std::string>{"Cadre.Ico", "cadre.dbf", "nat.dbf", "repc.rpt"}));
-    EXPECT_EQ(readBytes(o.out / "repc.rpt"), "DEFINE REPORT\r\n");
-    const std::string nat = readBytes(o.out / "nat.dbf");
+    EXPECT_EQ(readFile(o.out / "repc.rpt"), "DEFINE REPORT\r\n");
+    const std::string nat = readFile(o.out / "nat.dbf");
     EXPECT_EQ(nat[4], 2);  // record count
     EXPECT_EQ(nat.substr(nat.size() - 23), " ROMANA     MAGHIARA  \x1A");
-    EXPECT_EQ(readBytes(o.out / "cadre.dbf").size(), 32u + 2 * 32 + 1 + 1);  // supplied empty
+    EXPECT_EQ(readFile(o.out / "cadre.dbf").size(), 32u + 2 * 32 + 1 + 1);  // supplied empty
 }
 
 TEST_F(Workdir, DemoPutsTheDemoRecordsInPlace)
@@ -85,52 +86,52 @@ TEST_F(Workdir, DemoPutsTheDemoRecordsInPlace)
     WorkdirOptions o = options(work_ / "out");
     o.demo = true;
     buildWorkdir(o);
-    const std::string cadre = readBytes(o.out / "cadre.dbf");
+    const std::string cadre = readFile(o.out / "cadre.dbf");
     EXPECT_EQ(cadre[4], 1);
     EXPECT_EQ(cadre.substr(cadre.size() - 28), " POPESCU ION          18.00\x1A");
-    EXPECT_EQ(readBytes(o.out / "nat.dbf").size(), 32u + 32 + 1 + 2 * 11 + 1);  // nat as supplied
+    EXPECT_EQ(readFile(o.out / "nat.dbf").size(), 32u + 32 + 1 + 2 * 11 + 1);  // nat as supplied
 }
 
 TEST_F(Workdir, RefusesAFolderThatHoldsTablesAndLeavesItAsItWas)
 {
     for (const char* present : {"cadre.dbf", "OLD.DBF", "x.Dbf"}) {
         TempFolder out;
-        writeText(out / present, "not touched");
-        writeText(out / "notes.txt", "kept");
+        writeFile(out / present, "not touched");
+        writeFile(out / "notes.txt", "kept");
         const std::string message = refusal(options(out.path()));
         EXPECT_NE(message.find("already holds tables (" + std::string(present) + ")"), std::string::npos)
             << message;
         std::vector<std::string> expected{"notes.txt", present};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(entries(out.path()), expected);
-        EXPECT_EQ(readBytes(out / present), "not touched");
+        EXPECT_EQ(readFile(out / present), "not touched");
     }
 }
 
 TEST_F(Workdir, FillsAnExistingFolderWithoutTables)
 {
-    writeText(work_ / "out/Manual.CHM", "manual");
+    writeFile(work_ / "out/Manual.CHM", "manual");
     buildWorkdir(options(work_ / "out"));
     EXPECT_EQ(entries(work_ / "out"), (std::vector<std::string>{"Manual.CHM", "cadre.dbf", "nat.dbf"}));
 }
 
 TEST_F(Workdir, CompletingAFolderWithTablesAddsOnlyTheMissingSuppliedFiles)
 {
-    writeText(work_ / "supplied/Cadre.Ico", "new icon");
-    writeText(work_ / "supplied/repc.rpt", "DEFINE REPORT\r\n");
+    writeFile(work_ / "supplied/Cadre.Ico", "new icon");
+    writeFile(work_ / "supplied/repc.rpt", "DEFINE REPORT\r\n");
     WorkdirOptions o = options(work_ / "out");
     o.supplied = work_ / "supplied";
-    writeText(o.out / "cadre.dbf", "the user's register");
-    writeText(o.out / "Cadre.Ico", "the user's icon");
+    writeFile(o.out / "cadre.dbf", "the user's register");
+    writeFile(o.out / "Cadre.Ico", "the user's icon");
 
     const WorkdirResult result = completeWorkdir(o);
 
     EXPECT_TRUE(result.tables.empty());
     EXPECT_EQ(result.copied, (std::vector<std::string>{"repc.rpt"}));
     EXPECT_EQ(entries(o.out), (std::vector<std::string>{"Cadre.Ico", "cadre.dbf", "repc.rpt"}));
-    EXPECT_EQ(readBytes(o.out / "cadre.dbf"), "the user's register");
-    EXPECT_EQ(readBytes(o.out / "Cadre.Ico"), "the user's icon");
-    EXPECT_EQ(readBytes(o.out / "repc.rpt"), "DEFINE REPORT\r\n");
+    EXPECT_EQ(readFile(o.out / "cadre.dbf"), "the user's register");
+    EXPECT_EQ(readFile(o.out / "Cadre.Ico"), "the user's icon");
+    EXPECT_EQ(readFile(o.out / "repc.rpt"), "DEFINE REPORT\r\n");
 
     // A folder without tables is built whole.
     o.out = work_ / "fresh";
@@ -157,7 +158,7 @@ TEST_F(Workdir, AFaultInAnySourceWritesNothing)
     for (const Case& c : cases) {
         SetUp();
         const fs::path file = data_ / c.file;
-        writeText(file, c.text);
+        writeFile(file, c.text);
         TempFolder out;
         WorkdirOptions o = options(out / "work");
         o.demo = true;
@@ -170,8 +171,8 @@ TEST_F(Workdir, AFaultInAnySourceWritesNothing)
 
 TEST_F(Workdir, RefusesASuppliedFileThatWouldStandInForATable)
 {
-    writeText(work_ / "supplied/NAT.DBF", "someone else's table");
-    writeText(work_ / "out/keep.txt", "kept");
+    writeFile(work_ / "supplied/NAT.DBF", "someone else's table");
+    writeFile(work_ / "out/keep.txt", "kept");
     WorkdirOptions o = options(work_ / "out");
     o.supplied = work_ / "supplied";
     EXPECT_NE(refusal(o).find("NAT.DBF: a supplied file may not stand in for a table"), std::string::npos);
@@ -188,7 +189,7 @@ TEST_F(Workdir, RefusesMissingFoldersAndAnOutputThatIsAFile)
     noSupplied.supplied = work_ / "nowhere";
     EXPECT_NE(refusal(noSupplied).find("no such folder of supplied files"), std::string::npos);
 
-    writeText(work_ / "plain", "a file");
+    writeFile(work_ / "plain", "a file");
     EXPECT_NE(refusal(options(work_ / "plain")).find("exists and is not a folder"), std::string::npos);
     EXPECT_FALSE(fs::exists(work_ / "out"));
 }
@@ -206,7 +207,7 @@ protected:
 #endif
         const int status = std::system(command.c_str());
         if (errors)
-            *errors = readBytes(stderrFile);
+            *errors = readFile(stderrFile);
         return status;
     }
     std::string quoted(const fs::path& p) const { return "\"" + p.string() + "\""; }
