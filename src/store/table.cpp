@@ -1,5 +1,6 @@
 #include "store/table.h"
 
+#include "store/record_journal.h"
 #include "store/runtime_types.h"
 #include "runtime/text.h"
 
@@ -103,7 +104,8 @@ Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, 
     t->shared_ = shared;
     t->file_ = fs::File::open(t->path_, readOnly ? fs::Access::Read : fs::Access::ReadWrite,
                               shared ? fs::Share::Shared : fs::Share::Exclusive, result.osCode);
-    if (!t->file_.isOpen()) {
+    if (!t->file_.isOpen() ||
+        (!readOnly && !record_journal::settle(t->file_, t->path_, result.osCode))) {
         result.status = OpenStatus::OsError;
         return result;
     }
@@ -185,7 +187,13 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
     std::size_t size = length;
     if (appended)
         scratch_[size++] = END_OF_FILE;
-    if (!file_.writeAt(recordOffset(recno), scratch_.data(), size, osCode) ||
+    // An appended record cut short lies past the count and does not count; a
+    // record rewritten in place across a page boundary goes behind a journal.
+    const std::uint64_t offset = recordOffset(recno);
+    const bool journalled = !appended && record_journal::needed(offset, size);
+    if ((journalled && !record_journal::write(path_, offset, scratch_.data(), size, osCode)) ||
+        !file_.writeAt(offset, scratch_.data(), size, osCode) ||
+        (journalled && !record_journal::remove(path_, osCode)) ||
         (appended && !writeCount(recno, osCode))) {
         if (appended)
             cutBackTo(recno - 1);

@@ -2,6 +2,7 @@
 // it; an open finds a journal left by a process that ended half way and
 // finishes the replacement when the journal is whole, or drops it when not.
 #include "support.h"
+#include "store/record_journal.h"
 
 #include <cstdint>
 #include <optional>
@@ -101,5 +102,65 @@ TEST_F(Journal, APackAndAnEmptyLeaveNoJournalBehind)
     EXPECT_EQ(emptied.size(), 32u + 32 + 1 + 1);
     EXPECT_EQ(storedCount(emptied), 0);
     EXPECT_EQ(emptied.back(), '\x1A');
+    EXPECT_TRUE(failures.empty());
+}
+
+// A record rewritten across a page boundary goes behind ".<table>.record"; an
+// open for writing copies a whole one over its record and removes it.
+TEST_F(Journal, AnOpenFinishesARecordWrittenAcrossAPageBoundary)
+{
+    const std::vector<Col> cols = {{"TEXT", 'C', 100}};
+    std::vector<Row> oldRows, newRows;
+    for (int n = 0; n < 50; ++n) {
+        oldRows.push_back(Row{{std::string(100, 'o')}});
+        newRows.push_back(Row{{std::string(100, n == 39 ? 'n' : 'o')}});
+    }
+    const std::string before = makeDbf(cols, oldRows), after = makeDbf(cols, newRows);
+    constexpr std::size_t kRecord40 = 65 + 39 * 101;  // bytes 4004 to 4104: across 4096
+    ASSERT_TRUE(record_journal::needed(kRecord40, 101));
+    ASSERT_FALSE(record_journal::needed(kRecord40 - 101, 101));
+    // Killed between the two pages: the first part new, the rest old.
+    const std::string torn = after.substr(0, 4096) + before.substr(4096);
+    int osCode = 0;
+    ASSERT_TRUE(record_journal::write(std::filesystem::absolute("t.dbf"), kRecord40, after.data() + kRecord40, 101,
+                                      osCode));
+    const std::string whole = readFile(".t.dbf.record");
+
+    struct Case {
+        const char* what;
+        std::string table, journal;
+        bool readOnly;
+        std::string expected;  // the table after the open and close
+        bool journalLeft;
+    };
+    std::string badSum = whole;
+    badSum.back() ^= 1;
+    const Case cases[] = {
+        {"whole, after a torn write", torn, whole, false, after, false},
+        {"whole, after a whole write", after, whole, false, after, false},
+        {"whole, killed before the table was touched", before, whole, false, after, false},
+        {"cut short", before, whole.substr(0, whole.size() - 5), false, before, false},
+        {"checksum wrong", before, badSum, false, before, false},
+        {"empty", before, "", false, before, false},
+        {"opened read-only: left for a writable open", torn, whole, true, torn, true},
+    };
+    for (const Case& c : cases) {
+        writeFile("t.dbf", c.table);
+        writeFile(".t.dbf.record", c.journal);
+        ASSERT_TRUE(ws.DBUSEAREA(true, "t", {}, std::nullopt, c.readOnly)) << c.what;
+        ws.DBCLOSEALL();
+        EXPECT_EQ(readFile("t.dbf"), c.expected) << c.what;
+        EXPECT_EQ(std::filesystem::exists(".t.dbf.record"), c.journalLeft) << c.what;
+    }
+
+    // A rewrite across the boundary leaves the record whole and no journal behind.
+    std::filesystem::remove(".t.dbf.record");
+    writeFile("t.dbf", before);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
+    ws.DBGOTO(40);
+    ws.FIELDPUT("TEXT", std::string(100, 'n'));
+    ws.DBCLOSEALL();
+    EXPECT_EQ(readFile("t.dbf"), after);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
     EXPECT_TRUE(failures.empty());
 }
