@@ -1,5 +1,6 @@
 #include "store/record_journal.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -13,6 +14,7 @@ constexpr std::uint64_t PAGE = 4096;
 constexpr char MARK[16] = {'T', 'a', 'r', 'v', 'e', 'l', 'i', 's', ' ', 'r', 'e', 'c', 'o', 'r', 'd', '\0'};
 // Mark, offset (8 bytes), length (4), checksum (4), then the record's bytes.
 constexpr std::size_t HEAD = 16 + 8 + 4 + 4;
+constexpr const char* SUFFIX = ".record";
 
 void put(char* p, std::uint64_t v, int bytes)
 {
@@ -28,15 +30,80 @@ std::uint64_t get(const char* p, int bytes)
     return v;
 }
 
-// FNV-1a over the offset, the length and the bytes.
-std::uint32_t checksum(const char* from, std::size_t size)
+// FNV-1a over the offset, the length and the record's bytes.
+std::uint32_t checksum(const char* offsetAndLength, const char* bytes, std::size_t size)
 {
     std::uint32_t sum = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i) {
-        sum ^= static_cast<unsigned char>(from[i]);
-        sum *= 16777619u;
-    }
+    const auto add = [&sum](const char* from, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            sum ^= static_cast<unsigned char>(from[i]);
+            sum *= 16777619u;
+        }
+    };
+    add(offsetAndLength, 12);
+    add(bytes, size);
     return sum;
+}
+
+bool allDigits(const std::string& s)
+{
+    if (s.empty() || s.size() > 10)
+        return false;
+    for (const char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The process that wrote the journal `name` of the table file `table`
+// (".<table>.<process>.<n>.record"), or 0 when the name is no such journal.
+unsigned long writerOf(const std::string& name, const std::string& table)
+{
+    const std::string prefix = "." + table + ".";
+    if (name.size() <= prefix.size() + std::strlen(SUFFIX) || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - std::strlen(SUFFIX), std::string::npos, SUFFIX) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - std::strlen(SUFFIX));
+    const auto dot = middle.find('.');
+    if (dot == std::string::npos || !allDigits(middle.substr(0, dot)) || !allDigits(middle.substr(dot + 1)))
+        return 0;
+    return std::stoul(middle.substr(0, dot));
+}
+
+bool removeFile(const std::filesystem::path& path, int& osCode)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (!error)
+        return true;
+#ifdef _WIN32
+    osCode = error.value();
+#else
+    osCode = fs::ACCESS_DENIED;
+#endif
+    return false;
+}
+
+// Copies the record of the journal at `path`, when it is whole, into `table`.
+bool replay(fs::File& table, const std::filesystem::path& path, int& osCode)
+{
+    fs::File file = fs::File::open(path, fs::Access::Read, fs::Share::Exclusive, osCode);
+    std::uint64_t size = 0;
+    if (!file.isOpen() || !file.size(size, osCode))
+        return false;
+    std::vector<char> journal(static_cast<std::size_t>(size));
+    if (file.readAt(0, journal.data(), journal.size(), osCode) != static_cast<long long>(journal.size()))
+        return false;
+    if (journal.size() < HEAD || std::memcmp(journal.data(), MARK, sizeof MARK) != 0)
+        return true;  // spent, or cut short before its mark
+    const std::size_t length = static_cast<std::size_t>(get(&journal[24], 4));
+    if (length != journal.size() - HEAD || get(&journal[28], 4) != checksum(&journal[16], &journal[HEAD], length))
+        return true;  // cut short: the record was not touched yet
+    const std::uint64_t offset = get(&journal[16], 8);
+    std::uint64_t tableSize = 0;
+    if (!table.size(tableSize, osCode))
+        return false;
+    return offset + length > tableSize || table.writeAt(offset, &journal[HEAD], length, osCode);
 }
 
 }  // namespace
@@ -46,67 +113,58 @@ bool needed(std::uint64_t offset, std::size_t size)
     return size > 0 && offset / PAGE != (offset + size - 1) / PAGE;
 }
 
-std::filesystem::path pathFor(const std::filesystem::path& table)
+RecordJournal::~RecordJournal()
 {
-    return table.parent_path() / ("." + table.filename().string() + ".record");
+    if (path_.empty())
+        return;
+    file_.close();
+    int ignored = 0;
+    removeFile(path_, ignored);
 }
 
-bool write(const std::filesystem::path& table, std::uint64_t offset, const char* bytes, std::size_t size,
-           int& osCode)
+bool RecordJournal::begin(std::uint64_t offset, const char* bytes, std::size_t size, int& osCode)
 {
+    if (!file_.isOpen()) {
+        static std::atomic<unsigned long> made{0};
+        path_ = table_.parent_path() / ("." + table_.filename().string() + "." +
+                                        std::to_string(fs::currentProcessId()) + "." + std::to_string(++made) +
+                                        SUFFIX);
+        file_ = fs::File::create(path_, osCode);
+        if (!file_.isOpen()) {
+            path_.clear();
+            return false;
+        }
+    }
     std::vector<char> journal(HEAD + size);
     std::memcpy(journal.data(), MARK, sizeof MARK);
     put(&journal[16], offset, 8);
     put(&journal[24], size, 4);
+    put(&journal[28], checksum(&journal[16], bytes, size), 4);
     std::memcpy(journal.data() + HEAD, bytes, size);
-    const std::uint32_t sum = checksum(journal.data() + 16, 12) ^ checksum(bytes, size);
-    put(&journal[28], sum, 4);
-    fs::File file = fs::File::create(pathFor(table), osCode);
-    return file.isOpen() && file.writeAt(0, journal.data(), journal.size(), osCode);
+    return file_.writeAt(0, journal.data(), journal.size(), osCode);
 }
 
-bool remove(const std::filesystem::path& table, int& osCode)
+bool RecordJournal::end(int& osCode)
 {
-    std::error_code error;
-    std::filesystem::remove(pathFor(table), error);
-    if (error) {
-#ifdef _WIN32
-        osCode = error.value();
-#else
-        osCode = fs::ACCESS_DENIED;
-#endif
-        return false;
-    }
-    return true;
+    const char spent = '\0';
+    return file_.writeAt(0, &spent, 1, osCode);
 }
 
 bool settle(fs::File& table, const std::filesystem::path& tablePath, int& osCode)
 {
-    const std::filesystem::path path = pathFor(tablePath);
+    const std::filesystem::path folder = tablePath.parent_path().empty() ? "." : tablePath.parent_path();
+    const std::string tableName = tablePath.filename().string();
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return true;
-    {
-        fs::File file = fs::File::open(path, fs::Access::Read, fs::Share::Exclusive, osCode);
-        if (!file.isOpen())
-            return false;
-        std::uint64_t size = 0;
-        if (!file.size(size, osCode))
-            return false;
-        std::vector<char> journal(static_cast<std::size_t>(size));
-        if (file.readAt(0, journal.data(), journal.size(), osCode) != static_cast<long long>(journal.size()))
-            return false;
-        const bool whole = journal.size() >= HEAD && std::memcmp(journal.data(), MARK, sizeof MARK) == 0 &&
-                           get(&journal[24], 4) == journal.size() - HEAD &&
-                           get(&journal[28], 4) == (checksum(journal.data() + 16, 12) ^
-                                                    checksum(journal.data() + HEAD, journal.size() - HEAD));
-        std::uint64_t tableSize = 0;
-        const std::uint64_t offset = whole ? get(&journal[16], 8) : 0;
-        if (whole && table.size(tableSize, osCode) && offset + (journal.size() - HEAD) <= tableSize &&
-            !table.writeAt(offset, journal.data() + HEAD, journal.size() - HEAD, osCode))
-            return false;
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const unsigned long writer = writerOf(entry.path().filename().string(), tableName);
+        if (writer != 0 && !fs::processRunning(writer))
+            left.push_back(entry.path());
     }
-    return remove(tablePath, osCode);
+    for (const std::filesystem::path& journal : left)
+        if (!replay(table, journal, osCode) || !removeFile(journal, osCode))
+            return false;
+    return true;
 }
 
 }  // namespace store::record_journal

@@ -1,6 +1,5 @@
 #include "store/table.h"
 
-#include "store/record_journal.h"
 #include "store/runtime_types.h"
 #include "runtime/text.h"
 
@@ -191,9 +190,10 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
     // record rewritten in place across a page boundary goes behind a journal.
     const std::uint64_t offset = recordOffset(recno);
     const bool journalled = !appended && record_journal::needed(offset, size);
-    if ((journalled && !record_journal::write(path_, offset, scratch_.data(), size, osCode)) ||
-        !file_.writeAt(offset, scratch_.data(), size, osCode) ||
-        (journalled && !record_journal::remove(path_, osCode)) ||
+    if (journalled && !journal_)
+        journal_ = std::make_unique<record_journal::RecordJournal>(path_);
+    if ((journalled && !journal_->begin(offset, scratch_.data(), size, osCode)) ||
+        !file_.writeAt(offset, scratch_.data(), size, osCode) || (journalled && !journal_->end(osCode)) ||
         (appended && !writeCount(recno, osCode))) {
         if (appended)
             cutBackTo(recno - 1);

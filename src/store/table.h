@@ -4,6 +4,7 @@
 
 #include "store/field.h"
 #include "store/file.h"
+#include "store/record_journal.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -93,6 +94,7 @@ private:
     }
 
     fs::File file_;
+    std::unique_ptr<record_journal::RecordJournal> journal_;  // made by the first journalled write
     std::filesystem::path name_;
     std::filesystem::path path_;
     bool readOnly_ = false;

@@ -105,8 +105,27 @@ TEST_F(Journal, APackAndAnEmptyLeaveNoJournalBehind)
     EXPECT_TRUE(failures.empty());
 }
 
-// A record rewritten across a page boundary goes behind ".<table>.record"; an
-// open for writing copies a whole one over its record and removes it.
+// The journal of a record as the store writes it: a mark, the offset and the
+// length, an FNV-1a checksum of those and the bytes, all little-endian, then the bytes.
+std::string recordJournal(std::uint64_t offset, const std::string& bytes)
+{
+    std::string place;
+    for (int i = 0; i < 8; ++i)
+        place += static_cast<char>((offset >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        place += static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
+    std::uint32_t sum = 2166136261u;
+    for (char c : place + bytes)
+        sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::string out = std::string("Tarvelis record") + '\0' + place;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((sum >> (8 * i)) & 0xFF);
+    return out + bytes;
+}
+
+// A record rewritten across a page boundary goes behind a journal of its
+// writer; an open for writing copies the record of a whole journal that an
+// ended process left over the table and removes the journal.
 TEST_F(Journal, AnOpenFinishesARecordWrittenAcrossAPageBoundary)
 {
     const std::vector<Col> cols = {{"TEXT", 'C', 100}};
@@ -121,44 +140,50 @@ TEST_F(Journal, AnOpenFinishesARecordWrittenAcrossAPageBoundary)
     ASSERT_FALSE(record_journal::needed(kRecord40 - 101, 101));
     // Killed between the two pages: the first part new, the rest old.
     const std::string torn = after.substr(0, 4096) + before.substr(4096);
-    int osCode = 0;
-    ASSERT_TRUE(record_journal::write(std::filesystem::absolute("t.dbf"), kRecord40, after.data() + kRecord40, 101,
-                                      osCode));
-    const std::string whole = readFile(".t.dbf.record");
+    const std::string whole = recordJournal(kRecord40, after.substr(kRecord40, 101));
+    std::string badSum = whole, spent = whole;
+    badSum.back() ^= 1;
+    spent[0] = '\0';
+    const std::string ended = ".t.dbf.999999999.1.record";  // its process has ended
+    const std::string running = ".t.dbf." + std::to_string(fs::currentProcessId()) + ".7.record";
 
     struct Case {
         const char* what;
-        std::string table, journal;
+        std::string table, journalName, journal;
         bool readOnly;
         std::string expected;  // the table after the open and close
         bool journalLeft;
     };
-    std::string badSum = whole;
-    badSum.back() ^= 1;
     const Case cases[] = {
-        {"whole, after a torn write", torn, whole, false, after, false},
-        {"whole, after a whole write", after, whole, false, after, false},
-        {"whole, killed before the table was touched", before, whole, false, after, false},
-        {"cut short", before, whole.substr(0, whole.size() - 5), false, before, false},
-        {"checksum wrong", before, badSum, false, before, false},
-        {"empty", before, "", false, before, false},
-        {"opened read-only: left for a writable open", torn, whole, true, torn, true},
+        {"whole, after a torn write", torn, ended, whole, false, after, false},
+        {"whole, after a whole write", after, ended, whole, false, after, false},
+        {"whole, killed before the table was touched", before, ended, whole, false, after, false},
+        {"spent", before, ended, spent, false, before, false},
+        {"cut short", before, ended, whole.substr(0, whole.size() - 5), false, before, false},
+        {"checksum wrong", before, ended, badSum, false, before, false},
+        {"empty", before, ended, "", false, before, false},
+        {"opened read-only: left for a writable open", torn, ended, whole, true, torn, true},
+        {"of a process still running: its own", before, running, whole, false, before, true},
     };
     for (const Case& c : cases) {
         writeFile("t.dbf", c.table);
-        writeFile(".t.dbf.record", c.journal);
+        writeFile(c.journalName, c.journal);
         ASSERT_TRUE(ws.DBUSEAREA(true, "t", {}, std::nullopt, c.readOnly)) << c.what;
         ws.DBCLOSEALL();
         EXPECT_EQ(readFile("t.dbf"), c.expected) << c.what;
-        EXPECT_EQ(std::filesystem::exists(".t.dbf.record"), c.journalLeft) << c.what;
+        EXPECT_EQ(std::filesystem::exists(c.journalName), c.journalLeft) << c.what;
+        std::filesystem::remove(c.journalName);
     }
 
-    // A rewrite across the boundary leaves the record whole and no journal behind.
-    std::filesystem::remove(".t.dbf.record");
+    // Rewrites across the boundary leave the record whole and, once the table
+    // is closed, no journal behind.
     writeFile("t.dbf", before);
     ASSERT_TRUE(ws.DBUSEAREA(true, "t"));
-    ws.DBGOTO(40);
-    ws.FIELDPUT("TEXT", std::string(100, 'n'));
+    for (const char letter : {'x', 'n'}) {
+        ws.DBGOTO(40);
+        ws.FIELDPUT("TEXT", std::string(100, letter));
+        ws.DBSKIP(0);
+    }
     ws.DBCLOSEALL();
     EXPECT_EQ(readFile("t.dbf"), after);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
