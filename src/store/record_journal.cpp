@@ -1,6 +1,8 @@
 #include "store/record_journal.h"
 
 #include <atomic>
+#include <charconv>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -67,7 +69,9 @@ unsigned long writerOf(const std::string& name, const std::string& table)
     const auto dot = middle.find('.');
     if (dot == std::string::npos || !allDigits(middle.substr(0, dot)) || !allDigits(middle.substr(dot + 1)))
         return 0;
-    return std::stoul(middle.substr(0, dot));
+    unsigned long long process = 0;
+    std::from_chars(middle.data(), middle.data() + dot, process);
+    return process <= std::numeric_limits<unsigned long>::max() ? static_cast<unsigned long>(process) : 0;
 }
 
 bool removeFile(const std::filesystem::path& path, int& osCode)
