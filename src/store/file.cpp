@@ -1,4 +1,5 @@
 #include "store/file.h"
+#include "store/little_endian.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,12 +34,13 @@ std::atomic<unsigned> tempCounter{0};
 std::atomic<bool> spaceSimulated{false};
 std::uint64_t spaceLeft = 0;
 
-std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsigned long processId)
+std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsigned long processId,
+                                     const std::string& suffix)
 {
     const unsigned n = tempCounter.fetch_add(1);
     std::filesystem::path name = ".";
     name += beside.filename();
-    name += "." + std::to_string(processId) + "." + std::to_string(n) + ".tmp";
+    name += "." + std::to_string(processId) + "." + std::to_string(n) + suffix;
     return beside.parent_path() / name;
 }
 }  // namespace
@@ -184,11 +186,12 @@ File File::create(const std::filesystem::path& path, int& osCode)
     return f;
 }
 
-File File::createBeside(const std::filesystem::path& near, std::filesystem::path& made, int& osCode)
+File File::createBeside(const std::filesystem::path& near, std::filesystem::path& made, int& osCode,
+                        const std::string& suffix)
 {
     File f;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = tempPathBeside(near, static_cast<unsigned long>(::getpid()));
+        made = tempPathBeside(near, static_cast<unsigned long>(::getpid()), suffix);
         const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -477,20 +480,6 @@ bool flush(HANDLE h, int& osCode)
     return true;
 }
 
-void put64(char* at, std::uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t get64(const char* at)
-{
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(at[i]);
-    return v;
-}
-
 // FNV-1a over the first `length` bytes of the file.
 bool checksum(HANDLE h, std::uint64_t length, std::uint64_t& sum, int& osCode)
 {
@@ -560,10 +549,10 @@ bool wholeJournal(HANDLE journal, std::uint64_t& length)
         !readBlock(journal, size - TRAILER_SIZE, trailer, TRAILER_SIZE, ignored) ||
         std::memcmp(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK) != 0)
         return false;
-    length = get64(trailer + sizeof JOURNAL_MARK);
+    length = getLittleEndian(trailer + sizeof JOURNAL_MARK, 8);
     std::uint64_t sum = 0;
     return length == size - TRAILER_SIZE && checksum(journal, length, sum, ignored) &&
-           sum == get64(trailer + sizeof JOURNAL_MARK + 8);
+           sum == getLittleEndian(trailer + sizeof JOURNAL_MARK + 8, 8);
 }
 
 // Finishes or drops the replacement that a journal beside the table records.
@@ -640,11 +629,12 @@ File File::create(const std::filesystem::path& path, int& osCode)
     return f;
 }
 
-File File::createBeside(const std::filesystem::path& beside, std::filesystem::path& made, int& osCode)
+File File::createBeside(const std::filesystem::path& beside, std::filesystem::path& made, int& osCode,
+                        const std::string& suffix)
 {
     File f;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = tempPathBeside(beside, static_cast<unsigned long>(::GetCurrentProcessId()));
+        made = tempPathBeside(beside, static_cast<unsigned long>(::GetCurrentProcessId()), suffix);
         // DELETE: replaceWith renames it by its handle and deletes it.
         f.handle_ = openHandle(made, GENERIC_READ | GENERIC_WRITE | DELETE, 0, CREATE_NEW, osCode);
         if (f.handle_ || osCode != ERROR_FILE_EXISTS)
@@ -767,8 +757,8 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& /*replac
         return false;
     char trailer[TRAILER_SIZE];
     std::memcpy(trailer, JOURNAL_MARK, sizeof JOURNAL_MARK);
-    put64(trailer + sizeof JOURNAL_MARK, length);
-    put64(trailer + sizeof JOURNAL_MARK + 8, sum);
+    putLittleEndian(trailer + sizeof JOURNAL_MARK, length, 8);
+    putLittleEndian(trailer + sizeof JOURNAL_MARK + 8, sum, 8);
     if (!writeBlock(from, length, trailer, TRAILER_SIZE, osCode) || !flush(from, osCode) ||
         !renameByHandle(from, journalPath(std::filesystem::absolute(path)), osCode) ||
         !flush(from, osCode))

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace store::fs {
 
@@ -37,9 +38,10 @@ public:
     static File open(const std::filesystem::path& path, Access access, Share share, int& osCode);
     // Opens or creates `path` for writing, exclusively, and empties it.
     static File create(const std::filesystem::path& path, int& osCode);
-    // Creates a new, exclusively held file in the folder of `near`; `made` gets its path.
+    // Creates a new, exclusively held file in the folder of `near`, named
+    // ".<near's name>.<this process>.<n><suffix>"; `made` gets its path.
     static File createBeside(const std::filesystem::path& near, std::filesystem::path& made,
-                             int& osCode);
+                             int& osCode, const std::string& suffix = ".tmp");
     // Opens a file made by createBeside and closed since, exclusively, ready to
     // be put in a table's place by replaceWith.
     static File openPrepared(const std::filesystem::path& path, int& osCode);
@@ -90,6 +92,11 @@ unsigned long currentProcessId();
 // (".<file>.<process>.<n>.tmp", made by File::createBeside) whose process has
 // ended; with `fileName` given, only those of that file. Returns how many went.
 int removeLeftovers(const std::filesystem::path& folder, const std::string& fileName = {});
+
+// The files of `folder` made by File::createBeside with `suffix` whose process
+// has ended; with `fileName` given, only those made beside that file.
+std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, const std::string& suffix,
+                                             const std::string& fileName = {});
 
 // A disk with this many bytes free from now on, for tests of a full disk:
 // writes that need more new space than is left write what fits and fail

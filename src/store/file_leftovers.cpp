@@ -1,9 +1,11 @@
-// Leftovers of interrupted rewrites: the temporary files that File::createBeside
-// makes are named ".<file>.<process>.<n>.tmp"; one whose process has ended
+// Leftovers of ended processes: the files that File::createBeside makes are
+// named ".<file>.<process>.<n><suffix>". A ".tmp" one whose process has ended
 // belongs to a pack or an empty that was killed before it replaced its table.
 #include "store/file.h"
 
 #include <cctype>
+#include <charconv>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -62,10 +64,11 @@ bool allDigits(const std::string& s)
     return true;
 }
 
-// The file and the process of a temporary file's name; false for other names.
-bool parseLeftover(const std::string& name, std::string& file, unsigned long& processId)
+// The file and the process of a name made by createBeside with `suffix`;
+// false for other names.
+bool parseLeftover(const std::string& name, const std::string& suffix, std::string& file,
+                   unsigned long& processId)
 {
-    const std::string suffix = ".tmp";
     if (name.size() < 1 + suffix.size() || name[0] != '.' ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
@@ -79,14 +82,20 @@ bool parseLeftover(const std::string& name, std::string& file, unsigned long& pr
     const std::string process = stem.substr(processDot + 1, lastDot - processDot - 1);
     if (!allDigits(stem.substr(lastDot + 1)) || !allDigits(process))
         return false;
+    // Ten digits may pass what a process number holds on this platform: no name of ours.
+    unsigned long long number = 0;
+    std::from_chars(process.data(), process.data() + process.size(), number);
+    if (number > std::numeric_limits<unsigned long>::max())
+        return false;
     file = stem.substr(0, processDot);
-    processId = std::stoul(process);
+    processId = static_cast<unsigned long>(number);
     return true;
 }
 
 }  // namespace
 
-int removeLeftovers(const std::filesystem::path& folder, const std::string& fileName)
+std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, const std::string& suffix,
+                                             const std::string& fileName)
 {
     const unsigned long self = currentProcessId();
     std::vector<std::filesystem::path> ended;
@@ -95,7 +104,7 @@ int removeLeftovers(const std::filesystem::path& folder, const std::string& file
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
         std::string file;
         unsigned long processId = 0;
-        if (!parseLeftover(it->path().filename().string(), file, processId))
+        if (!parseLeftover(it->path().filename().string(), suffix, file, processId))
             continue;
         if ((!fileName.empty() && file != fileName) || processId == self || processRunning(processId))
             continue;
@@ -103,8 +112,13 @@ int removeLeftovers(const std::filesystem::path& folder, const std::string& file
         if (it->is_regular_file(ignored))
             ended.push_back(it->path());
     }
+    return ended;
+}
+
+int removeLeftovers(const std::filesystem::path& folder, const std::string& fileName)
+{
     int removed = 0;
-    for (const auto& path : ended) {
+    for (const auto& path : leftovers(folder, ".tmp", fileName)) {
         std::error_code ignored;
         if (std::filesystem::remove(path, ignored))
             ++removed;

@@ -1,8 +1,7 @@
 #include "store/record_journal.h"
 
-#include <atomic>
-#include <charconv>
-#include <limits>
+#include "store/little_endian.h"
+
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -16,21 +15,7 @@ constexpr std::uint64_t PAGE = 4096;
 constexpr char MARK[16] = {'T', 'a', 'r', 'v', 'e', 'l', 'i', 's', ' ', 'r', 'e', 'c', 'o', 'r', 'd', '\0'};
 // Mark, offset (8 bytes), length (4), checksum (4), then the record's bytes.
 constexpr std::size_t HEAD = 16 + 8 + 4 + 4;
-constexpr const char* SUFFIX = ".record";
-
-void put(char* p, std::uint64_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t get(const char* p, int bytes)
-{
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return v;
-}
+constexpr const char* SUFFIX = ".record";  // of the journal files made by File::createBeside
 
 // FNV-1a over the offset, the length and the record's bytes.
 std::uint32_t checksum(const char* offsetAndLength, const char* bytes, std::size_t size)
@@ -45,33 +30,6 @@ std::uint32_t checksum(const char* offsetAndLength, const char* bytes, std::size
     add(offsetAndLength, 12);
     add(bytes, size);
     return sum;
-}
-
-bool allDigits(const std::string& s)
-{
-    if (s.empty() || s.size() > 10)
-        return false;
-    for (const char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-// The process that wrote the journal `name` of the table file `table`
-// (".<table>.<process>.<n>.record"), or 0 when the name is no such journal.
-unsigned long writerOf(const std::string& name, const std::string& table)
-{
-    const std::string prefix = "." + table + ".";
-    if (name.size() <= prefix.size() + std::strlen(SUFFIX) || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - std::strlen(SUFFIX), std::string::npos, SUFFIX) != 0)
-        return 0;
-    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - std::strlen(SUFFIX));
-    const auto dot = middle.find('.');
-    if (dot == std::string::npos || !allDigits(middle.substr(0, dot)) || !allDigits(middle.substr(dot + 1)))
-        return 0;
-    unsigned long long process = 0;
-    std::from_chars(middle.data(), middle.data() + dot, process);
-    return process <= std::numeric_limits<unsigned long>::max() ? static_cast<unsigned long>(process) : 0;
 }
 
 bool removeFile(const std::filesystem::path& path, int& osCode)
@@ -100,10 +58,11 @@ bool replay(fs::File& table, const std::filesystem::path& path, int& osCode)
         return false;
     if (journal.size() < HEAD || std::memcmp(journal.data(), MARK, sizeof MARK) != 0)
         return true;  // spent, or cut short before its mark
-    const std::size_t length = static_cast<std::size_t>(get(&journal[24], 4));
-    if (length != journal.size() - HEAD || get(&journal[28], 4) != checksum(&journal[16], &journal[HEAD], length))
+    const std::size_t length = static_cast<std::size_t>(getLittleEndian(&journal[24], 4));
+    if (length != journal.size() - HEAD ||
+        getLittleEndian(&journal[28], 4) != checksum(&journal[16], &journal[HEAD], length))
         return true;  // cut short: the record was not touched yet
-    const std::uint64_t offset = get(&journal[16], 8);
+    const std::uint64_t offset = getLittleEndian(&journal[16], 8);
     std::uint64_t tableSize = 0;
     if (!table.size(tableSize, osCode))
         return false;
@@ -129,11 +88,7 @@ RecordJournal::~RecordJournal()
 bool RecordJournal::begin(std::uint64_t offset, const char* bytes, std::size_t size, int& osCode)
 {
     if (!file_.isOpen()) {
-        static std::atomic<unsigned long> made{0};
-        path_ = table_.parent_path() / ("." + table_.filename().string() + "." +
-                                        std::to_string(fs::currentProcessId()) + "." + std::to_string(++made) +
-                                        SUFFIX);
-        file_ = fs::File::create(path_, osCode);
+        file_ = fs::File::createBeside(table_, path_, osCode, SUFFIX);
         if (!file_.isOpen()) {
             path_.clear();
             return false;
@@ -141,9 +96,9 @@ bool RecordJournal::begin(std::uint64_t offset, const char* bytes, std::size_t s
     }
     std::vector<char> journal(HEAD + size);
     std::memcpy(journal.data(), MARK, sizeof MARK);
-    put(&journal[16], offset, 8);
-    put(&journal[24], size, 4);
-    put(&journal[28], checksum(&journal[16], bytes, size), 4);
+    putLittleEndian(&journal[16], offset, 8);
+    putLittleEndian(&journal[24], size, 4);
+    putLittleEndian(&journal[28], checksum(&journal[16], bytes, size), 4);
     std::memcpy(journal.data() + HEAD, bytes, size);
     return file_.writeAt(0, journal.data(), journal.size(), osCode);
 }
@@ -156,16 +111,8 @@ bool RecordJournal::end(int& osCode)
 
 bool settle(fs::File& table, const std::filesystem::path& tablePath, int& osCode)
 {
-    const std::filesystem::path folder = tablePath.parent_path().empty() ? "." : tablePath.parent_path();
-    const std::string tableName = tablePath.filename().string();
-    std::error_code error;
-    std::vector<std::filesystem::path> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const unsigned long writer = writerOf(entry.path().filename().string(), tableName);
-        if (writer != 0 && !fs::processRunning(writer))
-            left.push_back(entry.path());
-    }
-    for (const std::filesystem::path& journal : left)
+    for (const std::filesystem::path& journal :
+         fs::leftovers(tablePath.parent_path(), SUFFIX, tablePath.filename().string()))
         if (!replay(table, journal, osCode) || !removeFile(journal, osCode))
             return false;
     return true;

@@ -1,5 +1,6 @@
 #include "store/table.h"
 
+#include "store/little_endian.h"
 #include "store/runtime_types.h"
 #include "runtime/text.h"
 
@@ -21,21 +22,17 @@ constexpr std::size_t COUNT_AT = 4;  // the record count in the header
 
 unsigned u16(const char* p)
 {
-    return static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8;
+    return static_cast<unsigned>(getLittleEndian(p, 2));
 }
 
 long get32(const char* p)
 {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(p[i]);
-    return static_cast<long>(v);
+    return static_cast<long>(static_cast<std::uint32_t>(getLittleEndian(p, 4)));
 }
 
 void put32(char* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    putLittleEndian(p, v, 4);
 }
 
 // Reads the descriptors up to the 0x0D byte or the header length, whichever
