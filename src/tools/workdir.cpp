@@ -150,11 +150,15 @@ WorkdirResult completeWorkdir(const WorkdirOptions& options)
         return result;
     const std::vector<Table> tables = loadSuppliedTables(options.data, options.demo);
     std::error_code error;
-    for (const fs::path& file : suppliedFiles(*options.supplied, tables)) {
+    std::vector<fs::path> missing;
+    for (const fs::path& file : suppliedFiles(*options.supplied, tables))
+        if (!fs::exists(options.out / file.filename(), error))
+            missing.push_back(file);
+    if (missing.empty())
+        return result;
+    StagingFolder staging(options.out);
+    for (const fs::path& file : missing) {
         const fs::path target = options.out / file.filename();
-        if (fs::exists(target, error))
-            continue;
-        StagingFolder staging(options.out);
         fs::copy_file(file, staging.path() / file.filename(), error);
         if (!error)
             fs::rename(staging.path() / file.filename(), target, error);
