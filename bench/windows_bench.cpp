@@ -6,6 +6,7 @@
 // grow with the register beyond building the name order (no list reads its
 // table whole).
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
@@ -25,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +40,9 @@ using namespace bench;
 
 namespace {
 
-constexpr long kTeachers = 100000;
-constexpr long kSubjects = 500000;
+// The register's size: 100,000 teachers and 500,000 subjects, or a few in a smoke run.
+long kTeachers = 100000;
+long kSubjects = 500000;
 constexpr int kSchools = 60;
 
 const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
@@ -151,7 +154,6 @@ long teacherRecord(long iteration)
 void viewerSelect(benchmark::State& state)
 {
     store::Workspace ws;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     viewer::Frmviz frmviz(ws);
     frmviz.build();
@@ -159,12 +161,11 @@ void viewerSelect(benchmark::State& state)
     auto* list = qobject_cast<QTableView*>(frmviz.window().control("BrCadre").entry()->widget);
     int row = 0;
     for (auto _ : state) {
-        row = (row + 1) % 200;
+        row = (row + 1) % static_cast<int>(std::min<long>(200, kTeachers));
         list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     frmviz.window().Release();
-    toolkit::SetWorkspace(nullptr);
     setRecords(state);
 }
 
@@ -172,7 +173,6 @@ void subjectsTotals(benchmark::State& state)
 {
     store::Workspace ws;
     runtime::ProgramState programState;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     staff::Frmcad frmcad(ws, programState);
     frmcad.build();
@@ -191,7 +191,6 @@ void subjectsTotals(benchmark::State& state)
         state.ResumeTiming();
     }
     frmcad.window().Release();
-    toolkit::SetWorkspace(nullptr);
     setRecords(state);
 }
 
@@ -200,10 +199,8 @@ template <class Open>
 void opening(benchmark::State& state, Open open)
 {
     store::Workspace ws;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     for (auto _ : state) open(ws, state);
-    toolkit::SetWorkspace(nullptr);
     setRecords(state);
 }
 
@@ -245,12 +242,12 @@ void staffAndSubjectsOpen(benchmark::State& state)
 int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-windows-bench";
+    takeSmokeFlag(argc, argv);
+    if (smoke()) {
+        kTeachers = 12;
+        kSubjects = 60;
+    }
+    const stdfs::path folder = workFolder("tarvelis-windows-bench");
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -263,7 +260,7 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     const auto add = [](const char* name, void (*run)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, run)->Arg(kSubjects)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+        timed(benchmark::RegisterBenchmark(name, run)->Arg(kSubjects)->Unit(benchmark::kMillisecond), 0.5);
     };
     add("viewer-select/ours", viewerSelect);
     add("viewer-select/bytes", readSubjectBytes);
@@ -284,5 +281,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
-    return met ? 0 : 1;
+    return exitStatus(met);
 }
