@@ -2,9 +2,10 @@
 // teachers, 500,000 subject records) on Qt's offscreen platform: a selection
 // change in the viewer (UPDATEIT: filter, total, list) and a recomputation in
 // the subjects window (UPDATEITEMS), each beside the floor of reading the
-// subject table's bytes once; and the windows' opening times, which must not
-// grow with the register beyond building the name order (no list reads its
-// table whole).
+// subject table's bytes once; Ctrl+End and Ctrl+Home in the viewer's teacher
+// list, sent as keys, repaint included; and the windows' opening times, which
+// must not grow with the register beyond building the name order (no list
+// reads its table whole: the teacher lists know their rows by place).
 #include "ratio_report.h"
 #include "smoke.h"
 
@@ -23,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QWidget>
@@ -169,6 +172,33 @@ void viewerSelect(benchmark::State& state)
     setRecords(state);
 }
 
+// The user presses Ctrl+End, then Ctrl+Home, in the viewer's teacher list:
+// each reaches the true last or first teacher (the subjects follow), and the
+// list is repainted.
+void viewerEndHome(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    viewer::Frmviz frmviz(ws);
+    frmviz.build();
+    frmviz.window().Show();
+    auto* list = qobject_cast<QTableView*>(frmviz.window().control("BrCadre").entry()->widget);
+    bool toEnd = true;
+    bool reached = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(list, &key);
+        list->viewport()->repaint();
+        const int wanted = toEnd ? list->model()->rowCount() - 1 : 0;
+        reached = reached && list->currentIndex().row() == wanted;
+        toEnd = !toEnd;
+    }
+    state.counters["teacher rows"] = list->model()->rowCount();
+    state.counters["ends reached"] = reached ? 1 : 0;
+    frmviz.window().Release();
+    setRecords(state);
+}
+
 void subjectsTotals(benchmark::State& state)
 {
     store::Workspace ws;
@@ -216,7 +246,7 @@ void viewerOpen(benchmark::State& state)
         viewer::Frmviz frmviz(ws);
         frmviz.build();
         frmviz.window().Show();
-        s.counters["teacher rows read"] = listRows(frmviz.window(), "BrCadre");
+        s.counters["teacher rows listed"] = listRows(frmviz.window(), "BrCadre");
         frmviz.window().Release();
     });
 }
@@ -231,7 +261,7 @@ void staffAndSubjectsOpen(benchmark::State& state)
         subjects::Frmtant frmtant(ws, programState);
         frmtant.build();
         frmtant.window().Show();
-        s.counters["teacher rows read"] = listRows(frmcad.window(), "brnume");
+        s.counters["teacher rows listed"] = listRows(frmcad.window(), "brnume");
         frmtant.IESID();
         frmcad.window().Release();
     });
@@ -264,6 +294,8 @@ int main(int argc, char** argv)
     };
     add("viewer-select/ours", viewerSelect);
     add("viewer-select/bytes", readSubjectBytes);
+    add("viewer-end-home/ours", viewerEndHome);
+    add("viewer-end-home/bytes", readSubjectBytes);
     add("subjects-totals/ours", subjectsTotals);
     add("subjects-totals/bytes", readSubjectBytes);
     add("viewer-open/ours", viewerOpen);
@@ -274,6 +306,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({
         {"viewer-select", "bytes", 3},
+        {"viewer-end-home", "bytes", 3},
         {"subjects-totals", "bytes", 3},
         {"viewer-open", "bytes", 0},
         {"staff-subjects-open", "bytes", 0},
