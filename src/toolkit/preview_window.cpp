@@ -262,9 +262,15 @@ bool PreviewWindow::printTo(QPrinter& printer)
     printer.setDocName(toQt(job_.jobName));
     QPainter painter;
     if (!detail::beginPrintUnits(painter, printer)) return false;
+    // A page file gone or damaged stops the job: no document with a blank page
+    // in it is handed on as if it were whole.
     for (int index = 0; index < pageCount(); ++index) {
         if (index > 0) printer.newPage();
-        detail::playPreviewPage(painter, job_.pageFiles[static_cast<std::size_t>(index)]);
+        if (!detail::playPreviewPage(painter, job_.pageFiles[static_cast<std::size_t>(index)])) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }
@@ -303,6 +309,8 @@ bool PreviewWindow::SAVEPDF()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdU16String(file.u16string()));
     if (printTo(printer)) return true;
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);  // what was written of it is no whole listing
     MsgStop("Fisierul " + detail::fromQt(QString::fromStdU16String(file.u16string())) + " nu poate fi scris.",
             "Atentie !");
     return false;

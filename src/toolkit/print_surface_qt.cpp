@@ -242,12 +242,13 @@ PrintContext QtPrintSurface::startPagePreview(PrintContext printerDc, const fs::
     return dc;
 }
 
-void QtPrintSurface::endPagePreview(PrintContext dc)
+bool QtPrintSurface::endPagePreview(PrintContext dc)
 {
     auto found = d_->pages.find(dc);
-    if (found == d_->pages.end()) return;
-    found->second->finish();
+    if (found == d_->pages.end()) return false;
+    const bool whole = found->second->finish();
     d_->pages.erase(found);
+    return whole;
 }
 
 void QtPrintSurface::showPreview()

@@ -52,7 +52,7 @@ public:
 
     std::filesystem::path tempFolder() override;
     runtime::PrintContext startPagePreview(runtime::PrintContext printer, const std::filesystem::path& pageFile) override;
-    void endPagePreview(runtime::PrintContext page) override;
+    bool endPagePreview(runtime::PrintContext page) override;
     void showPreview() override;
 
     void drawText(runtime::PrintContext dc, double yMm, double xMm, const std::string& text,

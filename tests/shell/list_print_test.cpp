@@ -168,10 +168,15 @@ TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
     EXPECT_TRUE(pageFiles().empty());
     lookAt(pdf);
     const std::string text = pdfText(pdf);
-    for (const char* expectedText : {"Lista cadrelor didactice si a disciplinelor predate", "** Codul unitatii **",
-                                     "IONESCU V. ANDREI", "MATEMATICA", "*** Total ***"})
+    for (const char* expectedText :
+         {"Lista cadrelor didactice si a disciplinelor predate",
+          "** Unitatea, cadrul didactic ** COD", "CNP 1751102351077", "IONESCU V. ANDREI", "MATEMATICA",
+          "*** Total ***"})
         EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
     EXPECT_LT(text.find("2304"), text.find("2753"));
+    // One group per teacher: each teacher's name line stands once.
+    const std::string teacher = "IONESCU V. ANDREI";
+    EXPECT_EQ(text.find(teacher, text.find(teacher) + 1), std::string::npos) << text;
 }
 
 TEST_F(ListPrintTest, MissingDefinitionIsToldAndTheTableStillCloses)
@@ -244,17 +249,29 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
         EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
     EXPECT_EQ(text.find("POPESCU"), std::string::npos);
 
-    // The viewer: the same filter, with `cadre` open too.
+    // The viewer: the same filter, with `cadre` open too on the teacher; and
+    // then a teacher without subjects.
     ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    for (ws.DBGOTOP(); !ws.EOF_() && !oneTeacher(); ws.DBSKIP(1)) {}
     ws.DBSELECTAREA("discipline");
     ws.DBGOTOP();
-    const fs::path raportore = folder / "raportore-viewer.pdf";
-    saveThePreview(raportore, "raportore-viewer-preview");
-    printer()("raportore");
+    const fs::path raportore = folder / "repcd-viewer.pdf";
+    saveThePreview(raportore, "repcd-viewer-preview");
+    printer()("repcd");
     lookAt(raportore);
     text = pdfText(raportore);
-    EXPECT_NE(text.find("IONESCU V. ANDREI"), std::string::npos) << text;
+    EXPECT_NE(text.find("Disciplinele predate de IONESCU V. ANDREI"), std::string::npos) << text;
     EXPECT_EQ(text.find("CONSTANTINESCU"), std::string::npos);
+    EXPECT_EQ(text.find("Subtotal"), std::string::npos) << "one teacher: his total only";
+    ws.DBSETFILTER([] { return false; }, "none");
+    ws.DBGOTOP();
+    const fs::path none = folder / "repcd-none.pdf";
+    saveThePreview(none, "repcd-none-preview");
+    printer()("repcd");
+    text = pdfText(none);
+    EXPECT_NE(text.find("Disciplinele predate de IONESCU V. ANDREI"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cadrul didactic nu are discipline inregistrate."), std::string::npos) << text;
+    EXPECT_EQ(text.find("** "), std::string::npos) << text;
     ws.DBCLOSEALL();
 
     // The record sheet: the 26 lines in `tempca`, the school in VSCOALA.
