@@ -60,6 +60,25 @@ std::string rightAligned(std::string text, std::size_t width)
     return text;
 }
 
+// Shows a long job's progress for the life of the object.
+class ProgressShown {
+public:
+    explicit ProgressShown(runtime::PrintSurface& surface) : surface_(surface) { surface_.beginProgress(); }
+    ~ProgressShown() { end(); }
+    void end()
+    {
+        if (shown_)
+            surface_.endProgress();
+        shown_ = false;
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    runtime::PrintSurface& surface_;
+    bool shown_ = true;
+};
+
 // Saves the close permission, switches it on for the layout and puts the
 // saved setting back when the layout ends (_LISTREPORT).
 class ClosePermissionForLayout {
@@ -117,7 +136,8 @@ private:
 
     void print(const std::string& text, bool bold, double sizeExtra = 0)
     {
-        job_->printdata(row_, nlmargin_, Item(text), std::nullopt, nfsize_ + sizeExtra, bold);
+        if (!counting_)
+            job_->printdata(row_, nlmargin_, Item(text), std::nullopt, nfsize_ + sizeExtra, bold);
     }
     // One record's detail line, read ahead of its placing so that a line is
     // placed knowing whether its group ends under it.
@@ -160,6 +180,14 @@ private:
     Item groupValue_;
     bool totalPrinted_ = false;
     int linesOnPage_ = 0;  // detail lines placed on the current page
+    bool counting_ = false;  // the pass that only counts the pages
+    int pageTotal_ = 0;      // pages of the job, known after the counting pass
+    bool stopped_ = false;   // the user stopped the job
+
+    // One pass over the records from the current one: lays out every page;
+    // while counting_, draws nothing.
+    void layOut(int area);
+    bool going() { return !stopped_ && (counting_ || !job_->failed()); }
 };
 
 bool Layout::sameGroup(const Item& value) const
@@ -219,7 +247,7 @@ std::string Layout::sumLine(const std::vector<Number>& sums) const
 
 void Layout::drawPicture()
 {
-    if (v_.imageFile.empty())
+    if (v_.imageFile.empty() || counting_)
         return;
     std::error_code ec;
     if (std::filesystem::exists(v_.imageFile, ec)) {
@@ -253,7 +281,7 @@ double Layout::headers(double r, const std::optional<Item>& group)
     // wide, the title one point larger: a title or subtitle that would touch
     // the page word, the date or the time on its row gets rows of its own
     // under the time, and the rest of the header moves down by as many rows.
-    const std::string pageText = fitted("Pag.", 6) + rightAligned(std::to_string(npager_), 4);
+    const std::string pageText = "Pag. " + std::to_string(npager_) + " din " + std::to_string(std::max(pageTotal_, npager_));
     const double cell = nfsize_ * 0.6, titleCell = (nfsize_ + 1) * 0.6;
     const double dateAt = std::max(0.0, W + n - 11) * cell;
     const auto collides = [&](const std::string& text, double leftEnd) {
@@ -324,8 +352,10 @@ double Layout::headers(double r, const std::optional<Item>& group)
 void Layout::newPage(bool withPicture, const std::optional<Item>& group)
 {
     row_ = 1;
-    job_->endpage();
-    job_->beginpage();
+    if (!counting_) {
+        job_->endpage();
+        job_->beginpage();
+    }
     if (withPicture && v_.imageEveryPage)
         drawPicture();
     row_ = headers(1, group);
@@ -437,9 +467,40 @@ void Layout::easyreport1()
         job_->release();
         return;
     }
-    job_->begindoc();
-    job_->beginpage();
+    // The pages are counted first, so that every page can say how many there
+    // are; the records are then laid out again from the same record.
+    ProgressShown progressShown(s_.surface);
+    const bool startsAtEnd = ws.EOF_();
+    const long start = ws.RECNO();
+    counting_ = true;
+    layOut(area);
+    pageTotal_ = npager_;
+    counting_ = false;
+    if (!stopped_) {
+        if (ws.currentArea() != area)
+            ws.DBSELECTAREA(area);
+        if (ws.used() && !startsAtEnd)
+            ws.DBGOTO(start);
+        npager_ = 0;
+        grandTotals_.assign(columns(), Number{0, 10, 0});
+        angrpby_ = grandTotals_;
+        groupValue_ = Item();
+        totalPrinted_ = false;
+        job_->begindoc();
+        job_->beginpage();
+        layOut(area);
+        if (stopped_)
+            job_->cancel();
+        job_->endpage();
+        progressShown.end();  // the preview comes next
+        job_->enddoc();
+    }
+    job_->release();
+}
 
+void Layout::layOut(int area)
+{
+    store::Workspace& ws = s_.ws;
     row_ = 1;
     drawPicture();
     if (group_)
@@ -448,8 +509,12 @@ void Layout::easyreport1()
     linesOnPage_ = 0;
 
     std::optional<Pending> pending;
-    while (!ws.EOF_() && !job_->failed()) {
+    while (!ws.EOF_() && going()) {
         s_.surface.processMessages();
+        if (!s_.surface.progress(npager_, counting_)) {
+            stopped_ = true;
+            break;
+        }
         // Whatever ran meanwhile, the report reads its own work area; one
         // that has been closed ends the records.
         if (ws.currentArea() != area)
@@ -481,7 +546,7 @@ void Layout::easyreport1()
         ws.DBSKIP(1);
     }
 
-    if (pending && !job_->failed()) {
+    if (pending && going()) {
         // The last group closes under its last line when its value differs
         // from the value at the end of the area.
         bool endsGroup = false;
@@ -492,11 +557,11 @@ void Layout::easyreport1()
         }
         place(*pending, endsGroup);
     }
-    if (!pending && !v_.noRecords.empty()) {
+    if (!pending && !v_.noRecords.empty() && going()) {
         print(v_.noRecords, false);
         ++row_;
     }
-    if (totalPrinted_ && !job_->failed()) {
+    if (totalPrinted_ && going()) {
         // A blank row, then the total's label, its line and a closing blank,
         // all within the lines per page.
         ++row_;
@@ -506,11 +571,9 @@ void Layout::easyreport1()
         ++row_;
         print(sumLine(grandTotals_), true);
         ++row_;
-        job_->printdata(row_, nlmargin_, Item(" "));
+        if (!counting_)
+            job_->printdata(row_, nlmargin_, Item(" "));
     }
-    job_->endpage();
-    job_->enddoc();
-    job_->release();
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ void TPRINT::endpage()
 void TPRINT::enddoc()
 {
     runtime::PrintState& state = surface_.printState();
-    if (state.previewMode && pageFailed_) {
+    if (state.previewMode && failed()) {
         // Nothing is shown of a job with a page missing; its pages go.
         const std::filesystem::path folder = surface_.tempFolder();
         for (int page = 0; page < state.pageCount; ++page) {
@@ -192,6 +192,8 @@ void TPRINT::enddoc()
         state.pageCount = 0;
     } else if (state.previewMode)
         surface_.showPreview();
+    else if (cancelled_)
+        surface_.abortDoc(state.drawingContext);
     else
         surface_.endDoc(state.drawingContext);
 }

@@ -60,7 +60,10 @@ public:
     bool lprerror = false;
     // True once a preview page could not be recorded (the user has been told):
     // the caller stops drawing, and enddoc shows nothing and removes the pages.
-    bool failed() const { return pageFailed_; }
+    bool failed() const { return pageFailed_ || cancelled_; }
+    // The user stopped the job: enddoc hands nothing on (no preview, no
+    // document for the spooler) and leaves no page files.
+    void cancel() { cancelled_ = true; }
 
     // Read by tests.
     const std::string& units() const { return cunits; }
@@ -88,6 +91,7 @@ private:
     std::vector<std::string> aports;
     bool exit = false;
     bool pageFailed_ = false;
+    bool cancelled_ = false;
     void pageNotRecorded(int page);
     runtime::Rgb acolor{1, 1, 1};
     std::string cfontname = "courier new";

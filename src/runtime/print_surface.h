@@ -144,6 +144,23 @@ public:
     // page files when closed; returns when the preview is closed (a nested loop).
     virtual void showPreview() = 0;
 
+    // ---- a long job's progress (none by default)
+    // A job is being laid out; from about a second on, the surface shows what
+    // it is doing, with a way to stop it.
+    virtual void beginProgress() {}
+    // `pages` laid out so far (`counting`: the pages are being counted before
+    // they are drawn). False once the user has asked to stop the job.
+    virtual bool progress(int pages, bool counting)
+    {
+        (void)pages;
+        (void)counting;
+        return true;
+    }
+    virtual void endProgress() {}
+    // Ends a document started on a printer without printing it; by default
+    // the document is ended as usual.
+    virtual void abortDoc(PrintContext printer) { endDoc(printer); }
+
     // ---- drawing (millimetres from the paper's top-left corner)
     // _XKT_PRINTER_H_PRINT: the text's top-left corner at (x, y), transparent background.
     virtual void drawText(PrintContext dc, double yMm, double xMm, const std::string& text, const TextLook& look) = 0;

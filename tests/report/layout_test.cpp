@@ -2,6 +2,7 @@
 // page header, detail cells of every kind, groups and totals across pages,
 // page lengths, pictures, and the run-time failures of a bad definition.
 #include "report/extreport.h"
+#include "report/number_picture.h"
 #include "report_fixture.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
     // The title, centred over so narrow a list, would touch the page word: it
     // and the subtitle take rows of their own under the time.
     const std::vector<std::string> expected = {
-        "1 2 10 |Pag.     1|",
+        "1 2 10 |Pag. 1 din 1|",
         "1 2 10 |                 09/03/2026|",
         "2 2 10 |                 10:05:07|",
         "3 2 11b |         Lista|",
@@ -86,7 +87,7 @@ TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
         "19 2 10 | |",
     };
     EXPECT_EQ(lines(pages[0]), expected);
-    EXPECT_EQ(surface.named("processMessages").size(), 5u) << "once per record";
+    EXPECT_EQ(surface.named("processMessages").size(), 10u) << "once per record, counting the pages and drawing them";
     EXPECT_TRUE(ws.EOF_()) << "the work area is left at its end";
     const std::vector<std::string> ops = surface.ops();
     EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()),
@@ -126,7 +127,7 @@ TEST_F(LayoutTest, AnAreaAtItsEndPrintsTheHeaderOnly)
     const auto pages = surface.pages();
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<std::string> expected = {
-        "1 0 12 |Pag.     1|", "1 0 12 |09/03/2026|", "2 0 12 |10:05:07|",   "3 0 13b | Gol|",
+        "1 0 12 |Pag. 1 din 1|", "1 0 12 |09/03/2026|", "2 0 12 |10:05:07|",   "3 0 13b | Gol|",
         "5 0 12 |-------- |",  "6 0 12b |N        |", "7 0 12b |N        |", "8 0 12 |-------- |",
     };
     EXPECT_EQ(lines(pages[0]), expected);
@@ -145,7 +146,7 @@ TEST_F(LayoutTest, LinesPerPageBelowTheFirstDetailRowGivesAPagePerLine)
         ASSERT_EQ(pages.size(), 5u) << "five records, and no page holding the header only";
         for (std::size_t p = 0; p < 5; ++p) {
             ASSERT_EQ(pages[p].size(), 9u);
-            EXPECT_EQ(line(pages[p][0]), "1 0 12 |Pag.     " + std::to_string(p + 1) + "|");
+            EXPECT_EQ(line(pages[p][0]), "1 0 12 |Pag. " + std::to_string(p + 1) + " din 5|");
             EXPECT_EQ(pages[p][8].row, 9);
         }
         EXPECT_EQ(line(pages[1][8]), "9 0 12 |IONE |");
@@ -293,7 +294,7 @@ TEST_F(LayoutTest, DivisionByZeroInAColumnPrintsZeroAndGoesOn)
     const auto page = surface.pages().at(0);
     ASSERT_EQ(page.size(), 13u);
     EXPECT_EQ(page[8].text, "  0 ");
-    EXPECT_EQ(failures.size(), 5u);
+    EXPECT_EQ(failures.size(), 10u) << "once per record in each of the two passes";
 }
 
 // What a reader of a page needs whatever the page length: nothing past the
@@ -330,8 +331,9 @@ TEST_F(LayoutTest, GroupsAndSubtotalsStayWithinThePageLimit)
             // The last text of a page is no group line, and the first under the
             // header is no subtotal.
             EXPECT_NE(body.back().text.rfind("** Scoala **", 0), 0u) << "page " << p + 1;
-            if (body.size() > 1)
+            if (body.size() > 1) {
                 EXPECT_NE(body[1].text, "** Subtotal **") << "page " << p + 1;
+            }
             for (const PrintedText& t : body)
                 if (!t.bold && t.text != " ")
                     details += t.text.substr(0, 3);
@@ -437,6 +439,29 @@ TEST_F(LayoutTest, APageThatCannotBeRecordedStopsTheJob)
                                  " nu poate fi scris.");
     EXPECT_EQ(surface.state.pageCount, 0);
     EXPECT_TRUE(failures.empty());
+}
+
+// Number pictures: the template alone, @E for the Romanian form (a point
+// between thousands, a comma before the decimals), @Z for a blank zero.
+TEST(NumberPictures, RomanianFormBlankZeroAndOverflow)
+{
+    struct Case {
+        double value;
+        const char* picture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2504, "9,999.99", "2,504.00"},
+        {2504, "@E 9,999.99", "2.504,00"},
+        {1852583.75, "@E 99,999,999.99", " 1.852.583,75"},
+        {250000 * 20.5, "@E 99,999,999.99", " 5.125.000,00"},
+        {12.5, "@E 99,999,999.99", "        12,50"},
+        {-3.25, "@E 9,999.99", "   -3,25"},
+        {0, "@EZ 9,999.99", "        "},
+        {123456.5, "@E 9,999.99", "*.***,**"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::formatPicture(c.value, c.picture), c.text) << c.value << " " << c.picture;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProgressDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -19,6 +21,7 @@
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
+#include "toolkit/job_progress.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/printers.h"
 #include "toolkit/print_surface_qt.h"
@@ -333,6 +336,39 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
     const std::string text = pdfText(kept);
     EXPECT_NE(text.find("Lista cadrelor didactice si a numarului de ore"), std::string::npos) << text;
     EXPECT_NE(text.find("POPESCU I. MARIA"), std::string::npos);
+}
+
+// A long list shows its progress, and "Renunta" stops it cleanly whether the
+// pages are still being counted or already being recorded: no preview, no
+// page file left, the table closed as usual.
+TEST_F(ListPrintTest, RenuntaInTheProgressWindowStopsTheListCleanly)
+{
+    for (const bool whileCounting : {true, false}) {
+        SCOPED_TRACE(whileCounting ? "while counting" : "while recording");
+        surface.jobProgress().setDelayMs(0);
+        bool previewShown = false;
+        surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+            previewShown = true;
+            preview.close();
+        });
+        QString seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressDialog* dialog = surface.jobProgress().dialog();
+            if (!dialog) return;
+            seen = dialog->labelText();
+            if (seen.startsWith(whileCounting ? "Se pregateste" : "Pagini trimise")) dialog->cancel();
+        });
+        watch.start(0);
+        shell::RAPORT(ws, printer());
+        watch.stop();
+        EXPECT_FALSE(previewShown);
+        EXPECT_TRUE(pageFiles().empty());
+        EXPECT_FALSE(seen.isEmpty()) << "the progress window showed";
+        EXPECT_EQ(surface.jobProgress().dialog(), nullptr) << "and is gone";
+        EXPECT_EQ(ws.areaOf("CADRE"), 0);
+        EXPECT_TRUE(prompter->shown().empty());
+    }
 }
 
 }  // namespace
