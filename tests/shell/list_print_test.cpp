@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
 #include "toolkit/job_progress.h"
@@ -369,6 +371,114 @@ TEST_F(ListPrintTest, RenuntaInTheProgressWindowStopsTheListCleanly)
         EXPECT_EQ(ws.areaOf("CADRE"), 0);
         EXPECT_TRUE(prompter->shown().empty());
     }
+}
+
+// Every supplied definition printed over a register whose every text field
+// is full to its width: each field prints whole (a field's text is one word of
+// its own letter, the remarks words of nine letters that go on over lines),
+// and no word of the first page overlaps another or comes within 5 mm of the
+// paper's edge, where printers cannot print.
+TEST_F(ListPrintTest, EveryDefinitionPrintsFullFieldsWholeWithinThePrintableArea)
+{
+    std::map<std::string, char> letters;  // field name -> its letter
+    std::map<char, int> widths;
+    const auto fill = [&](const std::string& table) {
+        ASSERT_TRUE(ws.DBUSEAREA(false, table));
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
+            for (const store::Field& f : ws.fields()) {
+                if (f.type != 'C' || f.name == "DENS") continue;
+                if (!letters.count(f.name)) {
+                    const char letter = static_cast<char>('A' + letters.size());
+                    letters[f.name] = letter;
+                    widths[letter] = f.width;
+                }
+                std::string value(static_cast<std::size_t>(f.width), letters[f.name]);
+                if (f.name == "OBS")
+                    for (std::size_t k = 9; k < value.size(); k += 10) value[k] = ' ';
+                ws.FIELDPUT(f.name, value);
+            }
+        }
+        ws.DBCLOSEAREA();
+    };
+    fill("cadre");
+    fill("discipline");
+    ASSERT_LT(letters.size(), 26u);
+    const char obs = letters.at("OBS");
+
+    const auto check = [&](const fs::path& pdf) {
+        SCOPED_TRACE(pdf.filename().string());
+        lookAt(pdf);
+        std::istringstream words(pdfText(pdf));
+        for (std::string word; words >> word;) {
+            if (word.size() < 3 || word.find_first_not_of(word[0]) != std::string::npos || !widths.count(word[0]))
+                continue;
+            if (word[0] == obs) EXPECT_EQ(word.size(), 9u) << "a word of the remarks cut";
+            else EXPECT_EQ(static_cast<int>(word.size()), widths[word[0]]) << "a field cut: " << word;
+        }
+        const PdfInfo info = pdfInfo(pdf);
+        const double widthMm = info.widthPt * 25.4 / 72, heightMm = info.heightPt * 25.4 / 72;
+        const std::vector<PdfWord> page = pdfWords(pdf);
+        ASSERT_FALSE(page.empty());
+        for (std::size_t a = 0; a < page.size(); ++a) {
+            const PdfWord& w = page[a];
+            EXPECT_TRUE(w.xMinMm >= 5 && w.yMinMm >= 5 && w.xMaxMm <= widthMm - 5 && w.yMaxMm <= heightMm - 5)
+                << w.text << " at " << w.xMinMm << "," << w.yMinMm << " - " << w.xMaxMm << "," << w.yMaxMm;
+            for (std::size_t b = a + 1; b < page.size(); ++b) {
+                const PdfWord& v = page[b];
+                const bool apart = w.xMaxMm <= v.xMinMm + 0.1 || v.xMaxMm <= w.xMinMm + 0.1 ||
+                                   w.yMaxMm <= v.yMinMm + 0.1 || v.yMaxMm <= w.yMinMm + 0.1;
+                EXPECT_TRUE(apart) << w.text << " over " << v.text;
+            }
+        }
+    };
+
+    const fs::path repc = folder / "full-repc.pdf";
+    saveThePreview(repc, "full-repc-preview");
+    shell::RAPORT(ws, printer());
+    check(repc);
+
+    const fs::path raportore = folder / "full-raportore.pdf";
+    saveThePreview(raportore, "full-raportore-preview");
+    shell::RAPCD(ws, printer());
+    check(raportore);
+
+    // One teacher's subjects, from the subjects window and from the viewer.
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    ws.DBGOTOP();
+    const std::string cnp = runtime::textOf(ws.FIELDGET("CNP"));
+    state.VNUME = std::string(runtime::trimmedRight(runtime::textOf(ws.FIELDGET("NUME"))));
+    ASSERT_TRUE(ws.DBUSEAREA(true, "discipline"));
+    ws.DBSETFILTER([&] { return runtime::textOf(ws.FIELDGET("CNP")) == cnp; }, "teacher");
+    for (const char* name : {"repore", "repcd"}) {
+        ws.DBGOTOP();
+        const fs::path pdf = folder / ("full-" + std::string(name) + ".pdf");
+        saveThePreview(pdf, "full-" + std::string(name) + "-preview");
+        printer()(name);
+        check(pdf);
+    }
+    ws.DBCLOSEALL();
+
+    // The record sheet: the first teacher's texts, a school name of 60 characters.
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    std::vector<std::string> lines;
+    for (const char* field : {"POSTUL", "ALTERNATIV", "CULTE", "NUME", "CNP", "NATIONALIT", "LOCULNAST", "NIVELSTUD",
+                              "MODINCAD", "NRINCADR", "", "GRADDID", "", "SPECCURS", "", "CALIFICATI", "LIMBISTR",
+                              "ADRESA", "TELEFON", "LOCSOT", "", "", "", "", "", "OBS"})
+        lines.push_back(*field ? runtime::textOf(ws.FIELDGET(field)) : std::string("12,50"));
+    ws.DBCLOSEALL();
+    state.VSCOALA = std::string(60, 'z');
+    ASSERT_TRUE(ws.DBUSEAREA(true, "tempca"));
+    for (long line = 1; line <= 26; ++line) {
+        ws.DBGOTO(line);
+        ws.FIELDPUT("F2", lines[static_cast<std::size_t>(line - 1)]);
+    }
+    ws.DBGOTOP();
+    const fs::path sheet = folder / "full-reptmpca.pdf";
+    saveThePreview(sheet, "full-reptmpca-preview");
+    printer()("reptmpca");
+    check(sheet);
+    EXPECT_NE(pdfText(sheet).find(std::string(60, 'z')), std::string::npos) << "the school's name whole";
+    ws.DBCLOSEALL();
 }
 
 }  // namespace
