@@ -6,6 +6,8 @@
 #include "runtime/value.h"
 #include "store/workspace.h"
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -20,6 +22,20 @@ std::string schoolKey(store::Workspace& ws)
 }
 
 std::string text(store::Workspace& ws, const char* field) { return runtime::textOf(ws.FIELDGET(field)); }
+
+// A class as a key part: its leading number right-aligned in three places, so
+// that 9A comes before 10A and 12B.
+std::string classKey(store::Workspace& ws)
+{
+    std::string value = text(ws, "CLASA");
+    const std::size_t digits = std::min<std::size_t>(value.find_first_not_of("0123456789"), value.size());
+    if (digits > 0 && digits < 3)
+        value.insert(0, 3 - digits, ' ');
+    else if (digits == 0)
+        value.insert(0, 3, ' ');
+    value.resize(13, ' ');
+    return value;
+}
 
 }  // namespace
 
@@ -44,7 +60,7 @@ void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT)
     if (!ws.DBUSEAREA(false, "discipline")) return;
     ws.DBCREATEINDEX("idNUME", "NUME");
     ws.DBCREATEINDEX("IDCODSC", "STR(CODSC,6)+NUME+CNP+CLASA", [&ws] {
-        return runtime::Value(schoolKey(ws) + text(ws, "NUME") + text(ws, "CNP") + text(ws, "CLASA"));
+        return runtime::Value(schoolKey(ws) + text(ws, "NUME") + text(ws, "CNP") + classKey(ws));
     });
     ws.DBGOTOP();
     EXTREPORT("raportore");

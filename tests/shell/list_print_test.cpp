@@ -182,6 +182,9 @@ TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
     // One group per teacher: each teacher's name line stands once.
     const std::string teacher = "IONESCU V. ANDREI";
     EXPECT_EQ(text.find(teacher, text.find(teacher) + 1), std::string::npos) << text;
+    // Within a teacher, classes by their number: 9A before 10A.
+    const std::size_t biology = text.find("BARBU N. MIHAELA");
+    EXPECT_LT(text.find(" 9A ", biology), text.find(" 10A ", biology)) << text;
 }
 
 TEST_F(ListPrintTest, MissingDefinitionIsToldAndTheTableStillCloses)
