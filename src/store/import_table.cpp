@@ -62,7 +62,8 @@ ImportCheck Workspace::checkImportSource(const std::string& sourceFile)
                       [](const char*, long) { return true; }, summary);
 }
 
-ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::string& distinctField)
+ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::string& distinctField,
+                                    const std::function<void(double)>& progress)
 {
     ImportPlan plan;
     Area* a = area(current_);
@@ -123,6 +124,9 @@ ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::st
                 return false;
             }
             at += bytes;
+            if (progress && plan.source.records > 0)
+                progress(static_cast<double>(plan.source.live + plan.source.deleted + count) /
+                         static_cast<double>(plan.source.records));
             return true;
         },
         plan.source);

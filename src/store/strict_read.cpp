@@ -254,6 +254,7 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
         check.codePage = static_cast<unsigned char>(fixed[29]);
         return check;
     }
+    summary_.records = static_cast<long>(count_);
     page_ = *page;
     summary_.codePage = runtime::codePageNumber(page_);
     bytes_ = toCp1250(page_);

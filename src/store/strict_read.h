@@ -75,6 +75,7 @@ struct SourceSummary {
     std::vector<std::string> fieldNames;  // the file's fields, upper case, in order
     long live = 0;                        // live records handed on
     long deleted = 0;                     // records marked deleted, left out
+    long records = 0;                     // the records the header counts (once it is read)
     int codePage = 1250;                  // the code page the text was read from
 };
 

@@ -137,7 +137,9 @@ public:
     // records it brings. Changes nothing the user sees: a refused file gives
     // the check's problem and no prepared table; a failure to write the new
     // table (a full disk) is raised as a write error naming the area's table.
-    ImportPlan prepareImport(const std::string& sourceFile, const std::string& distinctField = {});
+    // `progress`, when given, hears how far the reading has come (0 to 1).
+    ImportPlan prepareImport(const std::string& sourceFile, const std::string& distinctField = {},
+                             const std::function<void(double)>& progress = {});
     // Puts a prepared table in the current area's table's place, after a
     // dated copy of the table as it stands (dated_copies.h); a failure to make
     // the copy is raised as a write error and leaves the table as it was.
