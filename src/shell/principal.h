@@ -25,10 +25,10 @@ struct MainCommands {
     toolkit::Action IMPCAD;        // import of the staff table
     toolkit::Action IMPDIS;        // import of the subjects table
     toolkit::Action EXPORT;        // spreadsheet copies
-    toolkit::Action RESTAURARE;    // the dated copies and their restore
     toolkit::Action RAPCD;         // list of teachers and subjects
     toolkit::Action RAPORT;        // list of teachers and hours
     toolkit::Action FISIER;        // inspectorate file set
+    toolkit::Action RESTAURARE;    // the dated copies and their restore
 };
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";
