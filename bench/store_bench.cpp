@@ -4,6 +4,7 @@
 #include "ratio_report.h"
 
 #include "runtime/failure.h"
+#include "store/dated_copies.h"
 #include "store/workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -382,19 +383,81 @@ void appendFromOurs(benchmark::State& state)
 
 // An import as the register makes it: the source checked whole, then the
 // table's records replaced by the source's in one step.
-void importOurs(benchmark::State& state)
+// An import as the program runs it: the file read strictly into a new table
+// beside the register's, the register's dated copy, then the replacement.
+void importTable(benchmark::State& state, const std::string& full, const std::string& empty, long records)
 {
-    Files& f = files(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        stdfs::remove_all(store::copiesFolder("."));
+        stdfs::copy_file(empty, "work.dbf", stdfs::copy_options::overwrite_existing);
         state.ResumeTiming();
         Workspace ws;
-        mustOpen(ws, f.work);
-        if (!ws.checkImportSource(f.full).ok() || !ws.DBREPLACEFROM(f.full))
+        mustOpen(ws, "work.dbf");
+        store::ImportPlan plan = ws.prepareImport(full, "CODSC");
+        if (!plan.ok() || !ws.commitImport(plan))
             std::abort();
         ws.DBCLOSEAREA();
     }
+    stdfs::remove_all(store::copiesFolder("."));
+    setRecords(state, records);
+}
+
+void importOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    importTable(state, f.full, f.empty, f.data.records);
+}
+
+// The subjects of a county: 500,000 records of the supplied `discipline`.
+struct Subjects {
+    long records = 0;
+    std::string full = "discipline_full.dbf";
+    std::string empty = "discipline_empty.dbf";
+};
+
+Subjects& subjects()
+{
+    static Subjects made = [] {
+        Subjects s;
+        const CadreData data = makeCadre(readStructure(DISCIPLINE_TABLE), 500000);
+        s.records = data.records;
+        writeBytes(s.full, tableFile(data, true));
+        writeBytes(s.empty, tableFile(data, false));
+        return s;
+    }();
+    return made;
+}
+
+void importSubjectsOurs(benchmark::State& state)
+{
+    Subjects& s = subjects();
+    importTable(state, s.full, s.empty, s.records);
+}
+
+void copySubjectsFloor(benchmark::State& state)
+{
+    Subjects& s = subjects();
+    for (auto _ : state)
+        stdfs::copy_file(s.full, "copy.dbf", stdfs::copy_options::overwrite_existing);
+    setRecords(state, s.records);
+}
+
+// The dated copy of an open register table, beside copying its file.
+void datedCopyOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    Workspace ws;
+    mustOpen(ws, f.full);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::remove_all(store::copiesFolder("."));
+        state.ResumeTiming();
+        if (!ws.keepDatedCopy())
+            std::abort();
+    }
+    ws.DBCLOSEAREA();
+    stdfs::remove_all(store::copiesFolder("."));
     setRecords(state, f.data.records);
 }
 
@@ -495,7 +558,8 @@ void registerAll()
         {"import/copy-file", copyFloor},   {"save/ours", saveOurs},
         {"save/unsynced", saveUnsynced},   {"save-new/ours", saveNewOurs},
         {"save-new/unsynced", saveNewUnsynced}, {"blank-check/ours", blankCheckOurs},
-        {"blank-check/bytes", readBytes},
+        {"blank-check/bytes", readBytes},  {"dated-copy/ours", datedCopyOurs},
+        {"dated-copy/copy-file", copyFloor},
     };
     for (const Entry& e : entries)
         for (long size : kSizes)
@@ -503,6 +567,14 @@ void registerAll()
                 ->Arg(size)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.3);
+    benchmark::RegisterBenchmark("import-subjects/ours", importSubjectsOurs)
+        ->Arg(500000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3);
+    benchmark::RegisterBenchmark("import-subjects/copy-file", copySubjectsFloor)
+        ->Arg(500000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3);
 }
 }  // namespace
 
@@ -545,6 +617,8 @@ int main(int argc, char** argv)
         {"append-from", "copy-file", 3},
         {"copy", "copy-file", 3},
         {"import", "copy-file", 3},
+        {"import-subjects", "copy-file", 3},
+        {"dated-copy", "copy-file", 1.2},
         {"save", "unsynced", 0, true},
         {"save-new", "unsynced", 0, true},
         {"blank-check", "bytes", 0},

@@ -109,6 +109,7 @@ ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::st
             if (f.name == upperCase(distinctField))
                 counted = &f;
     std::set<std::string> values;
+    std::string previous(1, '\0');  // no field value: the first record is always counted
     const auto length = static_cast<std::size_t>(target.recordLength);
     bool writeFailed = false;
     plan.check = readStrict(
@@ -116,9 +117,15 @@ ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::st
         [&](const char* records, long count) {
             const std::size_t bytes = static_cast<std::size_t>(count) * length;
             if (counted)
-                for (long k = 0; k < count; ++k)
-                    values.emplace(records + static_cast<std::size_t>(k) * length + counted->offset,
-                                   static_cast<std::size_t>(counted->width));
+                for (long k = 0; k < count; ++k) {
+                    // Records of one school mostly come together: the set is asked only on a change.
+                    const std::string_view value(records + static_cast<std::size_t>(k) * length + counted->offset,
+                                                 static_cast<std::size_t>(counted->width));
+                    if (value != previous) {
+                        previous.assign(value);
+                        values.insert(previous);
+                    }
+                }
             if (!out.writeAt(at, records, bytes, osCode)) {
                 writeFailed = true;
                 return false;

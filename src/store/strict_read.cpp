@@ -294,6 +294,14 @@ ImportCheck Reader::convert(const char* record, long recno, char* out)
         case 'C': {
             const auto fromWidth = static_cast<std::size_t>(from.width);
             const auto toWidth = static_cast<std::size_t>(to.width);
+            if (page_ == CodePage::Cp1250) {
+                // Every byte is the register's own: copied, the cut part blank.
+                std::memcpy(into, in, std::min(fromWidth, toWidth));
+                for (std::size_t i = toWidth; i < fromWidth; ++i)
+                    if (in[i] != ' ')
+                        return problemAt(Problem::TextTooLong, from, recno, bytes);
+                break;
+            }
             for (std::size_t i = 0; i < fromWidth; ++i) {
                 const int b = bytes_[static_cast<unsigned char>(in[i])];
                 if (b < 0) {
