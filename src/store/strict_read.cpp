@@ -111,20 +111,25 @@ Problem convertNumber(std::string_view bytes, const Field& to, char* out)
         zero = zero && c == '0';
     for (char c : fraction)
         zero = zero && c == '0';
-    std::string formatted;
-    if (negative && !zero)
-        formatted += '-';
-    formatted += whole.empty() ? std::string_view("0") : whole;
-    if (decimals > 0) {
-        formatted += '.';
-        formatted += fraction;
-        formatted.append(decimals - fraction.size(), '0');
-    }
+    if (whole.empty())
+        whole = "0";
+    const bool sign = negative && !zero;
+    const std::size_t size = (sign ? 1 : 0) + whole.size() + (decimals > 0 ? 1 + decimals : 0);
     const auto width = static_cast<std::size_t>(to.width);
-    if (formatted.size() > width)
+    if (size > width)
         return Problem::NumberTooWide;
-    std::memset(out, ' ', width - formatted.size());
-    std::memcpy(out + width - formatted.size(), formatted.data(), formatted.size());
+    char* at = out;
+    std::memset(at, ' ', width - size);
+    at += width - size;
+    if (sign)
+        *at++ = '-';
+    std::memcpy(at, whole.data(), whole.size());
+    at += whole.size();
+    if (decimals > 0) {
+        *at++ = '.';
+        std::memcpy(at, fraction.data(), fraction.size());
+        std::memset(at + fraction.size(), '0', decimals - fraction.size());
+    }
     return Problem::None;
 }
 
