@@ -5,6 +5,7 @@
 #include "smoke.h"
 
 #include "runtime/failure.h"
+#include "store/dated_copies.h"
 #include "store/workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -383,19 +384,85 @@ void appendFromOurs(benchmark::State& state)
 
 // An import as the register makes it: the source checked whole, then the
 // table's records replaced by the source's in one step.
-void importOurs(benchmark::State& state)
+// An import as the program runs it: the file read strictly into a new table
+// beside the register's, the register's dated copy, then the replacement.
+void importTable(benchmark::State& state, const std::string& full, const std::string& empty, long records)
 {
-    Files& f = files(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        stdfs::copy_file(f.empty, f.work, stdfs::copy_options::overwrite_existing);
+        stdfs::remove_all(store::copiesFolder("."));
+        stdfs::copy_file(empty, "work.dbf", stdfs::copy_options::overwrite_existing);
         state.ResumeTiming();
         Workspace ws;
-        mustOpen(ws, f.work);
-        if (!ws.checkImportSource(f.full).ok() || !ws.DBREPLACEFROM(f.full))
+        mustOpen(ws, "work.dbf");
+        store::ImportPlan plan = ws.prepareImport(full, "CODSC");
+        if (!plan.ok() || !ws.commitImport(plan))
             std::abort();
         ws.DBCLOSEAREA();
     }
+    stdfs::remove_all(store::copiesFolder("."));
+    setRecords(state, records);
+}
+
+void importOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    importTable(state, f.full, f.empty, f.data.records);
+}
+
+// The subjects of a county: 500,000 records of the supplied `discipline`
+// (a few in a smoke run).
+struct Subjects {
+    long records = 0;
+    std::string full;
+    std::string empty;
+};
+
+Subjects& subjects(long count)
+{
+    static std::map<long, Subjects> made;
+    auto found = made.find(count);
+    if (found != made.end())
+        return found->second;
+    Subjects s;
+    const CadreData data = makeCadre(readStructure(DISCIPLINE_TABLE), count);
+    s.records = data.records;
+    s.full = "discipline_full_" + std::to_string(count) + ".dbf";
+    s.empty = "discipline_empty_" + std::to_string(count) + ".dbf";
+    writeBytes(s.full, tableFile(data, true));
+    writeBytes(s.empty, tableFile(data, false));
+    return made.emplace(count, s).first->second;
+}
+
+void importSubjectsOurs(benchmark::State& state)
+{
+    Subjects& s = subjects(state.range(0));
+    importTable(state, s.full, s.empty, s.records);
+}
+
+void copySubjectsFloor(benchmark::State& state)
+{
+    Subjects& s = subjects(state.range(0));
+    for (auto _ : state)
+        stdfs::copy_file(s.full, "copy.dbf", stdfs::copy_options::overwrite_existing);
+    setRecords(state, s.records);
+}
+
+// The dated copy of an open register table, beside copying its file.
+void datedCopyOurs(benchmark::State& state)
+{
+    Files& f = files(state.range(0));
+    Workspace ws;
+    mustOpen(ws, f.full);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stdfs::remove_all(store::copiesFolder("."));
+        state.ResumeTiming();
+        if (!ws.keepDatedCopy())
+            std::abort();
+    }
+    ws.DBCLOSEAREA();
+    stdfs::remove_all(store::copiesFolder("."));
     setRecords(state, f.data.records);
 }
 
@@ -496,11 +563,22 @@ void registerAll()
         {"import/copy-file", copyFloor},   {"save/ours", saveOurs},
         {"save/unsynced", saveUnsynced},   {"save-new/ours", saveNewOurs},
         {"save-new/unsynced", saveNewUnsynced}, {"blank-check/ours", blankCheckOurs},
-        {"blank-check/bytes", readBytes},
+        {"blank-check/bytes", readBytes},  {"dated-copy/ours", datedCopyOurs},
+        {"dated-copy/copy-file", copyFloor},
     };
     for (const Entry& e : entries)
         for (long size : sizes({std::begin(kSizes), std::end(kSizes)}))
             timed(benchmark::RegisterBenchmark(e.name, e.run)->Arg(size)->Unit(benchmark::kMillisecond), 0.3);
+    for (long size : sizes({500000})) {
+        timed(benchmark::RegisterBenchmark("import-subjects/ours", importSubjectsOurs)
+                  ->Arg(size)
+                  ->Unit(benchmark::kMillisecond),
+              0.3);
+        timed(benchmark::RegisterBenchmark("import-subjects/copy-file", copySubjectsFloor)
+                  ->Arg(size)
+                  ->Unit(benchmark::kMillisecond),
+              0.3);
+    }
 }
 }  // namespace
 
@@ -540,6 +618,8 @@ int main(int argc, char** argv)
         {"append-from", "copy-file", 3},
         {"copy", "copy-file", 3},
         {"import", "copy-file", 3},
+        {"import-subjects", "copy-file", 3},
+        {"dated-copy", "copy-file", 1.2},
         {"save", "unsynced", 0, true},
         {"save-new", "unsynced", 0, true},
         {"blank-check", "bytes", 0},

@@ -5,6 +5,7 @@
 #include "exchange/overtime.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
+#include "toolkit/busy.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/drives.h"
@@ -15,6 +16,7 @@ namespace {
 const char* const kInsert = "Introduceti discheta.";
 const char* const kCopying = "Copierea datelor pe discheta...";
 const char* const kCopied = "Datele au fost copiate cu succes.";
+const char* const kNotAll = "Nu s-au copiat toate datele.";
 }  // namespace
 
 Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
@@ -85,12 +87,23 @@ void Frmfisier::OK()
 
     std::error_code ignored;
     std::filesystem::create_directories(target, ignored);
-    store::COPYFILE("Cadre.dbf", (target / "cadre.dbf").string());
-    store::COPYFILE("discipline.dbf", (target / "discipline.dbf").string());
+    // A table held by another program is skipped quietly by the copy; the
+    // user is told which one afterwards, and that its old copy stands.
+    skipped_.clear();
+    if (!store::COPYFILE("Cadre.dbf", (target / "cadre.dbf").string()))
+        skipped_.push_back((target / "cadre.dbf").string());
+    if (!store::COPYFILE("discipline.dbf", (target / "discipline.dbf").string()))
+        skipped_.push_back((target / "discipline.dbf").string());
     makeCurrent(working);
 
     FLOPY();
     makeCurrent(working);
+    if (!skipped_.empty()) {
+        std::string text = "Tabela folosita de alt program nu a fost copiata:";
+        for (const std::string& file : skipped_)
+            text += "\n" + file;
+        toolkit::MsgStop(text + "\nAcolo a ramas copia veche. Inchideti celalalt program si repetati.", "Atentie !");
+    }
 }
 
 void Frmfisier::FLOPY()
@@ -120,10 +133,14 @@ bool Frmfisier::IS_READY(const std::string& drive)
         return false;
     toolkit::Control status = window_.control("Lbstare");
     status.SetValue(std::string(kCopying));
+    toolkit::PaintNow();
     // The copies go to the drive that was tested: "A:\" for the diskette.
-    store::COPYFILE("Cadre.dbf", (root / "cadre.dbf").string());
-    store::COPYFILE("discipline.dbf", (root / "discipline.dbf").string());
-    status.SetValue(std::string(kCopied));
+    const std::size_t before = skipped_.size();
+    if (!store::COPYFILE("Cadre.dbf", (root / "cadre.dbf").string()))
+        skipped_.push_back((root / "cadre.dbf").string());
+    if (!store::COPYFILE("discipline.dbf", (root / "discipline.dbf").string()))
+        skipped_.push_back((root / "discipline.dbf").string());
+    status.SetValue(std::string(skipped_.size() == before ? kCopied : kNotAll));
     return true;
 }
 

@@ -1,10 +1,14 @@
 #include "exchange/transfer.h"
 
+#include <algorithm>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "exchange/register_workbook.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
+#include "toolkit/busy.h"
 #include "toolkit/dialogs.h"
 
 namespace exchange {
@@ -18,13 +22,14 @@ struct ImportKind {
     const char* success;
     const char* successTitle;
     const char* refusal;
+    const char* other;  // the other register table
 };
 
 const ImportKind kCadre = {"IMPCAD", "cadre", "cadre.dbf", "Cadre.dbf s-a importat cu succes", "Importare cadre",
-                           "Importul nu s-a efectuat deoarece nu ati selectat cadre.dbf"};
+                           "Importul nu s-a efectuat deoarece nu ati selectat cadre.dbf", "discipline"};
 const ImportKind kDiscipline = {"IMPDIS", "discipline", "discipline.dbf",
                                 "Discipline.dbf s-a importat cu succes", "Importare discipline",
-                                "Importul nu s-a efectuat deoarece nu ati selectat discipline.dbf"};
+                                "Importul nu s-a efectuat deoarece nu ati selectat discipline.dbf", "cadre"};
 
 bool endsWith(const std::string& path, const std::string& ending)
 {
@@ -32,42 +37,59 @@ bool endsWith(const std::string& path, const std::string& ending)
            path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-// Why the chosen file cannot replace the register, in the user's words.
-std::string refusalFor(const store::ImportCheck& check, const std::string& file, const std::string& table)
+// The question before the register is replaced: what the file brings, from
+// how many schools, and what the register holds now.
+std::string questionFor(const store::ImportPlan& plan, const std::string& file, const ImportKind& kind,
+                        const std::vector<std::string>& ownFields, const std::vector<std::string>& otherFields)
 {
-    using P = store::ImportCheck::Problem;
-    const std::string head = "Importul nu s-a efectuat: ";
-    switch (check.problem) {
-    case P::None:
-        break;
-    case P::CannotOpen:
-        return head + "fisierul " + file +
-               (check.osCode == 32 ? " este folosit de alt program." : " nu poate fi deschis.");
-    case P::NotATable:
-        return head + "fisierul " + file + " nu este o tabela dBase sau este deteriorat.";
-    case P::Damaged:
-        return head + "fisierul " + file + " este deteriorat si nu poate fi citit in intregime.";
-    case P::SameFile:
-        return head + "fisierul ales este chiar tabela " + table + ".dbf a programului.";
-    case P::NoCommonField:
-        return head + "fisierul " + file + " nu are niciun camp al tabelei " + table + ".dbf.";
-    case P::TypeDiffers:
-        return head + "campul " + check.field + " din fisierul " + file + " are alt tip decat in tabela " + table +
-               ".dbf.";
-    case P::NumberTooWide:
-        return head + "campul " + check.field + " din fisierul " + file + " are valori prea mari pentru tabela " +
-               table + ".dbf.";
+    const std::string table = std::string(kind.table) + ".dbf";
+    std::string text;
+    // A file whose fields are rather those of the other table is named as such.
+    long ours = 0, theirs = 0;
+    for (const std::string& name : plan.source.fieldNames) {
+        ours += static_cast<long>(std::count(ownFields.begin(), ownFields.end(), name));
+        theirs += static_cast<long>(std::count(otherFields.begin(), otherFields.end(), name));
     }
-    return {};
+    if (theirs > ours)
+        text += "Atentie: fisierul " + file + " pare sa fie tabela " + kind.other + ".dbf, nu " + table +
+                " (are " + std::to_string(theirs) + " campuri ale tabelei " + kind.other + ".dbf si doar " +
+                std::to_string(ours) + " ale tabelei " + table + ").\n\n";
+    if (plan.source.live == 0)
+        text += "Fisierul " + file + " nu are nicio inregistrare: tabela " + table + " va ramane goala.\n\n";
+    else
+        text += "Fisierul " + file + " aduce " + std::to_string(plan.source.live) + " inregistrari de la " +
+                std::to_string(plan.distinct) + (plan.distinct == 1 ? " scoala" : " scoli") + ".\n\n";
+    text += "Tabela " + table + " are acum " + std::to_string(plan.tableLive) +
+            " inregistrari, care vor fi inlocuite toate.\n"
+            "Tabela de acum se pastreaza ca o copie in dosarul Copii (Program > Restaurare copie).\n\n"
+            "Continuati importul?";
+    return text;
+}
+
+// The fields of the other register table, from its header, or none.
+std::vector<std::string> fieldsOf(store::Workspace& ws, const char* table)
+{
+    std::vector<std::string> names;
+    if (!ws.DBUSEAREA(true, table, std::string("ALTATABELA"), true, true))
+        return names;
+    for (const store::Field& f : ws.layout(table).fields)
+        names.push_back(f.name);
+    ws.DBCLOSEAREA();
+    return names;
 }
 
 void importInto(store::Workspace& ws, const ImportKind& kind)
 {
     runtime::OperationFrame frame(kind.operation);
     const std::filesystem::path working = currentFolder();
+    const std::vector<std::string> otherFields = fieldsOf(ws, kind.other);
     const bool opened = ws.DBUSEAREA(true, kind.table);
-    const std::filesystem::path chosen = toolkit::GetFile({{"dbf", kind.ending}}, "Open File",
-                                                          toolkit::GetDesktopFolder() / "Inspectorat_");
+    // The file set's folder on the desktop when it exists, else the desktop.
+    const std::filesystem::path desktop = toolkit::GetDesktopFolder();
+    std::error_code ec;
+    const std::filesystem::path start =
+        std::filesystem::is_directory(desktop / "Inspectorat_", ec) ? desktop / "Inspectorat_" : desktop;
+    const std::filesystem::path chosen = toolkit::GetFile({{"dbf", kind.ending}}, "Open File", start);
     makeCurrent(working);
 
     const std::string path = chosen.string();
@@ -77,10 +99,30 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
         // Another program holds the working table: nothing can be replaced.
         toolkit::MsgStop(std::string("Importul nu s-a efectuat: tabela ") + kind.table +
                          ".dbf este folosita de alt program.");
-    } else if (const store::ImportCheck check = ws.checkImportSource(path); !check.ok()) {
-        toolkit::MsgStop(refusalFor(check, path, kind.table));
-    } else if (ws.DBREPLACEFROM(path)) {
-        toolkit::MsgInfo(kind.success, kind.successTitle);
+    } else {
+        store::ImportPlan plan;
+        {
+            toolkit::Busy busy("Se citeste fisierul " + path + "...", kind.successTitle);
+            plan = ws.prepareImport(path, "CODSC", [&busy](double done) { busy.progress(done); });
+        }
+        std::vector<std::string> ownFields;
+        for (const store::Field& f : ws.layout(kind.table).fields)
+            ownFields.push_back(f.name);
+        if (!plan.ok()) {
+            // A write failure was raised and reported already.
+            if (plan.check.problem != store::ImportCheck::Problem::Stopped)
+                toolkit::MsgStop("Importul nu s-a efectuat: " + store::refusalReason(plan.check, path, kind.table));
+        } else if (!toolkit::MsgNoYes(questionFor(plan, path, kind, ownFields, otherFields), kind.successTitle)) {
+            ws.discardImport(plan);
+        } else {
+            bool done = false;
+            {
+                toolkit::Busy busy("Se inlocuieste tabela " + std::string(kind.table) + ".dbf...", kind.successTitle);
+                done = ws.commitImport(plan);
+            }
+            if (done)
+                toolkit::MsgInfo(kind.success, kind.successTitle);
+        }
     }
     ws.DBCLOSEALL();
     ws.DBSELECTAREA(1);
@@ -97,7 +139,13 @@ void copyForSpreadsheet(const std::filesystem::path& table, const std::filesyste
                          "Atentie !");
         return;
     }
-    store::COPYFILE(table.string(), copy.string());
+    // A source table held by another program is skipped quietly by the copy:
+    // the user is told, so as not to open an old copy unawares.
+    if (!store::COPYFILE(table.string(), copy.string()))
+        toolkit::MsgStop("Tabela " + table.filename().string() +
+                             " este folosita de alt program si nu a fost copiata. Fisierul " + copy.string() +
+                             (std::filesystem::exists(copy) ? " este copia veche." : " nu exista."),
+                         "Atentie !");
 }
 
 // One workbook. A workbook still open in the spreadsheet program is named to the

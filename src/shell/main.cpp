@@ -55,6 +55,8 @@ int main(int argc, char** argv)
         }
     }
     store::Workspace ws;
+    // Packs keep the table as it stood in Copii/ before they remove records.
+    ws.setDatedCopies(true);
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());
     // A second copy on the same working folder says so and ends here; the one

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
 #include "exchange/transfer.h"
 #include "network/frminit.h"
@@ -36,6 +37,7 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.IMPCAD = gate->command([&ws] { exchange::IMPCAD(ws); });
     commands.IMPDIS = gate->command([&ws] { exchange::IMPDIS(ws); });
     commands.EXPORT = gate->command([&ws] { exchange::EXPORT(ws); });
+    commands.RESTAURARE = gate->command([&ws] { exchange::RESTAURARE(ws); });
     commands.FISIER = gate->command([&ws] { exchange::FISIER(ws); });
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });

@@ -1,5 +1,7 @@
 #include "store/workspace.h"
 
+#include <system_error>
+
 #include "store/area.h"
 #include "store/names.h"
 #include "store/open_table.h"
@@ -119,7 +121,11 @@ bool Workspace::DBUSEAREA(bool newArea, const std::string& table, std::optional<
     else
         DBCLOSEAREA();
     netErr_ = false;
-    const std::filesystem::path name = withExtension(table, ".dbf");
+    // A table whose name differs only in case (CADRE.DBF copied from Windows) is the one meant.
+    std::filesystem::path name = withExtension(table, ".dbf");
+    std::error_code missing;
+    if (!std::filesystem::exists(name, missing))
+        name = existingSpelling(name);
     std::unique_ptr<Table> opened = openTable(name, readOnly, shared.value_or(false));
     if (!opened)
         return false;

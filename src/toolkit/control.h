@@ -18,7 +18,7 @@ struct ControlEntry;
 
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
-    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar,
+    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar, ListBox,
 };
 
 // A control as its window declared it.
@@ -49,6 +49,8 @@ public:
     //   browse: the selected record number, 0 when none; setting it selects the record
     //          mid-page and runs the change operation
     //   tab: the page number shown, from 1
+    //   list box: the chosen line, from 1, 0 when none; setting it chooses the
+    //          line and runs the change operation
     //   label, button, frame, tool button: the caption
     Datum Value() const;
     void SetValue(const Datum& value);
@@ -65,6 +67,9 @@ public:
     // Browse: re-reads the rows, keeping the selected record on its screen row.
     // Combo: refills the items from the table, keeping the chosen record.
     void Refresh();
+
+    // List box: its lines anew, the first chosen (none when there are none).
+    void SetItems(const std::vector<std::string>& items);
 
     // The place, font and caption the window declared (absent where it declared none).
     Declared declared() const;

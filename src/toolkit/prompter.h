@@ -17,6 +17,7 @@ enum class BoxKind {
     Stop,         // MsgStop
     Exclamation,  // MsgExclamation
     YesNo,        // MsgYesNo: question, Yes and No
+    NoYes,        // MsgNoYes: question, Yes and No, No the default (before a replacement)
     Fatal,        // the failure handler's box: stop icon, modal to the whole program
 };
 

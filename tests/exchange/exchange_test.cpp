@@ -6,8 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
 #include "exchange/transfer.h"
+#include "store/dated_copies.h"
+#include "store/file.h"
 #include "toolkit/control.h"
 #include "layout_check.h"
 #include "workfolder.h"
@@ -124,8 +127,11 @@ TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
 
     EXPECT_TRUE(fs::exists(desktop / "Inspectorat_" / "cadre.dbf"));
     EXPECT_FALSE(fs::exists(desktop / "Inspectorat_" / "discipline.dbf"));
-    ASSERT_EQ(shown().size(), 1u);  // only the diskette box
+    ASSERT_EQ(shown().size(), 2u);  // the diskette box, then the file that was not copied
     EXPECT_TRUE(shown()[0].starts_with("MsgStop|Eroare|"));
+    EXPECT_EQ(shown()[1], "MsgStop|Atentie !|Tabela folosita de alt program nu a fost copiata:\n" +
+                              (desktop / "Inspectorat_" / "discipline.dbf").string() +
+                              "\nAcolo a ramas copia veche. Inchideti celalalt program si repetati.");
     // The refused open reached the handler, which gives such a refusal up quietly.
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].genCode, runtime::gen::OPEN);
@@ -143,9 +149,12 @@ TEST_F(Exchange, ImportsAcceptTheRightNameAndReplaceTheRegister)
     records("cadre", kTeachers);
 
     prompter->answerFile(desktop / "Inspectorat_" / "oldcadre.dbf");
+    prompter->answerYesNo(true);
     exchange::IMPCAD(ws);
-    EXPECT_EQ(shown(), std::vector<std::string>({"GetFile|Open File|" + (desktop / "Inspectorat_").string(),
-                                                 "MsgInfo|Importare cadre|Cadre.dbf s-a importat cu succes"}));
+    ASSERT_EQ(shown().size(), 3u);
+    EXPECT_EQ(shown()[0], "GetFile|Open File|" + (desktop / "Inspectorat_").string());
+    EXPECT_TRUE(shown()[1].starts_with("MsgNoYes|Importare cadre|")) << shown()[1];
+    EXPECT_EQ(shown()[2], "MsgInfo|Importare cadre|Cadre.dbf s-a importat cu succes");
     ASSERT_EQ(read("cadre").size(), 1u);
     EXPECT_EQ(read("cadre")[0].text("NUME"), "NOU");
     EXPECT_EQ(fs::current_path(), folder);
@@ -213,6 +222,7 @@ TEST_F(Exchange, ASubjectsImportTakesFieldsByName)
     records("discipline", {});
 
     prompter->answerFile(set / "discipline.dbf");
+    prompter->answerYesNo(true);
     exchange::IMPDIS(ws);
     EXPECT_EQ(shown().back(), "MsgInfo|Importare discipline|Discipline.dbf s-a importat cu succes");
     const auto subjects = read("discipline");
@@ -220,6 +230,119 @@ TEST_F(Exchange, ASubjectsImportTakesFieldsByName)
     EXPECT_EQ(subjects[0].number("NRORE"), 4.5);
     EXPECT_EQ(subjects[0].text("CLASA"), "V A");
     EXPECT_EQ(read("retea").size(), 0u);  // the network is never touched
+}
+
+TEST_F(Exchange, AnImportAsksFirstKeepsADatedCopyAndRestaurareCopieBringsItBack)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    fs::create_directories(set);
+    records("cadre", {{{"CNP", "9999999999999"}, {"NUME", "NOU"}, {"CODSC", "1"}},
+                      {{"CNP", "8888888888888"}, {"NUME", "ALT"}, {"CODSC", "1"}},
+                      {{"CNP", "7777777777777"}, {"NUME", "AL TREILEA"}, {"CODSC", "5"}}});
+    fs::copy_file(folder / "cadre.dbf", set / "cadre.dbf");
+    records("cadre", kTeachers);
+    const std::string before = bytesOf(folder / "cadre.dbf");
+
+    // No (the default) leaves everything as it was.
+    prompter->answerFile(set / "cadre.dbf");
+    exchange::IMPCAD(ws);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1], "MsgNoYes|Importare cadre|Fisierul " + (set / "cadre.dbf").string() +
+                              " aduce 3 inregistrari de la 2 scoli.\n\n"
+                              "Tabela cadre.dbf are acum 4 inregistrari, care vor fi inlocuite toate.\n"
+                              "Tabela de acum se pastreaza ca o copie in dosarul Copii (Program > Restaurare copie)."
+                              "\n\nContinuati importul?");
+    EXPECT_EQ(bytesOf(folder / "cadre.dbf"), before);
+    EXPECT_FALSE(fs::exists(folder / "Copii"));
+
+    // Yes: the table as it stood goes to Copii/ first.
+    prompter->clear();
+    prompter->answerFile(set / "cadre.dbf");
+    prompter->answerYesNo(true);
+    exchange::IMPCAD(ws);
+    EXPECT_EQ(shown().back(), "MsgInfo|Importare cadre|Cadre.dbf s-a importat cu succes");
+    EXPECT_EQ(read("cadre").size(), 3u);
+    const std::vector<store::DatedCopy> copies = store::listDatedCopies(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(bytesOf(copies[0].path), before);
+
+    // Restaurare copie lists it and, asked, brings back its bytes.
+    prompter->clear();
+    exchange::Frmcopii frmCopii(ws);
+    frmCopii.define();
+    frmCopii.window().Show();
+    EXPECT_EQ(frmCopii.window().control("Lstcopii").DisplayValue().substr(0, 12), "cadre       ");
+    EXPECT_NE(frmCopii.window().control("Lstcopii").DisplayValue().find("4 inregistrari"), std::string::npos);
+    frmCopii.RESTORE();  // answered No
+    EXPECT_EQ(read("cadre")[0].text("NUME"), "NOU");
+    prompter->answerYesNo(true);
+    frmCopii.RESTORE();
+    EXPECT_EQ(bytesOf(folder / "cadre.dbf"), before);
+    ASSERT_EQ(shown().size(), 3u);
+    EXPECT_TRUE(shown()[1].starts_with("MsgNoYes|Restaurare copie|Tabela cadre.dbf (acum 3 inregistrari) va fi "
+                                       "inlocuita cu copia din "))
+        << shown()[1];
+    EXPECT_TRUE(shown()[2].starts_with("MsgInfo|Restaurare copie|Tabela cadre.dbf a fost restaurata"));
+    EXPECT_EQ(frmCopii.copies().size(), 2u);  // the imported table is kept too
+    windowtest::expectAsDeclared(frmCopii.window());
+    grab(frmCopii.window(), fs::path(TARVELIS_TEST_OUTPUT_DIR) / "frmCopii.png");
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Exchange, TheQuestionNamesAnEmptyFileAndTheOtherTablesFile)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    fs::create_directories(set);
+    fs::copy_file(folder / "discipline.dbf", set / "disciplinecadre.dbf");
+    records("cadre", {});
+    fs::copy_file(folder / "cadre.dbf", set / "goalcadre.dbf");
+    records("cadre", kTeachers);
+    prompter->answerFile(set / "disciplinecadre.dbf");
+    exchange::IMPCAD(ws);
+    prompter->answerFile(set / "goalcadre.dbf");
+    exchange::IMPCAD(ws);
+    ASSERT_EQ(shown().size(), 4u);
+    EXPECT_NE(shown()[1].find("pare sa fie tabela discipline.dbf, nu cadre.dbf"), std::string::npos) << shown()[1];
+    EXPECT_NE(shown()[3].find("nu are nicio inregistrare: tabela cadre.dbf va ramane goala."), std::string::npos)
+        << shown()[3];
+    EXPECT_EQ(read("cadre").size(), 4u);
+}
+
+TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDialogStartsOnTheDesktop)
+{
+    const fs::path stick = folder / "stick";
+    fs::create_directories(stick);
+    std::string cut = bytesOf(folder / "discipline.dbf");
+    cut.resize(cut.size() - 5);  // a copy onto a drive that filled up
+    std::ofstream(stick / "discipline.dbf", std::ios::binary) << cut;
+    const std::string before = bytesOf(folder / "discipline.dbf");
+    prompter->answerFile(stick / "discipline.dbf");
+    exchange::IMPDIS(ws);
+    EXPECT_EQ(shown(), std::vector<std::string>(
+                           {"GetFile|Open File|" + desktop.string(),
+                            "MsgStop||Importul nu s-a efectuat: fisierul " + (stick / "discipline.dbf").string() +
+                                " este deteriorat si nu poate fi citit in intregime."}));
+    EXPECT_EQ(bytesOf(folder / "discipline.dbf"), before);
+    EXPECT_FALSE(ws.used());
+}
+
+TEST_F(Exchange, AFullDiskDuringTheImportNamesTheRegistersTable)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    fs::create_directories(set);
+    fs::copy_file(folder / "cadre.dbf", set / "cadre.dbf");
+    const std::string before = bytesOf(folder / "cadre.dbf");
+    prompter->answerFile(set / "cadre.dbf");
+    store::fs::simulateFreeSpace(100);
+    exchange::IMPCAD(ws);
+    store::fs::simulateFreeSpace(std::nullopt);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].genCode, runtime::gen::WRITE);
+    EXPECT_EQ(fs::path(failures[0].fileName).filename(), "cadre.dbf");
+    failures.clear();
+    EXPECT_EQ(bytesOf(folder / "cadre.dbf"), before);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 // ---- spreadsheet copies
@@ -255,6 +378,29 @@ TEST_F(Exchange, ACopyHeldOpenIsNamedAndTheOtherCopyIsMade)
     EXPECT_TRUE(shown()[0].starts_with("MsgStop|Atentie !|Fisierul " + (folder / "cadre.xls").string()))
         << shown()[0];
     EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Exchange, ASourceTableHeldElsewhereIsNamedByTheExport)
+{
+    std::ofstream("discipline.xls") << "old";
+    QProcess holder;
+    holder.start(STORE_HOLD_TABLE, {"discipline.dbf", "exclusive", "held.txt", "release.txt"});
+    for (int i = 0; i < 500 && !fs::exists("held.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists("held.txt"));
+
+    exchange::EXPORT(ws);
+    std::ofstream("release.txt") << "go";
+    holder.waitForFinished();
+
+    EXPECT_EQ(bytesOf(folder / "discipline.xls"), "old");
+    ASSERT_GE(shown().size(), 1u);
+    EXPECT_EQ(shown()[0], "MsgStop|Atentie !|Tabela discipline.dbf este folosita de alt program si nu a fost "
+                          "copiata. Fisierul " + (folder / "discipline.xls").string() + " este copia veche.");
+    // The copy's open and the workbook's were refused, as such refusals are: quietly.
+    ASSERT_GE(failures.size(), 1u);
+    for (const runtime::Error& e : failures)
+        EXPECT_EQ(e.osCode, 32);
+    failures.clear();
 }
 
 }  // namespace

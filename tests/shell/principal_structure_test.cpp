@@ -31,7 +31,7 @@ struct MenuEntry {
 const std::vector<MenuEntry> kMenu = {
     {"&Program",
      {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
-      "Importare Discipline", "-", "&Exportare Excel", "-", "Versiunea", "-", "&Exit"}},
+      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "&Exit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat"}},
@@ -68,7 +68,8 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
     MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
                           record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
-                          record("RAPCD"),        record("RAPORT"), record("FISIER")};
+                          record("RAPCD"),        record("RAPORT"), record("FISIER"),
+                          record("RESTAURARE")};
     Principal principal(ws, commands, {});
     principal.window().Show();
     auto* bar = mainWidget()->findChild<QMenuBar*>();
@@ -87,7 +88,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
         QTest::mouseClick(tool, Qt::LeftButton);
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD",
-                                             "IMPDIS", "EXPORT", "RAPCD", "RAPORT", "FISIER",
+                                             "IMPDIS", "EXPORT", "RESTAURARE", "RAPCD", "RAPORT", "FISIER",
                                              "INITIALIZARE", "CADRE", "VIZUALIZARE"}));
 }
 

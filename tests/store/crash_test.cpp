@@ -4,10 +4,12 @@
 // the table as it was before it or as it is after it. The header's count, read
 // from the bytes as other programs read it, never counts a record the file
 // lacks and lags behind the file only by the records of the one write a kill
-// may have caught before its count; the next close puts it right.
+// may have caught before its count; the next close puts it right. Packs and
+// imports first keep a dated copy in Copii/, which is whole once it has its name.
 #include "support.h"
 
 #include "child_process.h"
+#include "store/dated_copies.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -133,6 +135,13 @@ protected:
     // On Windows a pack or an empty cut short by the kill is finished, or
     // undone, by the next open of the table (its journal), before anything
     // reads it; the raw checks look at the table after that open.
+    // Every copy under its final name in Copii/ is a whole table.
+    void expectWholeCopies()
+    {
+        for (const DatedCopy& copy : listDatedCopies(folder))
+            EXPECT_GE(liveRecordsOf(copy.path), 0) << copy.path;
+    }
+
     void settleJournal()
     {
 #ifdef _WIN32
@@ -198,6 +207,7 @@ TEST_F(Crash, AKilledPackLeavesTheTableAsBeforeOrAsAfter)
                 ++liveNow;
         });
         EXPECT_EQ(storedCount(readFile("t.dbf")), left);
+        expectWholeCopies();
         EXPECT_TRUE(liveNow == live - done || liveNow == live - done - 1)
             << live << " live records, " << done << " packs, " << liveNow << " live left";
         live = liveNow;
@@ -257,6 +267,7 @@ TEST_F(Crash, AKilledImportLeavesTheOldRecordsOrTheNewOnesWhole)
         settleJournal();
         const long after = lastRecord();
         EXPECT_TRUE(after == before || after == kBig || after == kSmall) << after << " records";
+        expectWholeCopies();
         EXPECT_EQ(storedCount(readFile("t.dbf")), after);
         expectWholeTable([](long recno, long n, const std::string& text) {
             EXPECT_EQ(n, recno);

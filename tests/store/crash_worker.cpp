@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     installFailureHandler([](const Error&) -> Reply { std::exit(3); });
     Workspace ws;
     ws.SET(setting::DELETED, true);
+    ws.setDatedCopies(true);  // packs and imports keep the table as it stood in Copii/
     if (!ws.DBUSEAREA(true, argv[2]))
         return 1;
     std::printf("ready\n");

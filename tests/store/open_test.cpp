@@ -42,6 +42,18 @@ TEST_F(Open, TheAliasIsTheUpperCaseFileNameAndTheAreaGoesTop)
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(Open, ATableNamedInAnotherCaseIsFound)
+{
+    // As a copy from a Windows machine may name them.
+    std::filesystem::rename("cadre.dbf", "Cadre.DBF");
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    EXPECT_EQ(ws.ALIAS(), "CADRE");
+    ws.DBCLOSEALL();
+    EXPECT_TRUE(std::filesystem::exists("Cadre.DBF"));
+    EXPECT_FALSE(std::filesystem::exists("cadre.dbf"));
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(Open, WithoutNewAreaTheCurrentAreaIsClosedAndReused)
 {
     ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));

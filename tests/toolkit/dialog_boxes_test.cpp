@@ -41,6 +41,12 @@ TEST(DialogBoxes, MessageBoxesHaveRomanianButtonsAndTheProgramsNameWhenUntitled)
         }
     }
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvelis");
+    // The question before a replacement answers No to Enter.
+    const auto yesNo = messageBoxFor(BoxKind::YesNo, "Text", "", nullptr);
+    EXPECT_EQ(yesNo->defaultButton(), yesNo->button(QMessageBox::Yes));
+    const auto noYes = messageBoxFor(BoxKind::NoYes, "Text", "", nullptr);
+    EXPECT_EQ(noYes->defaultButton(), noYes->button(QMessageBox::No));
+    EXPECT_EQ(noYes->buttons().size(), 2);
 }
 
 TEST(DialogBoxes, TheInputBoxReadsOkAndAnulare)
