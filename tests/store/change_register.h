@@ -1,0 +1,30 @@
+// A small register of two tables, teachers and their subjects, and the
+// changes over both that the tests of Workspace::Change run on it: a
+// teacher's new code and school carried to his subjects, a teacher deleted
+// with his subjects, and a subject added with the teacher's new total.
+#pragma once
+
+#include "store/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace storetest {
+
+inline const std::vector<std::string> kChanges = {"move", "delete", "add"};
+
+// Writes "teachers.dbf" and "subjects.dbf" in the current folder: three
+// teachers, the second with eight subjects spread among the others' and
+// records that straddle the pages of the file.
+void writeRegister();
+
+// Runs one change named in kChanges on the tables, open in `ws` (see
+// openRegister); true when its commit said it was done.
+bool runChange(store::Workspace& ws, const std::string& change);
+void openRegister(store::Workspace& ws);
+
+// Both tables as an independent reader sees them: the header's count and
+// every record's bytes, deleted flags included.
+std::string registerBytes();
+
+}  // namespace storetest
