@@ -71,7 +71,11 @@ void Frmtant::defineWindow()
                                 {"Sectia", 100, "SECTIA"}},
                     .font = arial(9),
                     .gridLines = true,
-                    .inPlaceEdit = true});
+                    .inPlaceEdit = true,
+                    .upperCaseEdits = true,
+                    .onCellWrite = [this](long recno, const std::string& field, const runtime::Value& value) {
+                        return writeCell(recno, field, value);
+                    }});
     window_.label("LBPN", {388, 42, 65, 20}, caption("Peste norma"));
     window_.label("LbSc", {18, 440, 350, 20},
                   {.caption = school, .font = arial(8), .colour = toolkit::Colour{0, 128, 128}});

@@ -103,8 +103,39 @@ bool runChange(store::Workspace& ws, const std::string& change)
         ws.FIELDPUT("OBS", std::string(250, 'z'));
         ws.DBSELECTAREA("teachers");
         ws.FIELDPUT("TOTALORE", 45.0);
+    } else if (change == "edit") {
+        ws.DBSELECTAREA("subjects");
+        ws.DBGOTO(2);  // one of his, 5 hours
+        ws.FIELDPUT("NRORE", 7.5);
+        ws.DBSELECTAREA("teachers");
+        ws.FIELDPUT("TOTALORE", 42.5);
+    } else if (change == "drop") {
+        ws.DBSELECTAREA("subjects");
+        ws.DBGOTO(5);  // one of his, 5 hours
+        ws.DBDELETE();
+        ws.DBSELECTAREA("teachers");
+        ws.FIELDPUT("TOTALORE", 35.0);
     }
     return step.commit();
+}
+
+std::pair<double, double> totalAndSum()
+{
+    store::Workspace reader;
+    openRegister(reader);
+    reader.DBSELECTAREA("teachers");
+    reader.DBGOTO(2);
+    const double total = store::numberOf(reader.FIELDGET("TOTALORE"));
+    const store::Value code = reader.FIELDGET("CNP");
+    const store::Value school = reader.FIELDGET("CODSC");
+    reader.DBSELECTAREA("subjects");
+    double sum = 0;
+    for (long r = 1; r <= reader.LASTREC(); ++r) {
+        reader.DBGOTO(r);
+        if (!reader.DELETED() && reader.FIELDGET("CNP") == code && reader.FIELDGET("CODSC") == school)
+            sum += store::numberOf(reader.FIELDGET("NRORE"));
+    }
+    return {total, sum};
 }
 
 std::string registerBytes()

@@ -7,11 +7,14 @@
 #include "store/workspace.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace storetest {
 
-inline const std::vector<std::string> kChanges = {"move", "delete", "add"};
+// "add", "edit" and "drop" are the subjects window's changes: a subject added,
+// its hours changed, or the subject deleted, each with the teacher's new total.
+inline const std::vector<std::string> kChanges = {"move", "delete", "add", "edit", "drop"};
 
 // Writes "teachers.dbf" and "subjects.dbf" in the current folder: three
 // teachers, the second with eight subjects spread among the others' and
@@ -22,6 +25,10 @@ void writeRegister();
 // openRegister); true when its commit said it was done.
 bool runChange(store::Workspace& ws, const std::string& change);
 void openRegister(store::Workspace& ws);
+
+// The second teacher's stored total and the sum of the hours of his live
+// subjects, read from the files of the current folder.
+std::pair<double, double> totalAndSum();
 
 // Both tables as an independent reader sees them: the header's count and
 // every record's bytes, deleted flags included.

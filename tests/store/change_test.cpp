@@ -65,6 +65,26 @@ protected:
     std::string before, after;
 };
 
+TEST_F(ChangeTest, ATeachersStoredTotalEqualsHisSubjectsBeforeAndAfterEachSubjectChange)
+{
+    // With the kill harness below (every step ends in one of the two states),
+    // the total agrees with the subjects on the disk at any moment.
+    for (const std::string& change : {"add", "edit", "drop"}) {
+        SCOPED_TRACE(change);
+        freshRegister(std::string(change) + "-total");
+        auto [total, sum] = totalAndSum();
+        EXPECT_EQ(total, sum);
+        {
+            Workspace own;
+            openRegister(own);
+            ASSERT_TRUE(runChange(own, change));
+        }
+        std::tie(total, sum) = totalAndSum();
+        EXPECT_EQ(total, sum);
+        EXPECT_NE(total, 40);
+    }
+}
+
 TEST_F(ChangeTest, AProcessEndedAtAnyStepLeavesTheWholeChangeOrNoneOfIt)
 {
     for (const std::string& change : kChanges) {
