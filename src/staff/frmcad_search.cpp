@@ -36,7 +36,7 @@ void Frmcad::CAUTA()
 {
     runtime::OperationFrame frame("CAUTA");
     const std::string wanted =
-        runtime::upperCase(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
+        runtime::upperCaseLetters(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
     if (wanted.empty()) return;
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();

@@ -332,6 +332,29 @@ void Area::afterRewrite()
         fillOrder();
 }
 
+void Area::dropPending()
+{
+    if (appended_ && changed_ && recno_ == recordCount())
+        table_->setRecordCount(recordCount() - 1);
+    changed_ = appended_ = false;
+    if (holdsAppendLock) {
+        table_->unlockAppend();
+        holdsAppendLock = false;
+    }
+}
+
+void Area::afterUndo()
+{
+    changed_ = appended_ = false;
+    headerDirty_ = !table_->readOnly() && !table_->shared() && !table_->countAgrees();
+    if (order_)
+        fillOrder();
+    if (recno_ >= 1 && recno_ <= recordCount())
+        load(recno_);
+    else
+        toEndPosition();
+}
+
 void Area::keyOfBuffer(char* out)
 {
     if (orderField_ >= 0) {

@@ -69,6 +69,10 @@ public:
     bool appendRecords(std::vector<char>& records, long count);
     // After a pack or an empty: the order rebuilt from the file.
     void afterRewrite();
+    // A change being undone: the record typed into the buffer is dropped.
+    void dropPending();
+    // After a change was undone: the current record read again, the order rebuilt.
+    void afterUndo();
 
     bool passesFilter();
     Condition filter;

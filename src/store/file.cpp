@@ -34,6 +34,17 @@ std::atomic<unsigned> tempCounter{0};
 std::atomic<bool> spaceSimulated{false};
 std::uint64_t spaceLeft = 0;
 
+std::function<bool(Step)> stepWatcher;
+
+// Whether the step may go ahead; a watcher's refusal reads as a full disk.
+bool mayTake(Step step, int& osCode)
+{
+    if (!stepWatcher || stepWatcher(step))
+        return true;
+    osCode = DISK_FULL;
+    return false;
+}
+
 std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsigned long processId,
                                      const std::string& suffix)
 {
@@ -45,6 +56,32 @@ std::filesystem::path tempPathBeside(const std::filesystem::path& beside, unsign
 }
 }  // namespace
 
+void watchSteps(std::function<bool(Step)> watcher)
+{
+    stepWatcher = std::move(watcher);
+}
+
+bool removeFile(const std::filesystem::path& path, int& osCode)
+{
+    if (!mayTake(Step::Remove, osCode))
+        return false;
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (!error)
+        return true;
+#ifdef _WIN32
+    osCode = error.value();
+#else
+    osCode = ACCESS_DENIED;
+#endif
+    return false;
+}
+
+bool File::sync(int& osCode)
+{
+    return mayTake(Step::Sync, osCode) && flushToDisk(osCode);
+}
+
 void simulateFreeSpace(std::optional<std::uint64_t> bytes)
 {
     spaceLeft = bytes.value_or(0);
@@ -53,6 +90,8 @@ void simulateFreeSpace(std::optional<std::uint64_t> bytes)
 
 bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int& osCode)
 {
+    if (!mayTake(Step::Write, osCode))
+        return false;
     if (!spaceSimulated)
         return writeAll(offset, data, size, osCode);
     std::uint64_t length = 0;
@@ -75,6 +114,8 @@ bool File::writeAt(std::uint64_t offset, const void* data, std::size_t size, int
 
 bool File::truncate(std::uint64_t bytes, int& osCode)
 {
+    if (!mayTake(Step::Cut, osCode))
+        return false;
     std::uint64_t length = 0;
     if (spaceSimulated && !size(length, osCode))
         return false;
@@ -284,13 +325,39 @@ bool File::cut(std::uint64_t bytes, int& osCode)
     return true;
 }
 
-bool File::sync(int& osCode)
+bool File::flushToDisk(int& osCode)
 {
     if (::fsync(fd_) != 0) {
         osCode = dosCode(errno);
         return false;
     }
     return true;
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode)
+{
+    if (!mayTake(Step::Rename, osCode))
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        osCode = dosCode(errno);
+        return false;
+    }
+    return syncFolder(to.parent_path(), osCode);
+}
+
+bool syncFolder(const std::filesystem::path& folder, int& osCode)
+{
+    const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+    const int dirFd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        osCode = dosCode(errno);
+        return false;
+    }
+    const bool synced = ::fsync(dirFd) == 0;
+    if (!synced)
+        osCode = dosCode(errno);
+    ::close(dirFd);
+    return synced;
 }
 
 bool File::tryLockAppend()
@@ -326,7 +393,7 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& replacem
     struct stat st{};
     if (::fstat(fd_, &st) == 0)
         ::fchmod(replacement.fd_, st.st_mode & 07777);
-    if (!replacement.sync(osCode))
+    if (!replacement.sync(osCode) || !mayTake(Step::Rename, osCode))
         return false;
     // The replacement is locked already, so the name never points at an unlocked file.
     if (::rename(replacementPath.c_str(), path.c_str()) != 0) {
@@ -722,7 +789,20 @@ bool File::cut(std::uint64_t bytes, int& osCode)
     return cutAt(static_cast<HANDLE>(handle_), bytes, osCode);
 }
 
-bool File::sync(int& osCode) { return flush(static_cast<HANDLE>(handle_), osCode); }
+bool File::flushToDisk(int& osCode) { return flush(static_cast<HANDLE>(handle_), osCode); }
+
+bool syncFolder(const std::filesystem::path&, int&) { return true; }
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode)
+{
+    if (!mayTake(Step::Rename, osCode))
+        return false;
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        osCode = dosCode(::GetLastError());
+        return false;
+    }
+    return true;
+}
 
 bool File::tryLockAppend()
 {
@@ -761,7 +841,7 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& /*replac
     putLittleEndian(trailer + sizeof JOURNAL_MARK, length, 8);
     putLittleEndian(trailer + sizeof JOURNAL_MARK + 8, sum, 8);
     if (!writeBlock(from, length, trailer, TRAILER_SIZE, osCode) || !flush(from, osCode) ||
-        !renameByHandle(from, journalPath(std::filesystem::absolute(path)), osCode) ||
+        !mayTake(Step::Rename, osCode) || !renameByHandle(from, journalPath(std::filesystem::absolute(path)), osCode) ||
         !flush(from, osCode))
         return false;
     if (!copyOver(from, to, length, osCode) || !deleteByHandle(from, osCode))

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ public:
 
 private:
     bool writeAll(std::uint64_t offset, const void* data, std::size_t size, int& osCode);
+    bool flushToDisk(int& osCode);
     bool cut(std::uint64_t bytes, int& osCode);
 
 #ifdef _WIN32
@@ -97,6 +99,23 @@ int removeLeftovers(const std::filesystem::path& folder, const std::string& file
 // has ended; with `fileName` given, only those made beside that file.
 std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, const std::string& suffix,
                                              const std::string& fileName = {});
+
+// Puts the closed file `from` in the place of `to` (a file not held open) in
+// one step, replacing what was there, and commits the folder's entries.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode);
+
+// Removes a file by its name; true when it is gone (or was never there).
+bool removeFile(const std::filesystem::path& path, int& osCode);
+// Commits the entries of `folder` (a file made or renamed in it) to the disk.
+// Windows keeps them with the file's own flush; there it does nothing.
+bool syncFolder(const std::filesystem::path& folder, int& osCode);
+
+// The steps of the file layer that change what lies on the disk.
+enum class Step { Write, Cut, Sync, Rename, Remove };
+// For tests that stop a process, or fail a step, at an exact point: every
+// write, cut, sync, rename and removal first asks `watcher`; false fails that
+// step as a full disk does (DISK_FULL), with nothing done. Empty: none.
+void watchSteps(std::function<bool(Step)> watcher);
 
 // A disk with this many bytes free from now on, for tests of a full disk:
 // writes that need more new space than is left write what fits and fail

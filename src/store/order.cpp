@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "runtime/alphabet.h"
+
 namespace store {
 
 namespace {
@@ -69,21 +71,34 @@ Value Order::decode(const char* key) const
     }
 }
 
+void Order::setSortKey(long recno, const char* key)
+{
+    if (type_ != 'C')
+        return;
+    const std::size_t at = static_cast<std::size_t>(recno - 1) * width();
+    if (collated_.size() < at + width())
+        collated_.resize(at + width());
+    runtime::alphabeticalKey(std::string_view(key, width()), collated_.data() + at);
+}
+
 void Order::add(const char* key)
 {
     keys_.insert(keys_.end(), key, key + width());
+    setSortKey(static_cast<long>(count()), key);
     sequence_.push_back(static_cast<std::uint32_t>(count()));
 }
 
 void Order::reserve(long records)
 {
     keys_.reserve(static_cast<std::size_t>(records) * width());
+    if (type_ == 'C')
+        collated_.reserve(static_cast<std::size_t>(records) * width());
     sequence_.reserve(static_cast<std::size_t>(records));
 }
 
 bool Order::before(std::uint32_t a, std::uint32_t b) const
 {
-    const int c = std::memcmp(keyOf(a), keyOf(b), width());
+    const int c = std::memcmp(sortKeyOf(a), sortKeyOf(b), width());
     return c < 0 || (c == 0 && a < b);
 }
 
@@ -96,6 +111,7 @@ void Order::sort()
 void Order::clear()
 {
     keys_.clear();
+    collated_.clear();
     sequence_.clear();
 }
 
@@ -120,6 +136,7 @@ void Order::update(long recno, const char* key)
         sequence_.erase(sequence_.begin() + static_cast<std::ptrdiff_t>(placeOf(recno)));
         std::memcpy(keys_.data() + static_cast<std::size_t>(recno - 1) * width(), key, width());
     }
+    setSortKey(recno, key);
     sequence_.insert(sequence_.begin() + static_cast<std::ptrdiff_t>(placeOf(recno)),
                      static_cast<std::uint32_t>(recno));
 }
@@ -154,9 +171,12 @@ long Order::recordAt(std::size_t place) const
 std::size_t Order::lowerBound(std::string_view prefix) const
 {
     const std::size_t n = std::min(prefix.size(), width());
+    std::string wanted(prefix.substr(0, n));
+    if (type_ == 'C')
+        wanted = runtime::alphabeticalKey(wanted);
     return static_cast<std::size_t>(
         std::partition_point(sequence_.begin(), sequence_.end(),
-                             [&](std::uint32_t r) { return std::memcmp(keyOf(r), prefix.data(), n) < 0; }) -
+                             [&](std::uint32_t r) { return std::memcmp(sortKeyOf(r), wanted.data(), n) < 0; }) -
         sequence_.begin());
 }
 

@@ -1,8 +1,10 @@
 // An order: the records of a table in the sequence of a fixed-width key.
 //
-// Keys are held as bytes whose byte-by-byte order is the key order (numbers
-// are encoded so), one per record number, plus the sequence of record numbers;
-// equal keys keep record-number order.
+// Keys are held as bytes, one per record number, plus the sequence of record
+// numbers; equal keys keep record-number order. Number, date and true/false
+// keys are encoded so that their byte-by-byte order is the key order; text
+// keys (the names) are held as stored and sorted by their alphabetical key
+// (runtime/alphabet.h), held beside them, which searches compare too.
 #pragma once
 
 #include "store/runtime_types.h"
@@ -48,12 +50,19 @@ public:
 
     // Record at `place` (0-based) in the sequence, 0 past the end.
     long recordAt(std::size_t place) const;
-    // First place whose key's leading part is not smaller than `prefix`.
+    // First place whose key's leading part is not smaller than `prefix`, in
+    // the order's sequence (alphabetical for text keys).
     std::size_t lowerBound(std::string_view prefix) const;
     const char* keyOf(long recno) const { return keys_.data() + static_cast<std::size_t>(recno - 1) * width(); }
 
 private:
     std::size_t width() const { return static_cast<std::size_t>(width_); }
+    // The key as the sequence compares it: the alphabetical key of a text key.
+    const char* sortKeyOf(long recno) const
+    {
+        return (type_ == 'C' ? collated_ : keys_).data() + static_cast<std::size_t>(recno - 1) * width();
+    }
+    void setSortKey(long recno, const char* key);
     std::size_t count() const { return keys_.size() / width(); }
     bool before(std::uint32_t a, std::uint32_t b) const;
     std::size_t placeOf(long recno) const;
@@ -61,6 +70,7 @@ private:
     char type_;
     int width_;
     std::vector<char> keys_;               // by record number
+    std::vector<char> collated_;           // text keys: their alphabetical keys, by record number
     std::vector<std::uint32_t> sequence_;  // record numbers in key order
 };
 

@@ -32,20 +32,6 @@ std::uint32_t checksum(const char* offsetAndLength, const char* bytes, std::size
     return sum;
 }
 
-bool removeFile(const std::filesystem::path& path, int& osCode)
-{
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    if (!error)
-        return true;
-#ifdef _WIN32
-    osCode = error.value();
-#else
-    osCode = fs::ACCESS_DENIED;
-#endif
-    return false;
-}
-
 // Copies the record of the journal at `path`, when it is whole, into `table`.
 bool replay(fs::File& table, const std::filesystem::path& path, int& osCode)
 {
@@ -82,7 +68,7 @@ RecordJournal::~RecordJournal()
         return;
     file_.close();
     int ignored = 0;
-    removeFile(path_, ignored);
+    fs::removeFile(path_, ignored);
 }
 
 bool RecordJournal::begin(std::uint64_t offset, const char* bytes, std::size_t size, int& osCode)
@@ -113,7 +99,7 @@ bool settle(fs::File& table, const std::filesystem::path& tablePath, int& osCode
 {
     for (const std::filesystem::path& journal :
          fs::leftovers(tablePath.parent_path(), SUFFIX, tablePath.filename().string()))
-        if (!replay(table, journal, osCode) || !removeFile(journal, osCode))
+        if (!replay(table, journal, osCode) || !fs::removeFile(journal, osCode))
             return false;
     return true;
 }

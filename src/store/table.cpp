@@ -101,7 +101,8 @@ Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, 
     t->file_ = fs::File::open(t->path_, readOnly ? fs::Access::Read : fs::Access::ReadWrite,
                               shared ? fs::Share::Shared : fs::Share::Exclusive, result.osCode);
     if (!t->file_.isOpen() ||
-        (!readOnly && !record_journal::settle(t->file_, t->path_, result.osCode))) {
+        (!readOnly && (!record_journal::settle(t->file_, t->path_, result.osCode) ||
+                       !change_journal::settle(t->file_, t->path_, result.osCode)))) {
         result.status = OpenStatus::OsError;
         return result;
     }
@@ -189,12 +190,13 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
     const bool journalled = !appended && record_journal::needed(offset, size);
     if (journalled && !journal_)
         journal_ = std::make_unique<record_journal::RecordJournal>(path_);
-    if ((journalled && !journal_->begin(offset, scratch_.data(), size, osCode)) ||
+    if (!keepForChange(recno, appended, osCode) ||
+        (journalled && !journal_->begin(offset, scratch_.data(), size, osCode)) ||
         !file_.writeAt(offset, scratch_.data(), size, osCode) || (journalled && !journal_->end(osCode)) ||
         (appended && !writeCount(recno, osCode))) {
         if (appended)
             cutBackTo(recno - 1);
-        return false;
+        return failed(false);
     }
     if (recno >= windowFirst_ && recno < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length, record,
@@ -204,13 +206,19 @@ bool Table::write(long recno, const char* record, bool appended, int& osCode)
 
 bool Table::appendRecords(std::vector<char>& records, long count, int& osCode)
 {
+    if (change_ && changeBase_ < 0) {
+        if (!change_->keepLength(path_, recordOffset(recordCount_ + 1), static_cast<std::uint32_t>(recordCount_),
+                                 osCode))
+            return failed(false);
+        changeBase_ = recordCount_;
+    }
     records.push_back(END_OF_FILE);
     const bool written = file_.writeAt(recordOffset(recordCount_ + 1), records.data(), records.size(), osCode) &&
                          writeCount(recordCount_ + count, osCode);
     records.pop_back();
     if (!written) {
         cutBackTo(recordCount_);
-        return false;
+        return failed(false);
     }
     recordCount_ += count;
     return true;
@@ -273,9 +281,69 @@ bool Table::writeHeader(int& osCode)
     stampHeader(recordCount_);
     const std::uint64_t end = recordOffset(recordCount_ + 1);
     if (!file_.writeAt(0, header_.data(), HEADER_SIZE, osCode))
+        return failed(false);
+    storedCount_ = recordCount_;
+    return failed(file_.writeAt(end, &END_OF_FILE, 1, osCode) && file_.truncate(end + 1, osCode));
+}
+
+bool Table::sync(int& osCode)
+{
+    return failed(file_.sync(osCode));
+}
+
+bool Table::failed(bool done)
+{
+    if (!done && change_)
+        change_->markFailed();
+    return done;
+}
+
+bool Table::keepForChange(long recno, bool appended, int& osCode)
+{
+    if (!change_)
+        return true;
+    if (appended) {
+        if (changeBase_ >= 0)
+            return true;
+        // The records before this one are all the table held when the change began.
+        if (!change_->keepLength(path_, recordOffset(recno), static_cast<std::uint32_t>(recno - 1), osCode))
+            return false;
+        changeBase_ = recno - 1;
+        return true;
+    }
+    if ((changeBase_ >= 0 && recno > changeBase_) || kept_.count(recno) != 0)
+        return true;
+    std::vector<char> before(static_cast<std::size_t>(recordLength_));
+    if (file_.readAt(recordOffset(recno), before.data(), before.size(), osCode) !=
+        static_cast<long long>(before.size())) {
+        if (osCode == 0)
+            osCode = 30;  // read fault
+        return false;
+    }
+    if (!change_->keepRecord(path_, recordOffset(recno), before.data(), before.size(), osCode))
+        return false;
+    kept_.insert(recno);
+    return true;
+}
+
+void Table::joinChange(change_journal::ChangeJournal* change)
+{
+    change_ = change;
+    kept_.clear();
+    changeBase_ = -1;
+}
+
+bool Table::undoChange(int& osCode)
+{
+    change_journal::ChangeJournal* change = change_;
+    joinChange(nullptr);
+    if (!change || !change->undo(file_, path_, osCode))
+        return false;
+    windowCount_ = 0;
+    if (!recount(osCode))
         return false;
     storedCount_ = recordCount_;
-    return file_.writeAt(end, &END_OF_FILE, 1, osCode) && file_.truncate(end + 1, osCode);
+    return true;
 }
 
 bool Table::replaceBy(const std::function<bool(fs::File&, int&)>& fill, int& osCode)

@@ -2,6 +2,7 @@
 // Records are read through a small read-ahead window, never the whole file.
 #pragma once
 
+#include "store/change_journal.h"
 #include "store/field.h"
 #include "store/file.h"
 #include "store/record_journal.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace store {
@@ -62,7 +64,7 @@ public:
     // Header with today's date and the current count, the end-of-file byte after
     // the last record, and the file cut there.
     bool writeHeader(int& osCode);
-    bool sync(int& osCode) { return file_.sync(osCode); }
+    bool sync(int& osCode);
 
     // Puts a file holding only the records that are not marked deleted in the
     // table's place, numbered in their old order. `removed` gets how many went;
@@ -82,12 +84,21 @@ public:
     // table's own handle, which an exclusive open keeps for itself), synced.
     bool copyFileTo(fs::File& out, int& osCode);
 
+    // From now on every write keeps what it overwrites in `change` first (a
+    // change over several records, see change_journal.h); null: writes stand alone.
+    // A pack, an empty or an adoption is a step of its own and stays outside.
+    void joinChange(change_journal::ChangeJournal* change);
+    // Puts back what the change kept of this table, and the count with it.
+    bool undoChange(int& osCode);
+
     bool tryLockAppend() { return file_.tryLockAppend(); }
     void unlockAppend() { file_.unlockAppend(); }
 
 private:
     Table() = default;
     void stampHeader(long count);
+    bool keepForChange(long recno, bool appended, int& osCode);
+    bool failed(bool done);
     bool writeCount(long count, int& osCode);
     void removeLeftovers() const;
     void cutBackTo(long count);
@@ -115,6 +126,10 @@ private:
     long windowFirst_ = 0;
     long windowCount_ = 0;
     std::vector<char> scratch_;
+
+    change_journal::ChangeJournal* change_ = nullptr;
+    std::set<long> kept_;        // records whose first bytes the change kept
+    long changeBase_ = -1;       // the count before the change's first append, -1 before one
 };
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "store/area.h"
+#include "store/change_journal.h"
 #include "store/names.h"
 #include "store/open_table.h"
 #include "store/raise.h"
@@ -139,6 +140,8 @@ bool Workspace::DBUSEAREA(bool newArea, const std::string& table, std::optional<
         raiseStore(gen::DUPALIAS, "DBCMD", 1011, {.operation = aliasName, .canDefault = true});
         return false;
     }
+    if (change_)
+        opened->joinChange(change_.get());
     auto a = std::make_unique<Area>(*this, current_, aliasName, std::move(opened));
     Area* in = a.get();
     areas_[current_] = std::move(a);

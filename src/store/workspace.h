@@ -18,11 +18,15 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace store {
 
 class Area;
+namespace change_journal {
+class ChangeJournal;
+}
 
 // What an import found and built, between the check and the replacement
 // (Workspace::prepareImport, commitImport, discardImport).
@@ -126,6 +130,36 @@ public:
     // no field, or an append was refused; an empty source gives true.
     bool DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames = {});
     void DBLOCATE(const Condition& condition);  // __DBLOCATE
+
+    // ---- changes over several records
+    // Makes every record written while it lives, in any area and any table of
+    // one folder, one step: after a kill, a power cut or a failed write at any
+    // moment, every one of those records is as before the change or every one
+    // is as after it (change_journal.h says how). Pending records are written
+    // on their own first. Changes nest: an inner one joins the outer one.
+    //
+    //     store::Workspace::Change change(ws);
+    //     ... FIELDPUT, DBDELETE, DBAPPEND, DBEVAL in any areas ...
+    //     if (!change.commit()) ...  // failed: raised, and nothing of it is left
+    //
+    // A pack, an empty or a replacement of a table's records is a step of its
+    // own: it is not taken into a change.
+    class Change {
+    public:
+        explicit Change(Workspace& ws);
+        // Without a commit, what was written goes back as it was before.
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        // Writes what is pending, syncs every table and then closes the change
+        // in one synced write: true once all of it is on the disk. False (the
+        // failure raised) when a write failed: every record is back as before.
+        bool commit();
+
+    private:
+        Workspace& ws_;
+        bool open_ = true;
+    };
 
     // ---- imports
     // Whether the live records of `sourceFile` can replace the current area's
@@ -236,7 +270,13 @@ private:
     void assign(Area& a, int index, const Value& value);
     int lowestFreeArea() const;
 
+    void beginChange();
+    bool endChange(bool keep);
+    void undoChange();
+
     std::map<int, std::unique_ptr<Area>> areas_;
+    std::unique_ptr<change_journal::ChangeJournal> change_;
+    int changeDepth_ = 0;
     int current_ = 1;
     bool netErr_ = false;
     bool deletedHidden_ = false;
@@ -245,8 +285,13 @@ private:
 };
 
 // __COPYFILE: copies a file byte for byte in 8192-byte blocks, the source opened
-// shared for reading, the target created anew. True on success.
+// shared for reading. The copy is written beside the target and synced, then
+// put in its place in one step: a copy cut short at any moment leaves the
+// target as it was. True on success.
 bool COPYFILE(const std::string& source, const std::string& target);
+// Several copies as COPYFILE makes them, each (source, target); none is put in
+// place before every one is whole, so a failure leaves every target as it was.
+bool COPYFILES(const std::vector<std::pair<std::string, std::string>>& copies);
 
 // True when another program (or another open here) holds `path` so that a copy
 // onto it would be refused. Raises nothing.

@@ -24,8 +24,10 @@ double twoDecimals(double value)
     return runtime::parseNumber(runtime::formatDecimal(value, 2));
 }
 
-// The teacher's own subject records: CNP and CODSC equal to the teacher's,
-// exactly (a code that does not fill its field matches no record).
+// The teacher's own subject records: CNP and CODSC equal to the teacher's.
+// The code is compared without its blanks, as VCNP holds it, so that a code
+// shorter than its field (one that came in through an import) still finds the
+// subjects written for it; an empty code finds none.
 void setTeacherFilter(store::Workspace& ws, const std::string& cnp, double codsc)
 {
     const int cnpField = ws.FIELDPOS("CNP");
@@ -34,7 +36,7 @@ void setTeacherFilter(store::Workspace& ws, const std::string& cnp, double codsc
     ws.DBSETFILTER(
         [&ws, cnp, codsc, cnpField, schoolField, school = runtime::Value()]() mutable {
             runtime::OperationFrame block("(b)UPDATEITEMS");
-            if (ws.fieldBytes(cnpField) != cnp) return false;
+            if (cnp.empty() || runtime::trimmed(ws.fieldBytes(cnpField)) != cnp) return false;
             ws.FIELDGET(schoolField, school);
             return runtime::numberOf(school) == codsc;
         },
@@ -102,7 +104,11 @@ void Frmtant::SAVET()
         toolkit::MsgStop(refusal, kTitle);
         return;
     }
+    const double total = twoDecimals(state_.VTOT.value_or(0) + ore);
+    if (!totalFits(total, "Disciplina nu a fost adaugata.")) return;
 
+    // The subject and the teacher's new total reach the disk together or not at all.
+    store::Workspace::Change step(ws_);
     ws_.DBAPPEND();
     ws_.FIELDPUT("CNP", *state_.VCNP);
     ws_.FIELDPUT("NUME", state_.VNUME.value_or(""));
@@ -113,9 +119,11 @@ void Frmtant::SAVET()
     ws_.FIELDPUT("SECTIA", limba);
     ws_.FIELDPUT("CODSC", state_.VCODSC.value_or(0));
     ws_.FIELDPUT("DATAI", runtime::Clock::today());
-    ws_.DBCOMMIT();
+    putTotal(total);
+    const bool done = step.commit();
 
     UPDATEITEMS();
+    if (!done) return;  // nothing of it is left; the entry keeps what was typed
     control("TXTNRORE").SetValue(0);
     control("TXTCLASA").SetValue("");
 }
@@ -144,8 +152,12 @@ void Frmtant::UPDATEITEMS()
     });
     state_.VTOT = twoDecimals(total);
     ws_.DBGOTO(first != 0 ? first : ws_.LASTREC() + 1);
+    showTotals();
+}
 
-    control("TXTTOTAL").SetValue(*state_.VTOT);
+void Frmtant::showTotals()
+{
+    control("TXTTOTAL").SetValue(state_.VTOT.value_or(0));
     const double norm = toolkit::windowExists("Frmcad") ? toolkit::control("Frmcad", "Txtnorma").Value().number() : 0;
     control("TXTNORMA").SetValue(norm);
     const double t = control("TXTTOTAL").Value().number();
@@ -161,15 +173,54 @@ void Frmtant::DELETET()
     const std::string subject(runtime::trimmed(runtime::textOf(ws_.FIELDGET("DISCIPLINA"))));
     if (!toolkit::MsgYesNo("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
 
-    ws_.DBDELETE();
+    {
+        // The mark and the teacher's new total, in one step.
+        store::Workspace::Change step(ws_);
+        const bool listed = !ws_.EOF_();  // no row selected: no record
+        const double hours = listed ? runtime::numberOf(ws_.FIELDGET("NRORE")) : 0.0;
+        ws_.DBDELETE();
+        if (listed) putTotal(twoDecimals(state_.VTOT.value_or(0) - hours));
+        step.commit();
+    }
     state_.ASTERS = true;
-    ws_.DBCOMMIT();
     ws_.DBGOBOTTOM();
     toolkit::Control list = control("BRDIS");
     list.SetValue(ws_.RECNO());
     list.SetFocus();
     UPDATEITEMS();
     list.Refresh();
+}
+
+bool Frmtant::writeCell(long recno, const std::string& field, const runtime::Value& value)
+{
+    runtime::OperationFrame frame("(b)DISCIPLINE");
+    ws_.DBGOTO(recno);
+    const bool hours = runtime::sameIgnoringCase(field, "NRORE");
+    double total = state_.VTOT.value_or(0);
+    if (hours) {
+        total = twoDecimals(total - runtime::numberOf(ws_.FIELDGET("NRORE")) + runtime::numberOf(value));
+        // A total already too large may still go down.
+        if (total > state_.VTOT.value_or(0) && !totalFits(total, "Numarul de ore nu a fost schimbat.")) return false;
+    }
+    store::Workspace::Change step(ws_);
+    ws_.FIELDPUT(field, value);
+    if (hours) putTotal(total);
+    if (!step.commit()) return false;
+    if (!hours) return true;
+    state_.VTOT = total;
+    showTotals();
+    return true;
+}
+
+void Frmtant::putTotal(double total)
+{
+    ws_.in("cadre", [&] {
+        const int position = ws_.FIELDPOS("TOTALORE");
+        if (position == 0) return;  // the close raises the missing field
+        const store::Field& field = ws_.fields()[static_cast<std::size_t>(position - 1)];
+        // A total the field cannot hold keeps the stored one; the close says so.
+        if (runtime::formatNumberField(total, field.width, field.decimals)) ws_.FIELDPUT(position, total);
+    });
 }
 
 void Frmtant::TIPORE()
@@ -198,22 +249,42 @@ void Frmtant::KILEP()
 
 void Frmtant::storeTotal()
 {
-    const int total = ws_.FIELDPOS("TOTALORE");
-    if (total == 0) {
-        ws_.FIELDGET("TOTALORE");  // raises: no such field
-        return;
-    }
-    const store::Field& field = ws_.fields()[static_cast<std::size_t>(total - 1)];
-    const double vtot = state_.VTOT.value_or(0);
-    if (!runtime::formatNumberField(vtot, field.width, field.decimals)) {
-        toolkit::MsgStop("Totalul orelor, " + runtime::formatDecimal(vtot, 2) +
-                             ", nu incape in fisa cadrului didactic; totalul memorat ramane cel vechi.\r\n"
-                             "Verificati numarul de ore al disciplinelor.",
+    ws_.in("cadre", [this] {
+        const int total = ws_.FIELDPOS("TOTALORE");
+        if (total == 0) {
+            ws_.FIELDGET("TOTALORE");  // raises: no such field
+            return;
+        }
+        const store::Field& field = ws_.fields()[static_cast<std::size_t>(total - 1)];
+        const double vtot = state_.VTOT.value_or(0);
+        if (!runtime::formatNumberField(vtot, field.width, field.decimals)) {
+            toolkit::MsgStop("Totalul orelor, " + runtime::formatDecimal(vtot, 2) +
+                                 ", nu incape in fisa cadrului didactic; totalul memorat ramane cel vechi.\r\n"
+                                 "Verificati numarul de ore al disciplinelor.",
+                             kTitle);
+            return;
+        }
+        ws_.FIELDPUT(total, vtot);
+        ws_.DBCOMMIT();
+    });
+}
+
+bool Frmtant::totalFits(double total, const char* refused)
+{
+    return ws_.in("cadre", [&] {
+        const int position = ws_.FIELDPOS("TOTALORE");
+        if (position == 0) return true;  // storing it raises the missing field
+        const store::Field& field = ws_.fields()[static_cast<std::size_t>(position - 1)];
+        if (runtime::formatNumberField(total, field.width, field.decimals)) return true;
+        const int whole = field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
+        const std::string largest = std::string(static_cast<std::size_t>(std::max(1, whole)), '9') +
+                                    (field.decimals > 0 ? "." + std::string(static_cast<std::size_t>(field.decimals), '9') : "");
+        toolkit::MsgStop("Totalul orelor ar deveni " + runtime::formatDecimal(total, 2) +
+                             ", mai mult decat incape in fisa cadrului didactic (cel mult " + largest + ").\r\n" +
+                             refused,
                          kTitle);
-        return;
-    }
-    ws_.FIELDPUT(total, vtot);
-    ws_.DBCOMMIT();
+        return false;
+    });
 }
 
 }  // namespace subjects

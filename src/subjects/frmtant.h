@@ -43,6 +43,14 @@ private:
     toolkit::Action action(void (Frmtant::*operation)());
     // VTOT into TOTALORE of the current cadre record, when the field can hold it.
     void storeTotal();
+    // `total` into TOTALORE of the current cadre record, unwritten, within a change.
+    void putTotal(double total);
+    // Whether TOTALORE can hold `total`; when it cannot, a stop message says so.
+    bool totalFits(double total, const char* refused);
+    // VTOT in TXTTOTAL, the norm, and the hours above the norm.
+    void showTotals();
+    // A cell of BRDIS edited in place: written with the teacher's total.
+    bool writeCell(long recno, const std::string& field, const runtime::Value& value);
 
     store::Workspace& ws_;
     runtime::ProgramState& state_;

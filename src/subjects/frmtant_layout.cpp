@@ -42,13 +42,15 @@ void Frmtant::defineWindow()
     std::string school;
     if (toolkit::windowExists("Frmcad")) school = toolkit::control("Frmcad", "CboRetea").DisplayValue();
 
-    window_.label("LBDIS", {20, 103, 103, 20}, caption("Denumirea disciplinei"));
+    // Labels are wider than first drawn where the row has room, so that each
+    // caption shows whole in Arial 8.
+    window_.label("LBDIS", {20, 103, 200, 20}, caption("Denumirea disciplinei"));
     window_.comboBox("CBODIS", {18, 119, 342, 150},
                      {.workArea = "specialit", .itemField = "DENSP", .valueField = "DENSP", .value = 1,
                       .font = arial(8)});
     window_.textBox("TXTNUME", {20, 66, 200, 20}, {.font = arial(8), .value = state_.VNUME.value_or("")});
     window_.label("LBNUME", {20, 46, 150, 20}, caption("Numele cadrului didactic"));
-    window_.label("LBNRO", {370, 102, 49, 20}, caption("Numar ore"));
+    window_.label("LBNRO", {370, 102, 58, 20}, caption("Numar ore"));
     window_.numberBox("TXTNORMA", {242, 65, 50, 20}, shownNumber());
     window_.numberBox("TXTPNORMA", {393, 64, 50, 20}, shownNumber());
     window_.numberBox("TXTNRORE", {370, 119, 50, 20}, shownNumber()).SetValue("");
@@ -61,8 +63,8 @@ void Frmtant::defineWindow()
                      {.workArea = "LBPRED", .itemField = "LIMBA", .valueField = "LIMBA", .value = 1,
                       .font = arial(8)});
     window_.numberBox("TXTTOTAL", {318, 65, 50, 20}, shownNumber());
-    window_.label("LBNOR", {241, 44, 31, 20}, caption("Norma"));
-    window_.label("LBTOTO", {319, 44, 43, 20}, caption("Total ore"));
+    window_.label("LBNOR", {241, 44, 60, 20}, caption("Norma"));
+    window_.label("LBTOTO", {319, 44, 60, 20}, caption("Total ore"));
     window_.browse("BRDIS", {18, 163, 604, 260},
                    {.workArea = "discipline",
                     .columns = {{"Denumirea disciplinei", 400, "DISCIPLINA"},
@@ -71,8 +73,12 @@ void Frmtant::defineWindow()
                                 {"Sectia", 100, "SECTIA"}},
                     .font = arial(9),
                     .gridLines = true,
-                    .inPlaceEdit = true});
-    window_.label("LBPN", {388, 42, 65, 20}, caption("Peste norma"));
+                    .inPlaceEdit = true,
+                    .upperCaseEdits = true,
+                    .onCellWrite = [this](long recno, const std::string& field, const runtime::Value& value) {
+                        return writeCell(recno, field, value);
+                    }});
+    window_.label("LBPN", {388, 42, 80, 20}, caption("Peste norma"));
     window_.label("LbSc", {18, 440, 350, 20},
                   {.caption = school, .font = arial(8), .colour = toolkit::Colour{0, 128, 128}});
     window_.imageButton("BtSave", {600, 119, 20, 22},

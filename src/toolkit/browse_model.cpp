@@ -1,5 +1,6 @@
 #include "toolkit/browse_model.h"
 
+#include "runtime/text.h"
 #include "runtime/value.h"
 #include "store/list_rows.h"
 #include "toolkit/qtext.h"
@@ -245,7 +246,15 @@ BrowseModel::FieldShape BrowseModel::shapeOf(int column) const
 
 QString BrowseModel::editText(const QModelIndex& index) const
 {
-    return cells(index.row()).at(index.column());
+    const QString text = cells(index.row()).at(index.column());
+    // The editor shows at once what an Enter would store.
+    return upperCaseEdits_ && shapeOf(index.column()).type == 'C' ? toQt(runtime::upperCaseLetters(fromQt(text))) : text;
+}
+
+void BrowseModel::setEditRules(bool upperCase, CellWrite write)
+{
+    upperCaseEdits_ = upperCase;
+    write_ = std::move(write);
 }
 
 bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -256,17 +265,24 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
     store::Workspace& ws = ws_;
     {
         RecordVisit visit(ws, workArea_);
-        ws.DBGOTO(recnoAt(index.row()));
+        const long recno = recnoAt(index.row());
+        ws.DBGOTO(recno);
         const std::string field = columns_[static_cast<std::size_t>(index.column())].field;
         const std::string text = fromQt(value.toString());
+        runtime::Value stored;
         if (shape.type == 'N')
-            ws.FIELDPUT(field, runtime::Value(runtime::parseNumber(text)));
+            stored = runtime::parseNumber(text);
         else if (shape.type == 'C')
-            ws.FIELDPUT(field, runtime::Value(text));
+            stored = upperCaseEdits_ ? runtime::upperCaseLetters(text) : text;
         else if (shape.type == 'D')
-            ws.FIELDPUT(field, runtime::Value(ws.CTOD(text)));
+            stored = ws.CTOD(text);
         else
-            ws.FIELDPUT(field, runtime::Value(text == "T" || text == "t" || text == "Y" || text == "y"));
+            stored = text == "T" || text == "t" || text == "Y" || text == "y";
+        if (write_) {
+            if (!write_(recno, field, stored)) return false;
+        } else {
+            ws.FIELDPUT(field, stored);
+        }
     }
     cache_.erase(index.row());
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

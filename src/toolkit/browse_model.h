@@ -71,6 +71,10 @@ public:
     // The field's value as an editor starts from it.
     QString editText(const QModelIndex& index) const;
 
+    // Text written in capitals; edited cells handed to `write` instead of written here.
+    void setEditRules(bool upperCase, CellWrite write);
+    bool upperCaseEdits() const { return upperCaseEdits_; }
+
 private:
     const QStringList& cells(int row) const;
     // The next `count` visible records after those walked so far (fewer at the end).
@@ -86,6 +90,8 @@ private:
     std::string workArea_;
     std::vector<Column> columns_;
     bool editable_;
+    bool upperCaseEdits_ = false;
+    CellWrite write_;
     std::vector<FieldShape> shapes_;  // of each column, read at reload
     std::vector<long> records_;  // walked rows
     bool placed_ = false;        // rows known by place: records_ stays empty

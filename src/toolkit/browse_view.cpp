@@ -34,7 +34,8 @@ public:
         } else {
             // The length counts stored characters, which the validator keeps.
             editor->setMaxLength(32767);
-            editor->setValidator(new TextValidator({.maxLength = std::max(0, shape.width)}, editor));
+            editor->setValidator(new TextValidator(
+                {.upperCase = model_->upperCaseEdits(), .maxLength = std::max(0, shape.width)}, editor));
         }
         editor->installEventFilter(const_cast<CellDelegate*>(this));
         return editor;
@@ -49,7 +50,7 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (writing_) model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        if (writing_) wrote_ = model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
 protected:
@@ -82,17 +83,20 @@ private:
     {
         finishing_ = true;
         writing_ = write;
+        wrote_ = false;
         if (write) emit commitData(editor);
         writing_ = false;
         emit closeEditor(editor, write ? QAbstractItemDelegate::SubmitModelCache
                                        : QAbstractItemDelegate::RevertModelCache);
         finishing_ = false;
-        closed_(write);
+        // A write the window refused ends like Escape: the walk stops on this cell.
+        closed_(wrote_);
     }
 
     BrowseModel* model_;
     std::function<void(bool)> closed_;
     mutable bool writing_ = false;
+    mutable bool wrote_ = false;
     bool finishing_ = false;
 };
 
@@ -120,6 +124,7 @@ BrowseView::BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owne
         setColumnWidth(static_cast<int>(k), def.columns[k].width);
     if (!def.tooltip.empty()) setToolTip(toQt(def.tooltip));
     if (!def.tabStop) setFocusPolicy(Qt::ClickFocus);
+    model_->setEditRules(def.upperCaseEdits, def.onCellWrite);
     if (inPlaceEdit_) setItemDelegate(new CellDelegate(model_, [this](bool written) { editorClosed(written); }, this));
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionMoved(); });

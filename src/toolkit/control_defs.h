@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value.h"
 #include "toolkit/style.h"
 
 namespace toolkit {
 
 // An event operation: a named operation of the window, no arguments, no result.
 using Action = std::function<void()>;
+
+// Writes a cell edited in place, instead of the browse: the record number, the
+// field's name and the value as it is to be stored. False when the window
+// refused the change (and said why): nothing was written.
+using CellWrite = std::function<bool(long recno, const std::string& field, const runtime::Value& value)>;
 
 struct LabelDef {
     std::string caption {};
@@ -118,6 +124,8 @@ struct BrowseDef {
     Font font = {};
     bool gridLines = true;
     bool inPlaceEdit = false;  // double-click or Enter edits cells
+    bool upperCaseEdits = false;  // text edited in place is written in capitals, as it is typed
+    CellWrite onCellWrite {};     // the window writes edited cells itself
     std::string tooltip {};
     bool tabStop = true;
     Action onChange {};           // selection change, also on every setting of the value

@@ -76,6 +76,7 @@ struct WindowEntry {
     bool outerSizeApplied = false;  // the declared outer size was given once the frame was known
     QEventLoop* loop = nullptr;  // while Activate waits
     std::vector<QPointer<QWidget>> disabledOthers;  // re-enabled on release
+    std::vector<QPointer<QWidget>> focusOfOthers;   // their focused controls, given the focus back on release
 };
 
 // The defined windows, in definition order.

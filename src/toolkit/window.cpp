@@ -316,6 +316,8 @@ void Window::Show()
         for (const auto& other : detail::windows()) {
             if (other == entry || !other->shown || other->released || !other->widget) continue;
             if (!other->widget->isEnabled()) continue;
+            // Disabling a window takes the focus from its control; it comes back on release.
+            entry->focusOfOthers.push_back(other->widget->focusWidget());
             other->widget->setEnabled(false);
             entry->disabledOthers.push_back(other->widget.data());
         }
@@ -373,6 +375,8 @@ void releaseEntry(const std::shared_ptr<WindowEntry>& entry)
     entry->released = true;
     for (const auto& other : entry->disabledOthers)
         if (other) other->setEnabled(true);
+    for (const auto& control : entry->focusOfOthers)
+        if (control && control->isEnabled() && control->isVisible()) control->setFocus(Qt::OtherFocusReason);
     auto& all = detail::windows();
     all.erase(std::remove(all.begin(), all.end(), entry), all.end());
     if (entry->widget) {

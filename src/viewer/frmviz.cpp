@@ -131,7 +131,7 @@ void Frmviz::VCAUTA()
 {
     runtime::OperationFrame frame("VCAUTA");
     const std::string text =
-        runtime::upperCase(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:",
+        runtime::upperCaseLetters(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:",
                                                               "Cautare dupa nume")));
     if (text.empty()) return;
 

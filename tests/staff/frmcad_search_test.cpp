@@ -98,7 +98,7 @@ TEST_F(Searches, SearchByTheBeginningOfTheName)
         {"  pop ", 6},       // POP ANA comes before POPESCU ION
         {"popescu", 1},
         {"m", 3},
-        {"\xBA" "er", 5},   // a lower-case letter outside a to z stays lower case
+        {"\xBA" "er", 4},   // s with cedilla is upper-cased like a to z
         {"\xAA" "er", 4},
         {"POPESCU IONEL", 0},
         {"zz", 0},

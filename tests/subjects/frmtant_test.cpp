@@ -2,6 +2,7 @@
 // opening on a teacher, the checks of an add, the totals against the norm,
 // deleting, in-place editing, closing, printing.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -28,6 +29,32 @@ protected:
         for (const Stored& record : cadre)
             if (record.text("CNP") == cnp && !record.deleted) return &record;
         return nullptr;
+    }
+    // A table as it is on the disk while the window holds it, read from a copy.
+    std::vector<Stored> onDisk(const std::string& table)
+    {
+        const std::filesystem::path copy = folder / ("ondisk_" + table + ".dbf");
+        std::filesystem::copy_file(folder / (table + ".dbf"), copy, std::filesystem::copy_options::overwrite_existing);
+        std::vector<Stored> rows = read(copy.parent_path() / copy.stem());
+        std::filesystem::remove(copy);
+        return rows;
+    }
+    // Edits a cell of BRDIS as a person would: a double click, the text typed
+    // over the old one, Enter (or Ctrl+W).
+    void editCell(int row, int column, const char* typed, bool ctrlW = false)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+        auto* view = qobject_cast<QTableView*>(widget(sub("BRDIS")));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->model()->index(row, column)).center());
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        if (ctrlW)
+            QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_Return);
     }
 };
 
@@ -196,44 +223,133 @@ TEST_F(SubjectsWindow, DeleteWithoutSubjectsStillAsksAndSetsTheFlagButChangesNoR
     EXPECT_EQ(live("discipline").size(), 5u);
 }
 
-TEST_F(SubjectsWindow, AnInPlaceEditIsWrittenAtOnceButTheTotalWaitsForTheNextAdd)
+TEST_F(SubjectsWindow, AnInPlaceEditOfTheHoursIsWrittenAtOnceWithTheTeachersTotal)
 {
-    openOn(1);
-    auto* view = qobject_cast<QTableView*>(widget(sub("BRDIS")));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
-    auto* editor = view->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "12");
-    QTest::keyClick(editor, Qt::Key_Return);
-
+    openOn(1);  // 10 + 6 + 4 hours, norm 18
+    editCell(0, 1, "12");
     EXPECT_EQ(rows()[0][1], "12.00");
-    EXPECT_EQ(ws.in("discipline", [this] {
-        ws.DBGOTO(1);
-        return runtime::numberOf(ws.FIELDGET("NRORE"));
-    }),
-              12);
-    EXPECT_EQ(shownText("TXTTOTAL"), "20.00");
-    EXPECT_EQ(*state.VTOT, 20);
+    EXPECT_EQ(onDisk("discipline")[0].number("NRORE"), 12);
+    EXPECT_EQ(shownText("TXTTOTAL"), "22.00");
+    EXPECT_EQ(shownText("TXTPNORMA"), "4.00");
+    EXPECT_EQ(*state.VTOT, 22);
+    // On the disk before the window closes.
+    EXPECT_EQ(teacher(onDisk("cadre"), kPopescuCnp)->number("TOTALORE"), 22);
 
     add(1, "1", "5A");
     EXPECT_EQ(shownText("TXTTOTAL"), "23.00");
+    EXPECT_EQ(teacher(onDisk("cadre"), kPopescuCnp)->number("TOTALORE"), 23);
+
+    // Another field leaves the total as it is.
+    editCell(1, 2, "11b");
+    EXPECT_EQ(rows()[1][2], "11B");
+    EXPECT_EQ(shownText("TXTTOTAL"), "23.00");
 }
 
-TEST_F(SubjectsWindow, ClosingRightAfterAnInPlaceEditStoresTheTotalAsLastComputed)
+TEST_F(SubjectsWindow, ClosingRightAfterAnInPlaceEditStoresTheEditedTotal)
 {
     openOn(1);
-    auto* view = qobject_cast<QTableView*>(widget(sub("BRDIS")));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
-    auto* editor = view->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "1");
-    QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+    editCell(1, 1, "1", true);  // FIZICA 6 -> 1, written with Ctrl+W
     closeSubjects();
     close();
     EXPECT_EQ(read("discipline")[2].number("NRORE"), 1);
-    EXPECT_EQ(teacher(read("cadre"), kPopescuCnp)->number("TOTALORE"), 20);
+    EXPECT_EQ(teacher(read("cadre"), kPopescuCnp)->number("TOTALORE"), 15);
+}
+
+TEST_F(SubjectsWindow, TextEditedInPlaceIsStoredInCapitalsAsTheEditorShowsIt)
+{
+    openOn(1);
+    struct Case {
+        int column;
+        QString typed;
+        const char* shown;   // as the list shows it, UTF-8
+        const char* stored;  // Windows-1250
+    };
+    const Case cases[] = {
+        {2, "x10b", "X10B", "X10B"},
+        {0, "fizica aplicata", "FIZICA APLICATA", "FIZICA APLICATA"},
+        {3, QString::fromUtf8("maghiară"), "MAGHIAR\xC4\x82", "MAGHIAR\xC3"},
+        {0, QString::fromUtf8("ştiinţe"), "\xC5\x9ETIIN\xC5\xA2" "E", "\xAATIIN\xDE" "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* view = qobject_cast<QTableView*>(widget(sub("BRDIS")));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->model()->index(0, c.column)).center());
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        for (const QChar ch : c.typed) {  // typed key by key, letters outside ASCII too
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor, &press);
+        }
+        EXPECT_EQ(editor->text().toStdString(), c.shown);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(rows()[0][static_cast<std::size_t>(c.column)], c.shown);
+        const char* field = c.column == 0 ? "DISCIPLINA" : c.column == 2 ? "CLASA" : "SECTIA";
+        EXPECT_EQ(onDisk("discipline")[0].text(field), c.stored);
+    }
+}
+
+TEST_F(SubjectsWindow, AChangeThatWouldTakeTheTotalPastWhatTheTeachersRecordHoldsIsRefusedBeforeAnythingIsWritten)
+{
+    // 9 x 999.99 + 990.00 = 9989.91; TOTALORE holds at most 9999.99.
+    std::vector<windowtest::Record> many;
+    for (int k = 0; k < 9; ++k) many.push_back(subject(kMarinCnp, "MARIN DAN", "2612", "FIZICA", "999.99"));
+    many.push_back(subject(kMarinCnp, "MARIN DAN", "2612", "CHIMIE", "990"));
+    records("discipline", many);
+    openOn(3);
+    EXPECT_EQ(shownText("TXTTOTAL"), "9989.91");
+    const std::string tooMuch = "MsgStop|Atentie !|Totalul orelor ar deveni 10000.01, mai mult decat incape in fisa "
+                                "cadrului didactic (cel mult 9999.99).\r\n";
+
+    add(1, "10.10", "5A");
+    EXPECT_EQ(shown(), std::vector<std::string>{tooMuch + "Disciplina nu a fost adaugata."});
+    EXPECT_EQ(subjectRecords(), 10);
+    EXPECT_EQ(shownText("TXTNRORE"), "10.10");  // kept for a correction
+
+    prompter->clear();
+    add(1, "10.08", "5A");  // exactly 9999.99
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(subjectRecords(), 11);
+
+    editCell(9, 1, "991");  // CHIMIE 990 -> 991
+    EXPECT_EQ(shown(), std::vector<std::string>{
+                           "MsgStop|Atentie !|Totalul orelor ar deveni 10000.99, mai mult decat incape in fisa "
+                           "cadrului didactic (cel mult 9999.99).\r\nNumarul de ore nu a fost schimbat."});
+    EXPECT_EQ(rows()[9][1], "990.00");
+    EXPECT_EQ(onDisk("discipline")[9].number("NRORE"), 990);
+    EXPECT_EQ(shownText("TXTTOTAL"), "9999.99");
+
+    prompter->clear();
+    editCell(9, 1, "980");  // going down is always allowed
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(shownText("TXTTOTAL"), "9989.99");
+    closeSubjects();
+    close();
+    EXPECT_EQ(teacher(read("cadre"), kMarinCnp)->number("TOTALORE"), 9989.99);
+}
+
+TEST_F(SubjectsWindow, ATeacherWhoseCodeIsShorterThanItsFieldSeesCountsAndKeepsHisSubjects)
+{
+    auto teachers = stafftest::threeTeachers();
+    teachers[2]["CNP"] = "12345";  // MARIN DAN, as an import may leave him
+    teachers[2]["TOTALORE"] = "18.5";
+    records("cadre", teachers);
+    records("discipline", {subject("12345", "MARIN DAN", "2612", "FIZICA", "10"),
+                           subject("12345", "MARIN DAN", "2612", "CHIMIE", "8.5"),
+                           subject("123456", "ALTUL", "2612", "ISTORIE", "3"),  // another teacher's code
+                           subject("12345", "MARIN DAN", "2379", "DESEN", "2")});  // at another school
+    openOn(3);
+    EXPECT_EQ(shownText("TXTTOTAL"), "18.50");
+    add(6, "2", "5A");
+    EXPECT_EQ(rows(), (Rows{{"FIZICA", "10.00", "5A", "ROMANA"}, {"CHIMIE", "8.50", "5A", "ROMANA"},
+                            {"BIOLOGIE", "2.00", "5A", "ROMANA"}}));
+    EXPECT_EQ(shownText("TXTTOTAL"), "20.50");
+    closeSubjects();
+    close();
+    EXPECT_EQ(teacher(read("cadre"), "12345")->number("TOTALORE"), 20.5);
+    EXPECT_EQ(read("discipline").back().text("CNP"), "12345");
 }
 
 TEST_F(SubjectsWindow, EveryCloseStoresTheTotalRemovesTheFilterAndTheStaffListShowsIt)
@@ -341,6 +457,23 @@ TEST_F(SubjectsWindow, EnterMovesOnThroughTheEntryLine)
         QTest::keyClick(widget(sub(step.from)), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), widget(sub(step.to)));
     }
+}
+
+TEST_F(SubjectsWindow, ClosingGivesTheKeyboardBackToTheStaffList)
+{
+    open();
+    QWidget* list = widget(control("brnume"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    frmtant.build();
+    frmtant.window().Show();
+    QApplication::setActiveWindow(widget(frmtant.window()));
+    closeSubjects();
+    QApplication::setActiveWindow(widget(frmcad.window()));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    const toolkit::Datum before = control("brnume").Value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_NE(control("brnume").Value(), before);
 }
 
 TEST_F(SubjectsWindow, PrintsTheTeachersSubjectsFromTheFirstWithTheFilterInForce)

@@ -355,3 +355,37 @@ TEST_F(Windows, MsgFunctionsGoThroughThePrompter)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, EachModalWindowGivesTheFocusBackToTheControlThatHadItInTheWindowBelow)
+{
+    Window main = Window::define({.name = "Principal", .title = "Tarvelis.", .main = true});
+    main.textBox("TxtA", {10, 10, 100, 20}, {});
+    main.textBox("TxtB", {10, 40, 100, 20}, {});
+    main.Show();
+    QApplication::setActiveWindow(widget(main));
+    widget(main.control("TxtB"))->setFocus();
+
+    Window staff = Window::define({.name = "Frmcad", .title = "Cadre", .rect = {0, 0, 300, 200}});
+    staff.textBox("Txtnume", {10, 10, 100, 20}, {});
+    staff.textBox("Txtcnp", {10, 40, 100, 20}, {});
+    staff.Show();
+    QApplication::setActiveWindow(widget(staff));
+    widget(staff.control("Txtcnp"))->setFocus();
+
+    Window subjects = Window::define({.name = "frmTant", .title = "Discipline", .rect = {0, 0, 300, 200}});
+    subjects.textBox("TXTCLASA", {10, 10, 100, 20}, {});
+    subjects.Show();
+    QApplication::setActiveWindow(widget(subjects));
+    widget(subjects.control("TXTCLASA"))->setFocus();
+
+    subjects.Release();
+    QApplication::setActiveWindow(widget(staff));
+    EXPECT_EQ(QApplication::focusWidget(), widget(staff.control("Txtcnp")));
+    staff.Release();
+    QApplication::setActiveWindow(widget(main));
+    EXPECT_EQ(QApplication::focusWidget(), widget(main.control("TxtB")));
+}
+
+}  // namespace

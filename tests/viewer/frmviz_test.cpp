@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/cp1250.h"
 #include "runtime/text.h"
 #include "viewer/frmviz.h"
 #include "layout_check.h"
@@ -211,6 +212,50 @@ TEST_F(Viewer, NothingIsWrittenButTheIndexAndEveryTableIsClosed)
     EXPECT_EQ(bytesOf(folder / "cadre.dbf"), cadre);
     EXPECT_EQ(bytesOf(folder / "discipline.dbf"), discipline);
     EXPECT_TRUE(std::filesystem::exists(folder / "idnume.ntx"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Viewer, NamesAreListedInRomanianAlphabeticalOrderAndTheSearchFindsThemWhereTheListShowsThem)
+{
+    // Windows-1250 as stored: Ş 0xAA, ş 0xBA, Ţ 0xDE, ţ 0xFE, Ă 0xC3, ă 0xE3, Î 0xCE, î 0xEE.
+    const char* const stored[] = {"ZAMFIR ION", "\xAA" "TEFAN ANA", "STAN DAN", "\xDE" "UGUI ANA", "TOMA ION",
+                                  "\xCE" "NCU MARIA", "IONESCU ANA", "\xC3" "LDEA DAN", "ANTON DAN", "S\xC3" "NDU ION"};
+    std::vector<Record> rows;
+    for (const char* name : stored) rows.push_back({{"NUME", name}, {"CNP", kPopescu}, {"CODSC", "2379"}});
+    records("cadre", rows);
+    open();
+    Texts listed;
+    for (const char* name : {"ANTON DAN", "\xC3" "LDEA DAN", "IONESCU ANA", "\xCE" "NCU MARIA", "S\xC3" "NDU ION",
+                             "STAN DAN", "\xAA" "TEFAN ANA", "TOMA ION", "\xDE" "UGUI ANA", "ZAMFIR ION"})
+        listed.push_back(runtime::utf8FromCp1250(name));
+    EXPECT_EQ(column("BrCadre"), listed);
+
+    struct Case {
+        const char* typed;  // as the input box gives it, in 1250
+        long selected;
+    };
+    const Case cases[] = {
+        {"\xBA" "tef", 2},  // ştef
+        {"\xAA" "TEF", 2},
+        {"st", 3},
+        {"s", 10},          // SANDU ION with its A-breve, the first S in the list
+        {"s\xE3", 10},      // să
+        {"\xFE", 4},        // ţ
+        {"t", 5},
+        {"\xEE" "n", 6},    // în
+        {"\xE3", 8},        // ă
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter->clear();
+        prompter->answerInput(c.typed);
+        frmviz.VCAUTA();
+        EXPECT_EQ(shown(), Texts{"InputBox|Cautare dupa nume|Introduceti cat cunoasteti din nume:"});
+        EXPECT_EQ(selected(), c.selected);
+    }
 }
 
 }  // namespace

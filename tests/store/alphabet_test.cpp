@@ -1,0 +1,189 @@
+// Romanian alphabetical order: the key of a text, the upper-casing of typed
+// letters, and name orders sorted and searched by that key.
+#include "runtime/alphabet.h"
+#include "runtime/text.h"
+#include "support.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace store;
+using namespace storetest;
+
+namespace {
+
+// Windows-1250 bytes of the Romanian letters.
+const std::string kAb = "\xC3", kAs = "\xE3";  // Ă ă
+const std::string kAc = "\xC2", kAcs = "\xE2";  // Â â
+const std::string kIc = "\xCE", kIcs = "\xEE";  // Î î
+const std::string kSh = "\xAA", kShs = "\xBA";  // Ş ş
+const std::string kTz = "\xDE", kTzs = "\xFE";  // Ţ ţ
+
+bool alphabeticallyBefore(const std::string& a, const std::string& b)
+{
+    return runtime::alphabeticalKey(a) < runtime::alphabeticalKey(b);
+}
+
+TEST(Alphabet, EveryByteHasItsOwnPlace)
+{
+    std::set<unsigned char> places;
+    for (int b = 0; b < 256; ++b) places.insert(runtime::alphabeticalWeight(static_cast<unsigned char>(b)));
+    EXPECT_EQ(places.size(), 256u);
+}
+
+TEST(Alphabet, LettersFollowTheRomanianAlphabetWithCapitalsBesideTheirSmallLetters)
+{
+    // Each text sorts before the next one.
+    const std::vector<std::string> sequence = {
+        "",     " ",   "-",    "0",   "9",   "A",    "a",   "\xC1" /* Á */, "\xE1" /* á */, kAb, kAs, kAc, kAcs,
+        "B",    "b",   "I",    "i",   "\xCD" /* Í */,   kIc,  kIcs, "J",   "S",  "s",  "\x8A" /* Š */,
+        "\xDF" /* ß */, kSh, kShs, "T", "t", kTz, kTzs, "U", "\xDC" /* Ü */, "Z", "z", "\x8E" /* Ž */,
+    };
+    for (std::size_t k = 0; k + 1 < sequence.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(alphabeticallyBefore(sequence[k], sequence[k + 1]));
+    }
+    // Whole words: a letter's place decides before anything after it.
+    struct Case {
+        std::string before, after;
+    };
+    const Case words[] = {
+        {"SANDU", "S" + kAb + "NDULESCU"},
+        {"S" + kAb + "NDULESCU", "SB" + kAc + "RCEA"},
+        {"STOICA", kSh + "ERBAN"},
+        {kSh + "ERBAN", "ZAMFIR"},  // no longer after Z
+        {"TUDOR", kTz + "EPE" + kSh},
+        {"ION", kIc + "NCU"},
+        // A small letter sorts right after its capital, in every place.
+        {"POZNA", "Popa"},
+        {"Popa", "PRAHOVEANU"},
+        {"POPA", "Popa"},
+        {"POP ION", "POPA"},  // the blank before every letter
+    };
+    for (const Case& c : words) {
+        SCOPED_TRACE(c.before + " < " + c.after);
+        EXPECT_TRUE(alphabeticallyBefore(c.before, c.after));
+        EXPECT_FALSE(alphabeticallyBefore(c.after, c.before));
+    }
+}
+
+TEST(Alphabet, TypedLettersAreUpperCasedRomanianOnesIncluded)
+{
+    struct Case {
+        std::string typed, upper;
+    };
+    const Case cases[] = {
+        {kShs + "tef", kSh + "TEF"},
+        {kAs + kAcs + kIcs + kShs + kTzs, kAb + kAc + kIc + kSh + kTz},
+        {"x10b", "X10B"},
+        {"fizica aplicata", "FIZICA APLICATA"},
+        {"\xFC" "ber", "\xDC" "BER"},          // ü
+        {"\x9A" "\xB3" "\xBF", "\x8A" "\xA3" "\xAF"},  // š ł ż
+        {"\xDF", "\xDF"},                       // ß has no capital
+        {"\xF7 \xFF 5-a", "\xF7 \xFF 5-A"},     // ÷ and ˙ are no letters
+        {kSh + "TEF", kSh + "TEF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(runtime::upperCaseLetters(c.typed), c.upper);
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const char upper = runtime::upperCaseLetter(c);
+        if (upper != c) {
+            EXPECT_EQ(runtime::lowerCaseLetter(upper), c) << b;
+        }
+    }
+    // Names of fields and files keep the plain a-z rule.
+    EXPECT_EQ(runtime::upperCase(kShs + "a"), kShs + "A");
+}
+
+const std::vector<Col> kCols = {{"NUME", 'C', 40}};
+
+class NameOrders : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        ws.SET(setting::DELETED, std::string("ON"));
+        std::vector<Row> rows;
+        for (const std::string& name : kStored) rows.push_back(Row{{name}});
+        table("cadre", kCols, rows);
+        ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+        ws.DBCREATEINDEX("idnume", "NUME");
+    }
+    std::vector<std::string> walk()
+    {
+        std::vector<std::string> out;
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP())
+            out.emplace_back(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))));
+        return out;
+    }
+
+    const std::vector<std::string> kStored = {
+        "ZAMFIR ION",          kSh + "ERBAN ANA",  "STAN DAN",     kTz + "EPE" + kSh + " VLAD",
+        "TOMA ION",            kIc + "NCU MARIA",  "IONESCU ANA",  "ANTON DAN",
+        kAb + "STILEAN ION",   kAc + "RGE" + kSh + "ANU ION",      "BARBU ION",
+        "Popa Maria",          "POPESCU ION",      "S" + kAb + "NDULESCU EMIL",  "SANDU IOANA",
+    };
+};
+
+TEST_F(NameOrders, AnOrderOnNamesWalksInRomanianAlphabeticalOrder)
+{
+    const std::vector<std::string> expected = {
+        "ANTON DAN",   kAb + "STILEAN ION",   kAc + "RGE" + kSh + "ANU ION", "BARBU ION",
+        "IONESCU ANA", kIc + "NCU MARIA",     "POPESCU ION",                 "Popa Maria",
+        "SANDU IOANA", "S" + kAb + "NDULESCU EMIL", "STAN DAN",              kSh + "ERBAN ANA",
+        "TOMA ION",    kTz + "EPE" + kSh + " VLAD", "ZAMFIR ION",
+    };
+    EXPECT_EQ(walk(), expected);
+
+    // A written name moves to its alphabetical place; so does an appended one.
+    ws.DBGOTO(1);  // ZAMFIR ION
+    ws.FIELDPUT("NUME", kSh + "TEFAN ION");
+    ASSERT_TRUE(ws.DBAPPEND());
+    ws.FIELDPUT("NUME", kAb + "LDEA DAN");
+    ws.DBCOMMIT();
+    std::vector<std::string> after = expected;
+    after.pop_back();
+    after.insert(std::find(after.begin(), after.end(), "TOMA ION"), kSh + "TEFAN ION");
+    after.insert(std::find(after.begin(), after.end(), kAb + "STILEAN ION"), kAb + "LDEA DAN");
+    EXPECT_EQ(walk(), after);
+}
+
+TEST_F(NameOrders, ASearchFindsTheFirstNameThatTheListShowsWithThatBeginning)
+{
+    struct Case {
+        std::string wanted;
+        const char* found;  // nullptr: not found
+    };
+    const std::string serban = kSh + "ERBAN ANA", tepes = kTz + "EPE" + kSh + " VLAD", incu = kIc + "NCU MARIA";
+    const std::string sandulescu = "S" + kAb + "NDULESCU EMIL";
+    const Case cases[] = {
+        {kSh, serban.c_str()},
+        {kSh + "ER", serban.c_str()},
+        {"S", "SANDU IOANA"},
+        {"SA", "SANDU IOANA"},
+        {"S" + kAb, sandulescu.c_str()},
+        {"ST", "STAN DAN"},
+        {kTz, tepes.c_str()},
+        {"T", "TOMA ION"},
+        {kIc, incu.c_str()},
+        {"POP", "POPESCU ION"},
+        {"Pop", "Popa Maria"},
+        {kSh + "T", nullptr},
+        {kShs + "ER", nullptr},  // the search compares letters as stored: the windows upper-case what is typed
+        {"ZZ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const bool found = ws.DBSEEK(c.wanted);
+        EXPECT_EQ(found, c.found != nullptr);
+        if (c.found)
+            EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), c.found);
+        else
+            EXPECT_TRUE(ws.EOF_());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// A change over two tables (Workspace::Change) is one step. A process ended
+// before any write, cut, sync, rename or removal of the change, or a failure
+// of any one of them, leaves both tables, once opened again, exactly as before
+// the change or exactly as after it, as an independent reader sees them; and
+// after it was reported done, as after it. No journal outlives the next open.
+#include "support.h"
+
+#include "change_register.h"
+#include "child_process.h"
+#include "store/change_journal.h"
+#include "store/file.h"
+
+#include <string>
+
+using namespace store;
+using namespace storetest;
+
+namespace {
+
+constexpr long kMostSteps = 400;
+
+class ChangeTest : public StoreTest {
+protected:
+    // A fresh folder with the register, made current.
+    void freshRegister(const std::string& name)
+    {
+        std::filesystem::current_path(folder);
+        std::filesystem::create_directory(name);
+        std::filesystem::current_path(folder / name);
+        writeRegister();
+    }
+
+    // The register after the change ran undisturbed, and before it.
+    void expectedStates(const std::string& change)
+    {
+        freshRegister(change + "-undisturbed");
+        before = registerBytes();
+        {
+            Workspace own;
+            openRegister(own);
+            ASSERT_TRUE(runChange(own, change));
+        }
+        after = registerBytes();
+        ASSERT_NE(before, after);
+    }
+
+    // Opens both tables as the next run of the program would, then reads them.
+    std::string reopened()
+    {
+        {
+            Workspace next;
+            openRegister(next);
+        }
+        return registerBytes();
+    }
+
+    static bool journalLeft()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().extension() == ".change")
+                return true;
+        return false;
+    }
+
+    std::string before, after;
+};
+
+TEST_F(ChangeTest, ATeachersStoredTotalEqualsHisSubjectsBeforeAndAfterEachSubjectChange)
+{
+    // With the kill harness below (every step ends in one of the two states),
+    // the total agrees with the subjects on the disk at any moment.
+    for (const std::string& change : {"add", "edit", "drop"}) {
+        SCOPED_TRACE(change);
+        freshRegister(std::string(change) + "-total");
+        auto [total, sum] = totalAndSum();
+        EXPECT_EQ(total, sum);
+        {
+            Workspace own;
+            openRegister(own);
+            ASSERT_TRUE(runChange(own, change));
+        }
+        std::tie(total, sum) = totalAndSum();
+        EXPECT_EQ(total, sum);
+        EXPECT_NE(total, 40);
+    }
+}
+
+TEST_F(ChangeTest, AProcessEndedAtAnyStepLeavesTheWholeChangeOrNoneOfIt)
+{
+    for (const std::string& change : kChanges) {
+        expectedStates(change);
+        bool ranToEnd = false;
+        for (long step = 1; step <= kMostSteps && !ranToEnd; ++step) {
+            SCOPED_TRACE(change + " ended before step " + std::to_string(step));
+            freshRegister(change + "-" + std::to_string(step));
+            ChildProcess worker;
+            ASSERT_TRUE(worker.start(STORE_CHANGE_WORKER,
+                                     {std::filesystem::current_path().string(), change, std::to_string(step)}));
+            std::string out;
+            char buffer[256];
+            for (long n; (n = worker.read(buffer, sizeof buffer)) > 0;)
+                out.append(buffer, static_cast<std::size_t>(n));
+            worker.waitKilled();
+            ranToEnd = out.find("ended") != std::string::npos;
+            // The program settles its folder when it starts; any open settles its table.
+            if (step % 2 == 0)
+                change_journal::settleFolder(".");
+            const std::string left = step % 2 == 0 ? registerBytes() : reopened();
+            if (out.find("committed") != std::string::npos)
+                EXPECT_EQ(left, after);
+            else
+                EXPECT_TRUE(left == before || left == after) << left;
+            EXPECT_FALSE(journalLeft());
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_TRUE(ranToEnd) << change << " takes more than " << kMostSteps << " steps";
+    }
+}
+
+TEST_F(ChangeTest, AFailedStepLeavesEveryRecordAsBeforeAndSaysSo)
+{
+    for (const std::string& change : kChanges) {
+        expectedStates(change);
+        bool failedOne = true, failedRemoval = false;
+        for (long step = 1; failedOne && step <= kMostSteps; ++step) {
+            SCOPED_TRACE(change + " failing step " + std::to_string(step));
+            freshRegister(change + "-failing-" + std::to_string(step));
+            failures.clear();
+            bool done = false;
+            {
+                Workspace own;
+                openRegister(own);
+                long steps = 0;
+                failedOne = false;
+                fs::watchSteps([&](fs::Step kind) {
+                    const bool fail = ++steps == step;
+                    failedOne = failedOne || fail;
+                    failedRemoval = fail && kind == fs::Step::Remove;
+                    return !fail;
+                });
+                done = runChange(own, change);
+                fs::watchSteps({});
+                // What the process goes on to see in its areas agrees.
+                own.DBSELECTAREA("teachers");
+                own.DBGOTO(2);
+                const bool moved = own.FIELDGET("CNP") == Value(std::string("1999999999999"));
+                const bool added = own.FIELDGET("TOTALORE") == Value(45.0);
+                EXPECT_EQ(moved, done && change == "move");
+                EXPECT_EQ(own.DELETED(), done && change == "delete");
+                EXPECT_EQ(added, done && change == "add");
+                own.DBSELECTAREA("subjects");
+                EXPECT_EQ(own.LASTREC(), done && change == "add" ? 25 : 24);
+            }
+            EXPECT_EQ(done, failures.empty());
+            const std::string left = reopened();
+            EXPECT_EQ(left, done ? after : before);
+            // A journal whose removal failed holds nothing left to undo; the
+            // next process removes it.
+            if (!failedRemoval)
+                EXPECT_FALSE(journalLeft());
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+}  // namespace
