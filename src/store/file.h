@@ -98,6 +98,12 @@ int removeLeftovers(const std::filesystem::path& folder, const std::string& file
 std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, const std::string& suffix,
                                              const std::string& fileName = {});
 
+// Renames the closed file `from` over `to` (replacing it) in one step, and
+// makes the folder's new entry durable before it returns.
+bool renameOver(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode);
+// Commits the entries of `folder` (names made, renamed or removed) to the disk.
+bool syncFolder(const std::filesystem::path& folder, int& osCode);
+
 // A disk with this many bytes free from now on, for tests of a full disk:
 // writes that need more new space than is left write what fits and fail
 // with DISK_FULL; writes over existing bytes need none, and cutting a file
