@@ -28,6 +28,7 @@ struct MainCommands {
     toolkit::Action RAPCD;         // list of teachers and subjects
     toolkit::Action RAPORT;        // list of teachers and hours
     toolkit::Action FISIER;        // inspectorate file set
+    toolkit::Action PRELUARE;      // schools' file sets merged into the register
 };
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";

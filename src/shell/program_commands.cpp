@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "exchange/frmfisier.h"
+#include "exchange/frmpreluare.h"
 #include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "report/extreport.h"
@@ -37,6 +38,7 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.IMPDIS = gate->command([&ws] { exchange::IMPDIS(ws); });
     commands.EXPORT = gate->command([&ws] { exchange::EXPORT(ws); });
     commands.FISIER = gate->command([&ws] { exchange::FISIER(ws); });
+    commands.PRELUARE = gate->command([&ws, EXTREPORT] { exchange::PRELUARE(ws, EXTREPORT); });
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     return commands;
