@@ -125,7 +125,8 @@ bool stillAtPath(int fd, const std::filesystem::path& path)
 int openLocked(const std::filesystem::path& path, int flags, int lockKind, int& osCode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        // Without waiting: a named pipe or a device opens at once and is then refused.
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0) {
             osCode = dosCode(errno);
             return -1;

@@ -3,12 +3,15 @@
 #include "store/workspace.h"
 
 #include "store/area.h"
+#include "store/dated_copies.h"
+#include "store/little_endian.h"
 #include "store/field_codec.h"
 #include "store/file.h"
 #include "store/names.h"
 #include "store/raise.h"
 #include "store/table.h"
 
+#include <set>
 #include <system_error>
 
 namespace store {
@@ -17,27 +20,28 @@ namespace {
 
 using Problem = ImportCheck::Problem;
 
-struct Pair {
-    const Field* from;
-    const Field* to;
-};
-
-// True when a number read from `from` is written into `to` without stars.
-bool numberFits(const Field& from, const Field& to, const char* record)
-{
-    if (from.width == to.width && from.decimals == to.decimals)
-        return true;
-    const double value = numberOf(fieldValue(from, record));
-    return formatNumberField(value, to.width, to.decimals).has_value();
-}
-
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
 }
 
+void removeFile(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    if (!path.empty())
+        std::filesystem::remove(path, ignored);
+}
+
 }  // namespace
+
+TableLayout Workspace::layout(const std::string& name) const
+{
+    const Area* a = area(current_);
+    if (!a)
+        return {};
+    return layoutOf(a->table(), name);
+}
 
 ImportCheck Workspace::checkImportSource(const std::string& sourceFile)
 {
@@ -53,58 +57,141 @@ ImportCheck Workspace::checkImportSource(const std::string& sourceFile)
         check.problem = Problem::SameFile;
         return check;
     }
-    Table::OpenResult opened = Table::open(name, true, true);
-    switch (opened.status) {
-    case Table::OpenStatus::Opened:
-        break;
-    case Table::OpenStatus::OsError:
-        check.problem = Problem::CannotOpen;
-        check.osCode = opened.osCode;
-        return check;
-    case Table::OpenStatus::BadHeader:
-    case Table::OpenStatus::BadFieldType:
-        check.problem = Problem::NotATable;
-        return check;
-    }
-    Table& source = *opened.table;
+    SourceSummary summary;
+    return readStrict(name, layoutOf(a->table(), a->table().path().stem().string()),
+                      [](const char*, long) { return true; }, summary);
+}
 
-    std::vector<Pair> pairs;
-    for (const Field& from : source.fields()) {
-        const int to = a->fieldIndex(from.name);
-        if (to < 0)
-            continue;
-        const Field& target = a->fields()[static_cast<std::size_t>(to)];
-        if (from.type != target.type) {
-            check.problem = Problem::TypeDiffers;
-            check.field = from.name;
-            return check;
-        }
-        pairs.push_back({&from, &target});
+ImportPlan Workspace::prepareImport(const std::string& sourceFile, const std::string& distinctField)
+{
+    ImportPlan plan;
+    Area* a = area(current_);
+    if (!a) {
+        plan.check.problem = Problem::CannotOpen;
+        return plan;
     }
-    if (pairs.empty()) {
-        check.problem = Problem::NoCommonField;
-        return check;
+    const std::filesystem::path name = withExtension(sourceFile, ".dbf");
+    std::error_code ec;
+    if (sameFile(existingSpelling(std::filesystem::absolute(name, ec)), a->table().path())) {
+        plan.check.problem = Problem::SameFile;
+        return plan;
+    }
+    if (!a->flush())
+        return plan;
+    Table& table = a->table();
+    const std::filesystem::path tablePath = table.path();
+    int osCode = 0;
+
+    for (long r = 1; r <= table.recordCount(); ++r) {
+        const char* record = table.view(r, osCode);
+        if (record && record[0] != '*')
+            ++plan.tableLive;
     }
 
-    for (long r = 1; r <= source.recordCount(); ++r) {
-        int osCode = 0;
-        const char* record = source.view(r, osCode);
-        if (!record) {
-            check.problem = Problem::Damaged;
-            check.osCode = osCode;
-            return check;
-        }
-        if (deletedHidden_ && record[0] == '*')
-            continue;
-        for (const Pair& p : pairs) {
-            if (p.to->type == 'N' && !numberFits(*p.from, *p.to, record)) {
-                check.problem = Problem::NumberTooWide;
-                check.field = p.from->name;
-                return check;
+    // The new table: the old one's structure, then the records as they are read.
+    fs::File out = fs::File::createBeside(tablePath, plan.prepared, osCode);
+    std::uint64_t size = 0;
+    if (!out.isOpen() || !table.writeEmptyCopy(out, osCode) || !out.size(size, osCode)) {
+        out.close();
+        removeFile(plan.prepared);
+        plan.prepared.clear();
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = tablePath.string(), .osCode = osCode});
+        plan.check.problem = Problem::Stopped;
+        return plan;
+    }
+    const std::uint64_t headerLength = size - 1;  // the empty copy ends in the end-of-file byte
+    std::uint64_t at = headerLength;
+    const TableLayout target = layoutOf(table, tablePath.stem().string());
+    const Field* counted = nullptr;
+    if (!distinctField.empty())
+        for (const Field& f : target.fields)
+            if (f.name == upperCase(distinctField))
+                counted = &f;
+    std::set<std::string> values;
+    const auto length = static_cast<std::size_t>(target.recordLength);
+    bool writeFailed = false;
+    plan.check = readStrict(
+        name, target,
+        [&](const char* records, long count) {
+            const std::size_t bytes = static_cast<std::size_t>(count) * length;
+            if (counted)
+                for (long k = 0; k < count; ++k)
+                    values.emplace(records + static_cast<std::size_t>(k) * length + counted->offset,
+                                   static_cast<std::size_t>(counted->width));
+            if (!out.writeAt(at, records, bytes, osCode)) {
+                writeFailed = true;
+                return false;
             }
-        }
+            at += bytes;
+            return true;
+        },
+        plan.source);
+    if (plan.check.ok()) {
+        char stored[4];
+        putLittleEndian(stored, static_cast<std::uint64_t>(plan.source.live), 4);
+        const char endOfFile = 0x1A;
+        writeFailed = !out.writeAt(at, &endOfFile, 1, osCode) || !out.writeAt(4, stored, 4, osCode);
+        if (writeFailed)
+            plan.check.problem = Problem::Stopped;
     }
-    return check;
+    out.close();
+    if (!plan.check.ok()) {
+        removeFile(plan.prepared);
+        plan.prepared.clear();
+        if (writeFailed)
+            raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = tablePath.string(), .osCode = osCode});
+        return plan;
+    }
+    plan.distinct = static_cast<long>(values.size());
+    return plan;
+}
+
+void Workspace::discardImport(ImportPlan& plan)
+{
+    removeFile(plan.prepared);
+    plan.prepared.clear();
+}
+
+bool Workspace::keepDatedCopy()
+{
+    Area* a = currentOrRaise("DBCOPY");
+    if (!a || !a->flush())
+        return false;
+    std::filesystem::path made;
+    int osCode = 0;
+    if (makeDatedCopy(a->table(), made, osCode))
+        return true;
+    raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().name().string(), .osCode = osCode});
+    return false;
+}
+
+bool Workspace::commitImport(ImportPlan& plan)
+{
+    Area* a = currentOrRaise("DBREPLACEFROM");
+    if (!a || !plan.ok()) {
+        discardImport(plan);
+        return false;
+    }
+    if (a->table().shared() || a->table().readOnly()) {
+        discardImport(plan);
+        raiseStore(gen::SHARED, "DBFNTX", 1023, {});
+        return false;
+    }
+    if (!keepDatedCopy()) {
+        discardImport(plan);
+        return false;
+    }
+    a = area(current_);
+    int osCode = 0;
+    if (!a->table().adopt(plan.prepared, osCode)) {
+        discardImport(plan);
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().path().string(), .osCode = osCode});
+        return false;
+    }
+    plan.prepared.clear();
+    a->afterRewrite();
+    a->goTop();
+    return true;
 }
 
 bool Workspace::DBREPLACEFROM(const std::string& sourceFile)
@@ -116,56 +203,14 @@ bool Workspace::DBREPLACEFROM(const std::string& sourceFile)
         raiseStore(gen::SHARED, "DBFNTX", 1023, {});
         return false;
     }
-    if (!a->flush())
-        return false;
-    const int target = a->number();
-    const std::filesystem::path tablePath = a->table().path();
-
-    // The new table: the old one's structure, no records, beside it.
-    int osCode = 0;
-    std::filesystem::path preparedPath;
-    {
-        fs::File prepared = fs::File::createBeside(tablePath, preparedPath, osCode);
-        if (!prepared.isOpen() || !a->table().writeEmptyCopy(prepared, osCode)) {
-            prepared.close();
-            std::error_code ignored;
-            if (!preparedPath.empty())
-                std::filesystem::remove(preparedPath, ignored);
-            raiseStore(gen::CREATE, "DBFNTX", 1004, {.fileName = tablePath.string(), .osCode = osCode});
-            return false;
-        }
-    }
-    auto discard = [&preparedPath] {
-        std::error_code ignored;
-        std::filesystem::remove(preparedPath, ignored);
-    };
-
-    // Filled through the ordinary append-from, in an area of its own.
-    const int previousArea = current_;
-    bool filled = DBUSEAREA(true, preparedPath.string(), std::string("IMPORTNOU"));
-    const int preparedArea = current_;
-    if (filled) {
-        filled = DBAPP(sourceFile);
-        if (area(preparedArea)) {
-            current_ = preparedArea;
-            DBCLOSEAREA();
-        }
-    }
-    current_ = previousArea;
-    a = area(target);
-    if (!filled || !a) {
-        discard();
+    ImportPlan plan = prepareImport(sourceFile);
+    if (!plan.ok()) {
+        if (plan.check.problem != Problem::Stopped && plan.check.problem != Problem::None)
+            raiseStore(gen::READ, "DBFNTX", 1010,
+                       {.fileName = withExtension(sourceFile, ".dbf").string(), .osCode = plan.check.osCode});
         return false;
     }
-
-    if (!a->table().adopt(preparedPath, osCode)) {
-        discard();
-        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = tablePath.string(), .osCode = osCode});
-        return false;
-    }
-    a->afterRewrite();
-    a->goTop();
-    return true;
+    return commitImport(plan);
 }
 
 }  // namespace store

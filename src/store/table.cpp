@@ -299,7 +299,7 @@ void Table::removeLeftovers() const
     fs::removeLeftovers(path_.parent_path(), path_.filename().string());
 }
 
-bool Table::pack(long& removed, int& osCode)
+bool Table::pack(long& removed, int& osCode, const std::function<bool(int&)>& beforeReplace)
 {
     removeLeftovers();
     removed = 0;
@@ -311,6 +311,10 @@ bool Table::pack(long& removed, int& osCode)
     }
     if (removed == 0)
         return true;
+    if (beforeReplace && !beforeReplace(osCode)) {
+        removed = 0;
+        return false;
+    }
     const long kept = recordCount_ - removed;
     const auto length = static_cast<std::size_t>(recordLength_);
     const bool done = replaceBy(
@@ -379,6 +383,21 @@ bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
     if (!replacement.isOpen() || !file_.replaceWith(std::move(replacement), prepared, path_, osCode))
         return false;
     return recount(osCode);
+}
+
+bool Table::copyFileTo(fs::File& out, int& osCode)
+{
+    std::vector<char> block(WINDOW_BYTES * 16);
+    for (std::uint64_t at = 0;;) {
+        const long long got = file_.readAt(at, block.data(), block.size(), osCode);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return out.sync(osCode);
+        if (!out.writeAt(at, block.data(), static_cast<std::size_t>(got), osCode))
+            return false;
+        at += static_cast<std::uint64_t>(got);
+    }
 }
 
 }  // namespace store

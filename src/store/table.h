@@ -68,7 +68,9 @@ public:
     // table's place, numbered in their old order. `removed` gets how many went;
     // with none to remove the file is left as it is. Pack and empty first remove
     // what interrupted ones of this table left beside it.
-    bool pack(long& removed, int& osCode);
+    // `beforeReplace`, when given, runs once it is known that records go and
+    // before the table is replaced; false from it stops the pack (its osCode).
+    bool pack(long& removed, int& osCode, const std::function<bool(int&)>& beforeReplace = {});
     // Puts a file without records in the table's place.
     bool zap(int& osCode);
     // Writes this table's structure without records into `out`, a new file.
@@ -76,6 +78,9 @@ public:
     // Puts the table file at `prepared` (beside this one, made by writeEmptyCopy
     // and filled since) in the table's place in one step and carries on with it.
     bool adopt(const std::filesystem::path& prepared, int& osCode);
+    // Writes the table file's bytes as they are on disk into `out` (through the
+    // table's own handle, which an exclusive open keeps for itself), synced.
+    bool copyFileTo(fs::File& out, int& osCode);
 
     bool tryLockAppend() { return file_.tryLockAppend(); }
     void unlockAppend() { file_.unlockAppend(); }

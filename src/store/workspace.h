@@ -8,6 +8,7 @@
 
 #include "store/runtime_types.h"
 #include "store/field.h"
+#include "store/strict_read.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,22 +24,15 @@ namespace store {
 
 class Area;
 
-// Why a file cannot replace a table's records (Workspace::checkImportSource).
-struct ImportCheck {
-    enum class Problem {
-        None,
-        CannotOpen,     // missing, held by another program, or denied (osCode)
-        NotATable,      // not a dBase III table
-        Damaged,        // a record cannot be read
-        SameFile,       // the area's own table file
-        NoCommonField,  // no field of the table
-        TypeDiffers,    // `field` has another type than the table's field
-        NumberTooWide,  // a value of `field` does not fit the table's field
-    };
-    Problem problem = Problem::None;
-    std::string field{};
-    int osCode = 0;
-    bool ok() const { return problem == Problem::None; }
+// What an import found and built, between the check and the replacement
+// (Workspace::prepareImport, commitImport, discardImport).
+struct ImportPlan {
+    ImportCheck check;
+    SourceSummary source;
+    std::filesystem::path prepared;  // the new table beside the old one; empty when none
+    long tableLive = 0;              // the table's records not marked deleted, before the import
+    long distinct = 0;               // distinct values of the field named to prepareImport
+    bool ok() const { return check.ok() && !prepared.empty(); }
 };
 
 using Condition = std::function<bool()>;
@@ -135,10 +129,29 @@ public:
 
     // ---- imports
     // Whether the live records of `sourceFile` can replace the current area's
-    // records: it opens as a table, every record reads, it is not the area's own
-    // file, it shares a field with the area, each shared field has the area's
-    // type, and every number fits the area's field. Raises nothing.
+    // records: it is not the area's own file, and it reads strictly as records
+    // of the area's table (strict_read.h). Raises nothing.
     ImportCheck checkImportSource(const std::string& sourceFile);
+    // Reads `sourceFile` strictly into a new table beside the current area's,
+    // counting the distinct values of `distinctField` (blank: none) among the
+    // records it brings. Changes nothing the user sees: a refused file gives
+    // the check's problem and no prepared table; a failure to write the new
+    // table (a full disk) is raised as a write error naming the area's table.
+    ImportPlan prepareImport(const std::string& sourceFile, const std::string& distinctField = {});
+    // Puts a prepared table in the current area's table's place, after a
+    // dated copy of the table as it stands (dated_copies.h); a failure to make
+    // the copy is raised as a write error and leaves the table as it was.
+    bool commitImport(ImportPlan& plan);
+    // Removes what prepareImport made.
+    void discardImport(ImportPlan& plan);
+    // The current area's table's layout, named `name` for messages.
+    TableLayout layout(const std::string& name) const;
+    // Makes a dated copy of the current area's table; a failure is raised as a
+    // write error (false).
+    bool keepDatedCopy();
+    // Whether packs keep a dated copy of the table before they remove records
+    // (off until the program turns it on).
+    void setDatedCopies(bool on) { datedCopies_ = on; }
     // Replaces the current area's records by the live records of `sourceFile`,
     // fields paired by name, in one step: the new table is built beside the old
     // one and put in its place, so a process ended at any moment leaves the old
@@ -225,6 +238,7 @@ private:
     int current_ = 1;
     bool netErr_ = false;
     bool deletedHidden_ = false;
+    bool datedCopies_ = false;
     std::string dateFormat_ = "mm/dd/yy";
 };
 

@@ -3,6 +3,8 @@
 #include "store/workspace.h"
 
 #include "store/area.h"
+#include "store/dated_copies.h"
+#include "store/table.h"
 #include "store/names.h"
 #include "store/open_table.h"
 #include "store/raise.h"
@@ -81,8 +83,13 @@ void Workspace::DBPACK()
         return;
     long removed = 0;
     int osCode = 0;
-    if (!a->table().pack(removed, osCode))
-        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().name().string(), .osCode = osCode});
+    Table& table = a->table();
+    const auto keepCopy = [&table](int& err) {
+        std::filesystem::path made;
+        return makeDatedCopy(table, made, err);
+    };
+    if (!table.pack(removed, osCode, datedCopies_ ? std::function<bool(int&)>(keepCopy) : nullptr))
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = table.name().string(), .osCode = osCode});
     a->afterRewrite();
     a->goTop();
 }

@@ -84,8 +84,10 @@ TEST_F(Import, LiveRecordsReplaceTheOldOnesFieldsPairedByName)
     // The file itself: the new records, the header counting them, no leftovers beside it.
     EXPECT_EQ(storedCount(readFile("cadre.dbf")), 2);
     EXPECT_EQ(recordBytes(readFile("cadre.dbf"), 2).substr(0, 17), " 333          ANA");
+    // The table as it stood is kept in Copii/.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
+        if (entry.path().filename() != "Copii")
+            EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
     EXPECT_TRUE(failures.empty());
 }
 
