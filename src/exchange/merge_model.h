@@ -45,7 +45,7 @@ struct FileSet {
     std::filesystem::path folder;
     std::int64_t stamp = 0;  // seconds: the newer of its two files' dates
     std::string date;        // the same as dd/mm/yyyy hh:mm (UTC)
-    std::string refusal;     // empty when it was read whole
+    std::string refusal;     // empty when it was read whole; a sentence otherwise
     Records cadre, discipline;
     bool accepted() const { return refusal.empty(); }
 };

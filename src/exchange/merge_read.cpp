@@ -5,6 +5,7 @@
 #include "runtime/value.h"
 #include "store/field_codec.h"
 #include "store/names.h"
+#include "store/strict_read.h"
 #include "store/table.h"
 
 #include <algorithm>
@@ -68,95 +69,24 @@ bool layoutOf(const std::filesystem::path& path, const char* file, Layout& layou
     return true;
 }
 
-// How one field of a file set's table fills one field of the register's.
-struct Source {
-    const store::Field* from = nullptr;  // null: the field stays blank
-    const store::Field* to = nullptr;
-};
-
-// The pairing of a file set's table with the register's layout; false with
-// the reason when a value could not come across unchanged.
-bool pairFields(const store::Table& table, const Layout& layout, const std::string& file, std::vector<Source>& pairs,
-                std::string& reason)
-{
-    for (const store::Field& to : layout.fields) {
-        Source s;
-        s.to = &to;
-        for (const store::Field& from : table.fields())
-            if (from.name == to.name)
-                s.from = &from;
-        if (s.from && s.from->type != to.type) {
-            reason = "campul " + to.name + " din " + file + " are alt tip decat in registru";
-            return false;
-        }
-        if (s.from && to.type == 'D' && s.from->width != to.width) {
-            reason = "campul " + to.name + " din " + file + " nu este o data";
-            return false;
-        }
-        pairs.push_back(s);
-    }
-    for (const char* key : {"CNP", "CODSC"})
-        if (!pairs[static_cast<std::size_t>(indexOf(layout.fields, key))].from) {
-            reason = file + " nu are campul " + key;
-            return false;
-        }
-    return true;
-}
-
-bool blank(const char* p, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            return false;
-    return true;
-}
-
-// One record of the file set into `out` (the register's layout); false with
-// the reason when a value does not fit unchanged.
-bool convert(const char* in, const std::vector<Source>& pairs, std::vector<char>& out, std::string& reason)
-{
-    std::fill(out.begin(), out.end(), ' ');
-    for (const Source& s : pairs) {
-        if (!s.from)
-            continue;
-        const char* from = in + s.from->offset;
-        char* to = out.data() + s.to->offset;
-        const auto fromWidth = static_cast<std::size_t>(s.from->width);
-        const auto toWidth = static_cast<std::size_t>(s.to->width);
-        if (s.to->type == 'N' && (fromWidth != toWidth || s.from->decimals != s.to->decimals)) {
-            const store::Value value = store::fieldValue(*s.from, in);
-            if (store::putField(*s.to, out.data(), value) != store::FieldPut::Done) {
-                reason = "valoarea campului " + s.to->name + " nu incape in registru";
-                return false;
-            }
-            continue;
-        }
-        if (fromWidth > toWidth && !blank(from + toWidth, fromWidth - toWidth)) {
-            reason = "valoarea campului " + s.to->name + " este prea lunga pentru registru";
-            return false;
-        }
-        std::memcpy(to, from, std::min(fromWidth, toWidth));
-    }
-    return true;
-}
-
-// The live records of a file set's table, converted; false with the reason.
-bool readTable(const std::filesystem::path& path, const char* file, const Layout& layout, Records& records,
+// The live records of a file set's table, read strictly into the register's
+// layout; false with the reason.
+bool readTable(const std::filesystem::path& path, const char* table, const Layout& layout, Records& records,
                std::int64_t& stamp, std::string& reason)
 {
-    store::Table::OpenResult opened = store::Table::open(path, true, true);
-    if (!opened.table) {
-        reason = openProblem(opened, file);
+    const store::TableLayout target{layout.fields, layout.recordLength, table};
+    store::StrictRecords read = store::readStrictRecords(path, target);
+    if (!read.ok()) {
+        reason = read.refusal;
         return false;
     }
-    store::Table& table = *opened.table;
-    if (!table.countAgrees()) {
-        reason = std::string(file) + " este deteriorat: numarul de inregistrari din antet nu corespunde fisierului";
-        return false;
-    }
-    std::vector<Source> pairs;
-    if (!pairFields(table, layout, file, pairs, reason))
-        return false;
+    // Without its keys a record cannot be told to a school or a teacher.
+    for (const char* key : {"CNP", "CODSC"})
+        if (std::find(read.summary.fieldNames.begin(), read.summary.fieldNames.end(), key) ==
+            read.summary.fieldNames.end()) {
+            reason = "fisierul " + path.string() + " nu are campul " + key + ".";
+            return false;
+        }
     std::error_code ec;
     const auto written = std::filesystem::last_write_time(path, ec);
     if (!ec) {
@@ -165,28 +95,7 @@ bool readTable(const std::filesystem::path& path, const char* file, const Layout
         stamp = std::max<std::int64_t>(stamp, seconds.count());
     }
     records.length = layout.recordLength;
-    records.bytes.reserve(static_cast<std::size_t>(table.recordCount()) * static_cast<std::size_t>(records.length));
-    std::vector<char> out(static_cast<std::size_t>(layout.recordLength));
-    for (long r = 1; r <= table.recordCount(); ++r) {
-        int osCode = 0;
-        const char* record = table.view(r, osCode);
-        if (!record) {
-            reason = std::string(file) + " nu poate fi citit in intregime";
-            return false;
-        }
-        if (record[0] == '*')
-            continue;
-        if (record[0] != ' ') {
-            reason = std::string(file) + " este deteriorat (inregistrarea " + std::to_string(r) + ")";
-            return false;
-        }
-        std::string why;
-        if (!convert(record, pairs, out, why)) {
-            reason = std::string(file) + ", inregistrarea " + std::to_string(r) + ": " + why;
-            return false;
-        }
-        records.add(out.data());
-    }
+    records.bytes = std::move(read.records);
     return true;
 }
 
@@ -286,9 +195,9 @@ FileSet readFileSet(const std::filesystem::path& folder, const RegisterLayout& l
 {
     FileSet set;
     set.folder = folder;
-    if (!readTable(tableIn(folder, "cadre.dbf"), "cadre.dbf", layout.cadre, set.cadre, set.stamp, set.refusal) ||
-        !readTable(tableIn(folder, "discipline.dbf"), "discipline.dbf", layout.discipline, set.discipline,
-                   set.stamp, set.refusal)) {
+    if (!readTable(tableIn(folder, "cadre.dbf"), "cadre", layout.cadre, set.cadre, set.stamp, set.refusal) ||
+        !readTable(tableIn(folder, "discipline.dbf"), "discipline", layout.discipline, set.discipline, set.stamp,
+                   set.refusal)) {
         set.cadre = {};
         set.discipline = {};
     }
@@ -305,14 +214,14 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
         if (found.empty()) {
             FileSet refused;
             refused.folder = folder;
-            refused.refusal = "nu contine cadre.dbf si discipline.dbf";
+            refused.refusal = "nu contine cadre.dbf si discipline.dbf.";
             sets.push_back(std::move(refused));
         }
         for (const std::filesystem::path& f : found) {
             if (sameFolder(f, workdir)) {
                 FileSet refused;
                 refused.folder = f;
-                refused.refusal = "este chiar dosarul de lucru al programului";
+                refused.refusal = "este chiar dosarul de lucru al programului.";
                 sets.push_back(std::move(refused));
             } else {
                 sets.push_back(readFileSet(f, layout));

@@ -81,7 +81,7 @@ std::vector<ReportLine> reportLines(const Plan& plan, const std::vector<FileSet>
         addWrapped(lines, "Conflicte", c.text, width);
     for (const FileSet& s : sets)
         if (!s.accepted())
-            addWrapped(lines, "Seturi refuzate", s.folder.string() + ": " + s.refusal + ".", width);
+            addWrapped(lines, "Seturi refuzate", s.folder.string() + ": " + s.refusal, width);
     return lines;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> summaryLines(const Plan& plan, const std::vector<FileSe
         lines.push_back("Seturi refuzate: " + std::to_string(static_cast<long>(sets.size()) - accepted));
         for (const FileSet& s : sets)
             if (!s.accepted())
-                lines.push_back("  " + s.folder.string() + ": " + s.refusal + ".");
+                lines.push_back("  " + s.folder.string() + ": " + s.refusal);
     }
     lines.push_back(plan.nothingToChange() ? std::string("Nu este nimic de schimbat.")
                                            : "Registrul dupa preluare: " + std::to_string(plan.teachersAfter) +

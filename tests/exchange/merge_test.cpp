@@ -288,18 +288,18 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
     std::string wrongCount = goodCadre;
     wrongCount[4] = 9;
     const std::vector<Case> cases = {
-        {"fara-discipline", goodCadre, "", "nu contine cadre.dbf si discipline.dbf"},
+        {"fara-discipline", goodCadre, "", "nu contine cadre.dbf si discipline.dbf."},
         {"text", "nu este o tabela", goodSubjects, "cadre.dbf nu este o tabela dBase"},
-        {"numar-gresit", wrongCount, goodSubjects, "numarul de inregistrari din antet"},
+        {"numar-gresit", wrongCount, goodSubjects, "cadre.dbf este deteriorat"},
         {"fara-cnp", storetest::makeDbf({{"CODSC", 'N', 6}, {"NUME", 'C', 40}}, {Row{{"  2379", "X"}}}),
-         goodSubjects, "cadre.dbf nu are campul CNP"},
+         goodSubjects, "cadre.dbf nu are campul CNP."},
         {"tip-gresit", storetest::makeDbf({{"CODSC", 'C', 6}, {"CNP", 'C', 13}}, {Row{{"2379", "1"}}}), goodSubjects,
-         "campul CODSC din cadre.dbf are alt tip"},
+         "are alt tip decat in tabela cadre.dbf"},
         {"nume-lung", storetest::makeDbf({{"CODSC", 'N', 6}, {"CNP", 'C', 13}, {"NUME", 'C', 60}},
                                          {Row{{"  2379", "1", std::string(50, 'A')}}}),
-         goodSubjects, "valoarea campului NUME este prea lunga"},
+         goodSubjects, "este mai lung decat campul tabelei cadre.dbf"},
         {"cod-lat", storetest::makeDbf({{"CODSC", 'N', 9}, {"CNP", 'C', 13}}, {Row{{"123456789", "1"}}}),
-         goodSubjects, "valoarea campului CODSC nu incape"},
+         goodSubjects, "are valori prea mari pentru tabela cadre.dbf"},
     };
     std::vector<fs::path> folders;
     for (const Case& c : cases) {
@@ -319,7 +319,7 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
             << cases[i].name << ": " << sets_[i].refusal;
     }
     EXPECT_TRUE(sets_[cases.size()].accepted());
-    EXPECT_EQ(sets_.back().refusal, "este chiar dosarul de lucru al programului");
+    EXPECT_EQ(sets_.back().refusal, "este chiar dosarul de lucru al programului.");
     ASSERT_EQ(plan_.schools.size(), 1u);
     apply();
     EXPECT_EQ(readTeachers(work()), joined(without(kRegister, 2304), k2304));

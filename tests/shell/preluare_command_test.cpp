@@ -6,6 +6,7 @@
 #include "temp_folder.h"
 
 #include "shell/preluare_command.h"
+#include "store/dated_copies.h"
 #include "toolkit/folder_lock.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,21 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
                            "  COLEGIUL"),
               std::string::npos)
         << printed;
-    EXPECT_NE(printed.find("stricat: cadre.dbf nu este o tabela dBase"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("stricat: fisierul " + (root_ / "scoli" / "stricat" / "cadre.dbf").string() +
+                           " nu este o tabela dBase"),
+              std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 discipline."), std::string::npos) << printed;
     EXPECT_EQ(tables(), before);
 
     EXPECT_EQ(run({"--preluare", (root_ / "scoli").string(), "--aplica", "--workdir", work().string()}),
               shell::kExitDone);
     EXPECT_NE(out_.str().find("Preluarea s-a efectuat."), std::string::npos) << out_.str();
+    // The tables as they stood are kept first as dated copies.
+    const auto copies = store::listDatedCopies(work());
+    ASSERT_EQ(copies.size(), 2u);
+    for (const auto& copy : copies)
+        EXPECT_EQ(store::liveRecordsOf(copy.path), copy.table == "cadre" ? 2 : 1) << copy.path;
     EXPECT_EQ(readTeachers(work()),
               (std::vector<Teacher>{{2304, "3333333333333", "STAN ION"}, {2414, "2222222222222", "IONESCU DAN"}}));
     EXPECT_EQ(readSubjects(work()), (std::vector<Subject>{{2304, "3333333333333", "CHIMIE"}}));

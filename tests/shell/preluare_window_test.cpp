@@ -14,6 +14,7 @@
 #include "pdf_reader.h"
 #include "report/extreport.h"
 #include "runtime/program_state.h"
+#include "store/dated_copies.h"
 #include "store/workspace.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/print_surface_qt.h"
@@ -183,6 +184,7 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
         << shown[shown.size() - 2].text;
     EXPECT_EQ(shown.back().what, "MsgInfo");
     EXPECT_EQ(liveCount("cadre", 2304), teachers2304 - 1);
+    EXPECT_EQ(store::listDatedCopies(folder).size(), 2u) << "cadre and discipline are kept before the merge";
     EXPECT_EQ(frm.window().control("Lbstare").DisplayValue(),
               "Nu este nimic de schimbat: registrul are deja datele acestor scoli.");
 
