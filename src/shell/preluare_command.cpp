@@ -10,6 +10,7 @@
 #include "store/replace_together.h"
 #include "toolkit/folder_lock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -67,9 +68,7 @@ std::string shown(const std::string& stored) { return runtime::utf8FromCp1250(st
 
 std::string commandLineHelp()
 {
-    return "Utilizare:\n"
-           "  tarvelis                         porneste programul pe dosarul curent\n"
-           "  tarvelis --preluare DOSAR... [--workdir DIR] [--aplica]\n"
+    return "Utilizare: tarvelis --preluare DOSAR... [--workdir DIR] [--aplica]\n"
            "\n"
            "--preluare compara cu registrul seturile de fisiere de la scoli (cadre.dbf si\n"
            "discipline.dbf) din fiecare DOSAR sau din subdosarele lui si tipareste rezumatul:\n"
@@ -91,7 +90,7 @@ std::string commandLineHelp()
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.empty())
+    if (std::find(args.begin(), args.end(), "--preluare") == args.end())
         return std::nullopt;
     Arguments a;
     std::string reason;

@@ -20,9 +20,9 @@ inline constexpr int kExitNothingRead = 5;   // no file set could be read; nothi
 // The text of --help.
 std::string commandLineHelp();
 
-// Runs what the arguments ask for when they ask for the command line
-// (--preluare or --help) and gives the exit code; nothing when they do not,
-// and the program then starts its windows. `args` leaves out the program name.
+// Runs the merge when the arguments ask for it (--preluare; with --help, its
+// help) and gives the exit code; nothing when they do not, and the program
+// then starts as usual. `args` leaves out the program name.
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace shell

@@ -112,9 +112,10 @@ TEST_F(PreluareCommand, ExitCodesTellWhatWentWrongAndNothingChanges)
         EXPECT_EQ(tables(), before);
     }
 
-    EXPECT_EQ(run({"--help"}), shell::kExitDone);
+    EXPECT_EQ(run({"--preluare", "--help"}), shell::kExitDone);
     EXPECT_NE(out_.str().find("Coduri de iesire"), std::string::npos);
-    EXPECT_FALSE(shell::runCommandLine({}, out_, err_).has_value());
+    for (const std::vector<std::string>& start : {std::vector<std::string>{}, {"--workdir", work().string()}})
+        EXPECT_FALSE(shell::runCommandLine(start, out_, err_).has_value());
 }
 
 }  // namespace
