@@ -11,6 +11,7 @@
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
+#include "shell/preluare_command.h"
 #include "shell/program_failures.h"
 #include "report/tprint.h"
 #include "runtime/program_state.h"
@@ -19,18 +20,25 @@
 #include "runtime/clock.h"
 #include "toolkit/dialogs.h"
 #include "store/file.h"
+#include "store/replace_together.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/print_surface_qt.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
-    // The help text needs no display.
+    // The help text and the command line's merge need no display.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << shell::kHelpText;
+            std::cout << shell::kHelpText << "\n" << shell::commandLineHelp();
             return 0;
         }
+    if (const auto exitCode = shell::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                                    std::cerr))
+        return *exitCode;
     toolkit::Application application(argc, argv);
     {
         std::vector<std::string> arguments;
@@ -60,10 +68,17 @@ int main(int argc, char** argv)
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());
     // A second copy on the same working folder says so and ends here; the one
-    // that holds the folder first clears what interrupted packs left in it.
+    // that holds the folder first finishes a merge that was cut short and
+    // clears what interrupted packs left in it.
     const auto workingFolder = shell::holdWorkingFolder();
     if (!workingFolder)
         return 0;
+    if (int osCode = 0; store::settleReplacement(std::filesystem::current_path(), osCode) == store::Settled::Failed) {
+        toolkit::MsgStop("O preluare de fisiere intrerupta nu a putut fi terminata (eroarea " + std::to_string(osCode) +
+                             "). Registrul nu se deschide.",
+                         "Atentie !");
+        return 0;
+    }
     store::fs::removeLeftovers(std::filesystem::current_path());
 
     // The main window's icon is taken from the program's resources when it is

@@ -72,7 +72,8 @@ void Principal::defineMenu()
         .separator()
         .item("Lista cadrelor si a &numarului de ore", action(commands_.RAPORT));
     window_.menu("&Inspectorat")
-        .item("&Creare fisier pentru inspectorat", action(commands_.FISIER));
+        .item("&Creare fisier pentru inspectorat", action(commands_.FISIER))
+        .item("&Preluare fisiere de la scoli", action(commands_.PRELUARE));
     window_.menu("&Utilitare")
         .item("&Calculator", action([this] { CAL(); }))
         .item("&Explorer", action([this] { EXPL(); }));

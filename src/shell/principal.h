@@ -29,6 +29,7 @@ struct MainCommands {
     toolkit::Action RAPORT;        // list of teachers and hours
     toolkit::Action FISIER;        // inspectorate file set
     toolkit::Action RESTAURARE;    // the dated copies and their restore
+    toolkit::Action PRELUARE;      // schools' file sets merged into the register
 };
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";

@@ -4,6 +4,7 @@
 
 #include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
+#include "exchange/frmpreluare.h"
 #include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "report/extreport.h"
@@ -39,6 +40,7 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.EXPORT = gate->command([&ws] { exchange::EXPORT(ws); });
     commands.RESTAURARE = gate->command([&ws] { exchange::RESTAURARE(ws); });
     commands.FISIER = gate->command([&ws] { exchange::FISIER(ws); });
+    commands.PRELUARE = gate->command([&ws, EXTREPORT] { exchange::PRELUARE(ws, EXTREPORT); });
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     return commands;

@@ -117,6 +117,10 @@ enum class Step { Write, Cut, Sync, Rename, Remove };
 // step as a full disk does (DISK_FULL), with nothing done. Empty: none.
 void watchSteps(std::function<bool(Step)> watcher);
 
+// Renames the closed file `from` over `to` (replacing it) in one step, and
+// makes the folder's new entry durable before it returns.
+bool renameOver(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode);
+
 // A disk with this many bytes free from now on, for tests of a full disk:
 // writes that need more new space than is left write what fits and fail
 // with DISK_FULL; writes over existing bytes need none, and cutting a file

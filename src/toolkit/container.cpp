@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "runtime/failure.h"
 #include "toolkit/browse_view.h"
@@ -298,6 +300,34 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window, op), w, def.workArea, def.itemField, def.valueField, def.value);
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QComboBox::currentIndexChanged, w, [raw](int index) { raw->combo->chosenByUser(index); });
+    return Control(entry);
+}
+
+Control Container::list(const std::string& name, Rect rect, ListDef def)
+{
+    const char* op = "DEFINE LIST";
+    std::shared_ptr<ControlEntry> entry;
+    auto* w = make<QTreeWidget>(placeOf(window_, tabName_, page_, op), name, Kind::List, rect, op, entry);
+    w->setFont(qtFont(def.font));
+    entry->declaredFont = def.font;
+    w->setRootIsDecorated(false);
+    w->setUniformRowHeights(true);
+    w->setAllColumnsShowFocus(true);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setColumnCount(static_cast<int>(def.columns.size()));
+    QStringList captions;
+    for (const Column& c : def.columns) captions << toQt(c.caption);
+    w->setHeaderLabels(captions);
+    for (std::size_t c = 0; c < def.columns.size(); ++c)
+        w->setColumnWidth(static_cast<int>(c), def.columns[c].width);
+    w->header()->setStretchLastSection(true);
+    noTabStop(w, def.tabStop);
+    entry->onChange = def.onChange;
+    entry->onClick = def.onDblClick;
+    ControlEntry* raw = entry.get();
+    QObject::connect(w, &QTreeWidget::currentItemChanged, w, [raw] { detail::runEvent(*raw, raw->onChange); });
+    QObject::connect(w, &QTreeWidget::itemActivated, w, [raw] { detail::runEvent(*raw, raw->onClick); });
     return Control(entry);
 }
 

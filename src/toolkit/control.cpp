@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "toolkit/browse_view.h"
 #include "toolkit/combo_binding.h"
@@ -91,6 +93,11 @@ Datum Control::Value() const
     case Kind::CheckBox: return static_cast<QCheckBox*>(w)->isChecked();
     case Kind::Combo: return e->combo->value();
     case Kind::Browse: return e->browse->value();
+    case Kind::List: {
+        auto* tree = static_cast<QTreeWidget*>(w);
+        const QTreeWidgetItem* item = tree->currentItem();
+        return item && item->isSelected() ? tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
+    }
     case Kind::Tab: return static_cast<QTabWidget*>(w)->currentIndex() + 1;
     case Kind::ListBox: return static_cast<QListWidget*>(w)->currentRow() + 1;
     default: return DisplayValue();
@@ -123,6 +130,19 @@ void Control::SetValue(const Datum& value)
             e->combo->choose(static_cast<long>(value.number()));
         break;
     case Kind::Browse: e->browse->setValue(static_cast<long>(value.number())); break;
+    case Kind::List: {
+        auto* tree = static_cast<QTreeWidget*>(w);
+        QTreeWidgetItem* item = tree->topLevelItem(static_cast<int>(value.number()) - 1);
+        if (item) {
+            tree->setCurrentItem(item);
+            tree->scrollToItem(item);
+        } else {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
+        detail::runAction(e->onChange);
+        break;
+    }
     case Kind::Tab: static_cast<QTabWidget*>(w)->setCurrentIndex(static_cast<int>(value.number()) - 1); break;
     case Kind::ListBox: {
         auto* list = static_cast<QListWidget*>(w);
@@ -178,6 +198,10 @@ std::string Control::DisplayValue() const
         const QListWidgetItem* item = static_cast<QListWidget*>(w)->currentItem();
         return item ? fromQt(item->text()) : std::string();
     }
+    case Kind::List: {
+        const QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->currentItem();
+        return item ? fromQt(item->text(0)) : std::string();
+    }
     case Kind::Browse: {
         auto* view = e->browse;
         const int row = view->records().rowOf(view->value());
@@ -216,6 +240,38 @@ void Control::Refresh()
     if (e->browse) e->browse->refresh();
     if (e->combo) e->combo->refill();
     e->widget->update();
+}
+
+void Control::SetRows(const std::vector<std::vector<std::string>>& rows)
+{
+    auto e = entry();
+    if (e->kind != Kind::List) reportMisuse("SETROWS", "Control " + e->name + " is not a list.");
+    auto* tree = static_cast<QTreeWidget*>(e->widget.data());
+    const QSignalBlocker quiet(tree);
+    tree->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (std::size_t c = 0; c < row.size(); ++c) item->setText(static_cast<int>(c), toQt(row[c]));
+        items.append(item);
+    }
+    tree->addTopLevelItems(items);
+    tree->setCurrentItem(nullptr);
+}
+
+std::string Control::RowText(int row, int column) const
+{
+    auto e = entry();
+    if (e->kind != Kind::List) return {};
+    const QTreeWidgetItem* item = static_cast<QTreeWidget*>(e->widget.data())->topLevelItem(row - 1);
+    return item ? fromQt(item->text(column - 1)) : std::string();
+}
+
+int Control::RowCount() const
+{
+    auto e = entry();
+    return e->kind == Kind::List ? static_cast<QTreeWidget*>(e->widget.data())->topLevelItemCount() : 0;
 }
 
 std::optional<std::vector<long>> Control::AllRows() const

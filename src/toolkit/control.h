@@ -18,7 +18,7 @@ struct ControlEntry;
 
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
-    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar, ListBox,
+    Combo, Browse, List, Tab, Toolbar, ToolButton, StatusBar, ListBox,
 };
 
 // A control as its window declared it.
@@ -48,6 +48,8 @@ public:
     //          record is chosen); no change operation runs
     //   browse: the selected record number, 0 when none; setting it selects the record
     //          mid-page and runs the change operation
+    //   list: the selected row, from 1, 0 when none; setting it selects the row
+    //          and runs the change operation
     //   tab: the page number shown, from 1
     //   list box: the chosen line, from 1, 0 when none; setting it chooses the
     //          line and runs the change operation
@@ -70,6 +72,12 @@ public:
 
     // List box: its lines anew, the first chosen (none when there are none).
     void SetItems(const std::vector<std::string>& items);
+    // List: replaces its rows (stored text, one entry per column); no row is
+    // selected afterwards. Misuse on any other control.
+    void SetRows(const std::vector<std::vector<std::string>>& rows);
+    // List: the text of row `row` (from 1) in column `column` (from 1).
+    std::string RowText(int row, int column) const;
+    int RowCount() const;
 
     // The place, font and caption the window declared (absent where it declared none).
     Declared declared() const;

@@ -134,6 +134,17 @@ struct BrowseDef {
     Action onGotFocus {};
 };
 
+// A list of rows the window fills itself (Control::SetRows), not bound to a
+// table: one line per row, one column per entry of `columns` (field unused).
+// Its value is the selected row, from 1; 0 when none.
+struct ListDef {
+    std::vector<Column> columns {};
+    Font font = {};
+    bool tabStop = true;
+    Action onChange {};    // selection change, also on every setting of the value
+    Action onDblClick {};  // double-click on a row, or Enter
+};
+
 struct TabDef {
     std::vector<std::string> pages {};  // page captions, page 1 first
     Font font = {};

@@ -56,6 +56,13 @@ public:
         return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
     }
 
+    std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& folder) override
+    {
+        const QString chosen =
+            QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(title), pathToQt(folder));
+        return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
+    }
+
     std::filesystem::path saveFile(const std::vector<FileFilter>& filters, const std::string& title,
                                    const std::filesystem::path& suggested) override
     {

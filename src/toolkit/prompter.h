@@ -61,6 +61,14 @@ public:
     // The current user's desktop folder.
     virtual std::filesystem::path desktopFolder() = 0;
 
+    // The folder dialog: the chosen folder, empty on Cancel.
+    virtual std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& folder)
+    {
+        (void)title;
+        (void)folder;
+        return {};
+    }
+
     // The printer dialog: the printers (already in the order to show), one
     // preselected, OK and Cancel. The chosen name, "" on Cancel.
     virtual std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) = 0;

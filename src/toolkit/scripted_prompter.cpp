@@ -46,6 +46,15 @@ std::filesystem::path ScriptedPrompter::openFile(const std::vector<FileFilter>&,
     return file;
 }
 
+std::filesystem::path ScriptedPrompter::chooseFolder(const std::string& title, const std::filesystem::path& folder)
+{
+    shown_.push_back({"GetFolder", folder.string(), title});
+    if (folders_.empty()) return {};
+    std::filesystem::path chosen = std::move(folders_.front());
+    folders_.pop_front();
+    return chosen;
+}
+
 std::filesystem::path ScriptedPrompter::saveFile(const std::vector<FileFilter>&, const std::string& title,
                                                  const std::filesystem::path& suggested)
 {

@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
-                            // "Fatal", "InputBox", "GetFile", "PutFile", "GetPrinter", "ShellOpen",
+                            // "Fatal", "InputBox", "GetFile", "PutFile", "GetFolder", "GetPrinter", "ShellOpen",
                             // "OpenManual"
         std::string text;   // text, prompt, folder, preselected printer or file
                             // (OpenManual: the file, with the pages' start page
@@ -28,6 +28,7 @@ public:
     void answerInput(std::string text) { inputs_.push_back(std::move(text)); }
     void answerFile(std::filesystem::path file) { files_.push_back(std::move(file)); }
     void answerSaveFile(std::filesystem::path file) { saveFiles_.push_back(std::move(file)); }
+    void answerFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
     void answerPrinter(std::string name) { printers_.push_back(std::move(name)); }
     void setDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
 
@@ -42,6 +43,7 @@ public:
                                    const std::filesystem::path& suggested) override;
     std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override;
     std::filesystem::path desktopFolder() override { return desktop_; }
+    std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& folder) override;
     void shellOpen(const std::string& file) override;
     void openManual(const std::string& file, const HelpPages& pages) override;
 
@@ -51,6 +53,7 @@ private:
     std::deque<std::string> inputs_;
     std::deque<std::filesystem::path> files_;
     std::deque<std::filesystem::path> saveFiles_;
+    std::deque<std::filesystem::path> folders_;
     std::deque<std::string> printers_;
     std::filesystem::path desktop_;
 };

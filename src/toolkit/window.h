@@ -65,6 +65,7 @@ public:
     Control comboBox(const std::string& name, Rect rect, ComboDef def);
     Control browse(const std::string& name, Rect rect, BrowseDef def);
     Control listBox(const std::string& name, Rect rect, ListBoxDef def);
+    Control list(const std::string& name, Rect rect, ListDef def);
     Tab tab(const std::string& name, Rect rect, TabDef def);
 
 protected:

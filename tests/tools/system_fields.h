@@ -60,12 +60,13 @@ inline const std::vector<NamedField>& systemFields()
     return fields;
 }
 
-// The sixteen tables of the working folder.
+// The tables of the working folder: the program's sixteen and the scratch
+// table of the printed merge report (preluare).
 inline const std::vector<const char*>& tableNames()
 {
     static const std::vector<const char*> names = {
         "alternat", "avculte", "cadre",  "calif", "degr",  "discipline", "grad",      "incad",
-        "lbpred",   "nat",     "profil", "retea", "scoli", "specialit",  "stud",      "tempca"};
+        "lbpred",   "nat",     "preluare", "profil", "retea", "scoli", "specialit", "stud",     "tempca"};
     return names;
 }
 

@@ -1,0 +1,38 @@
+// Reading what a merge compares: the register's layouts, the schools' file
+// sets and the register's records of the schools they bring.
+#pragma once
+
+#include "exchange/merge_model.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace exchange::merge {
+
+// The layouts of cadre and discipline in the working folder; false with the
+// reason when either cannot be read or lacks CNP, CODSC or NUME.
+bool readLayout(const std::filesystem::path& workdir, RegisterLayout& layout, std::string& reason);
+
+// The file sets a folder given by the user stands for: itself when it holds
+// cadre.dbf and discipline.dbf, else each of its subfolders that does (by
+// name). Empty when there is none.
+std::vector<std::filesystem::path> fileSetFolders(const std::filesystem::path& folder);
+
+// One file set read whole into the register's layouts, or refused with the reason.
+FileSet readFileSet(const std::filesystem::path& folder, const RegisterLayout& layout);
+
+// Every file set the user's folders stand for, in their order; a folder that
+// holds none, or is the working folder itself, comes back refused.
+std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& folders,
+                                  const std::filesystem::path& workdir, const RegisterLayout& layout);
+
+// The register as the comparison needs it; false with the reason when a
+// table cannot be read.
+bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSet>& sets, RegisterView& view,
+                  std::string& reason);
+
+// An order-free sum of the records' hashes, which two equal sets of records share.
+std::uint64_t recordHash(const char* record, int length);
+
+}  // namespace exchange::merge

@@ -1,0 +1,76 @@
+#include "exchange/merge_summary.h"
+
+#include <cstdio>
+
+namespace exchange::merge {
+
+namespace {
+
+std::string column(long value, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*ld", width, value);
+    return text;
+}
+
+long count(const Plan& plan, long SchoolPlan::*what)
+{
+    long total = 0;
+    for (const SchoolPlan& s : plan.schools)
+        total += s.*what;
+    return total;
+}
+
+}  // namespace
+
+std::vector<std::string> summaryLines(const Plan& plan, const std::vector<FileSet>& sets)
+{
+    std::vector<std::string> lines;
+    long accepted = 0;
+    for (const FileSet& s : sets)
+        accepted += s.accepted() ? 1 : 0;
+    lines.push_back("Seturi de fisiere: " + std::to_string(sets.size()) + ", citite: " + std::to_string(accepted) +
+                    ", refuzate: " + std::to_string(static_cast<long>(sets.size()) - accepted));
+    lines.push_back(" CODSC  CADRE ACUM  IN FISIER  ADAUGATE  ELIMINATE  MODIFICATE  DISC. ACUM  DISC. FISIER"
+                    "  SCOALA");
+    for (const SchoolPlan& s : plan.schools)
+        lines.push_back(column(s.code, 6) + column(s.teachersNow, 12) + column(s.teachersIn, 11) +
+                        column(s.added, 10) + column(s.removed, 11) + column(s.changed, 12) +
+                        column(s.subjectsNow, 12) + column(s.subjectsIn, 14) + "  " + s.name);
+    if (!plan.conflicts.empty()) {
+        lines.push_back("Conflicte: " + std::to_string(plan.conflicts.size()));
+        for (const Conflict& c : plan.conflicts)
+            lines.push_back("  " + c.text);
+    }
+    if (accepted < static_cast<long>(sets.size())) {
+        lines.push_back("Seturi refuzate: " + std::to_string(static_cast<long>(sets.size()) - accepted));
+        for (const FileSet& s : sets)
+            if (!s.accepted())
+                lines.push_back("  " + s.folder.string() + ": " + s.refusal);
+    }
+    lines.push_back(plan.nothingToChange() ? std::string("Nu este nimic de schimbat.")
+                                           : "Registrul dupa preluare: " + std::to_string(plan.teachersAfter) +
+                                                 " cadre, " + std::to_string(plan.subjectsAfter) + " discipline.");
+    return lines;
+}
+
+std::string applyQuestion(const Plan& plan)
+{
+    if (plan.nothingToChange())
+        return "Nu este nimic de schimbat.";
+    long adding = 0;
+    for (const SchoolPlan& s : plan.schools)
+        adding += s.addToNetwork ? 1 : 0;
+    std::string text = "Se preiau " + std::to_string(plan.schools.size()) + " scoli: " +
+                       std::to_string(count(plan, &SchoolPlan::added)) + " cadre adaugate, " +
+                       std::to_string(count(plan, &SchoolPlan::removed)) + " eliminate, " +
+                       std::to_string(count(plan, &SchoolPlan::changed)) + " modificate";
+    if (adding)
+        text += ", " + std::to_string(adding) + " scoli adaugate in retea";
+    text += ". Registrul va avea " + std::to_string(plan.teachersAfter) + " cadre si " +
+            std::to_string(plan.subjectsAfter) + " discipline. Se face mai intai o copie datata a tabelelor. "
+            "Continuati?";
+    return text;
+}
+
+}  // namespace exchange::merge
