@@ -31,15 +31,16 @@ std::unique_ptr<QMessageBox> messageBoxFor(BoxKind kind, const std::string& text
     case BoxKind::Info: box->setIcon(QMessageBox::Information); break;
     case BoxKind::Stop: box->setIcon(QMessageBox::Critical); break;
     case BoxKind::Exclamation: box->setIcon(QMessageBox::Warning); break;
-    case BoxKind::YesNo: box->setIcon(QMessageBox::Question); break;
+    case BoxKind::YesNo:
+    case BoxKind::YesNoDefaultNo: box->setIcon(QMessageBox::Question); break;
     case BoxKind::Fatal:
         box->setIcon(QMessageBox::Critical);
         box->setWindowModality(Qt::ApplicationModal);
         break;
     }
-    if (kind == BoxKind::YesNo) {
+    if (kind == BoxKind::YesNo || kind == BoxKind::YesNoDefaultNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::Yes);
+        box->setDefaultButton(kind == BoxKind::YesNo ? QMessageBox::Yes : QMessageBox::No);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
     }

@@ -36,7 +36,7 @@ public:
     bool messageBox(BoxKind kind, const std::string& text, const std::string& title) override
     {
         const auto box = detail::messageBoxFor(kind, text, title, QApplication::activeWindow());
-        return box->exec() == QMessageBox::Yes || kind != BoxKind::YesNo;
+        return box->exec() == QMessageBox::Yes || (kind != BoxKind::YesNo && kind != BoxKind::YesNoDefaultNo);
     }
 
     std::string inputBox(const std::string& prompt, const std::string& title) override

@@ -27,6 +27,11 @@ bool MsgYesNo(const std::string& text, const std::string& title)
     return prompter().messageBox(BoxKind::YesNo, text, title);
 }
 
+bool MsgYesNoDefaultNo(const std::string& text, const std::string& title)
+{
+    return prompter().messageBox(BoxKind::YesNoDefaultNo, text, title);
+}
+
 std::string InputBox(const std::string& prompt, const std::string& title)
 {
     return prompter().inputBox(prompt, title);

@@ -16,6 +16,8 @@ void MsgInfo(const std::string& text, const std::string& title = "");
 void MsgStop(const std::string& text, const std::string& title = "");
 void MsgExclamation(const std::string& text, const std::string& title = "");
 bool MsgYesNo(const std::string& text, const std::string& title = "");
+// The same question with No as the default button.
+bool MsgYesNoDefaultNo(const std::string& text, const std::string& title = "");
 
 std::string InputBox(const std::string& prompt, const std::string& title = "");
 

@@ -18,6 +18,7 @@ enum class BoxKind {
     Exclamation,  // MsgExclamation
     YesNo,        // MsgYesNo: question, Yes and No
     Fatal,        // the failure handler's box: stop icon, modal to the whole program
+    YesNoDefaultNo,  // MsgYesNoDefaultNo: question, Yes and No, with No the default
 };
 
 // One line of a file dialog's type list, e.g. {"Tabele", "*.dbf"}.

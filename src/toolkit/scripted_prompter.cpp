@@ -11,6 +11,7 @@ const char* boxName(BoxKind kind)
     case BoxKind::Exclamation: return "MsgExclamation";
     case BoxKind::YesNo: return "MsgYesNo";
     case BoxKind::Fatal: return "Fatal";
+    case BoxKind::YesNoDefaultNo: return "MsgYesNoDefaultNo";
     }
     return "MsgBox";
 }
@@ -19,7 +20,7 @@ const char* boxName(BoxKind kind)
 bool ScriptedPrompter::messageBox(BoxKind kind, const std::string& text, const std::string& title)
 {
     shown_.push_back({boxName(kind), text, title});
-    if (kind != BoxKind::YesNo) return true;
+    if (kind != BoxKind::YesNo && kind != BoxKind::YesNoDefaultNo) return true;
     if (yesNo_.empty()) return false;
     const bool yes = yesNo_.front();
     yesNo_.pop_front();

@@ -14,6 +14,7 @@ class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
         std::string what;   // "MsgBox", "MsgInfo", "MsgStop", "MsgExclamation", "MsgYesNo",
+                            // "MsgYesNoDefaultNo",
                             // "Fatal", "InputBox", "GetFile", "PutFile", "GetPrinter", "ShellOpen",
                             // "OpenManual"
         std::string text;   // text, prompt, folder, preselected printer or file
