@@ -28,6 +28,8 @@ struct MainCommands {
     toolkit::Action RAPCD;         // list of teachers and subjects
     toolkit::Action RAPORT;        // list of teachers and hours
     toolkit::Action FISIER;        // inspectorate file set
+    toolkit::Action VERIFICARE;    // check of the whole register
+    toolkit::Action STATISTICI;    // statistics window
 };
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";

@@ -10,6 +10,8 @@
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
+#include "statistics/frmstat.h"
+#include "statistics/verificare.h"
 #include "store/workspace.h"
 #include "subjects/frmtant.h"
 #include "viewer/frmviz.h"
@@ -39,6 +41,8 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.FISIER = gate->command([&ws] { exchange::FISIER(ws); });
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
+    commands.VERIFICARE = gate->report([&ws, EXTREPORT] { statistics::VERIFICARE(ws, EXTREPORT); });
+    commands.STATISTICI = gate->command([&ws, &surface] { statistics::STATISTICI(ws, surface); });
     return commands;
 }
 

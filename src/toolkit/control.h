@@ -18,7 +18,7 @@ struct ControlEntry;
 
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
-    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar,
+    Combo, Browse, Tab, Toolbar, ToolButton, StatusBar, Chart,
 };
 
 // A control as its window declared it.

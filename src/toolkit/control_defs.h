@@ -92,6 +92,7 @@ struct ComboDef {
     bool tabStop = true;
     Action onLostFocus {};
     Action onGotFocus {};
+    Action onChange {};  // the user chose an item
 };
 
 struct Column {
@@ -114,6 +115,11 @@ struct BrowseDef {
     Action onDblClick {};         // double-click on a row, or Enter
     Action onLostFocus {};
     Action onGotFocus {};
+};
+
+// A chart (toolkit/chart.h gives what it shows).
+struct ChartDef {
+    std::string tooltip {};
 };
 
 struct TabDef {

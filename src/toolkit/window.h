@@ -64,6 +64,7 @@ public:
     // The height is the height with the list open.
     Control comboBox(const std::string& name, Rect rect, ComboDef def);
     Control browse(const std::string& name, Rect rect, BrowseDef def);
+    Control chart(const std::string& name, Rect rect, ChartDef def);
     Tab tab(const std::string& name, Rect rect, TabDef def);
 
 protected:

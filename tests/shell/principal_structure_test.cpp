@@ -33,7 +33,8 @@ const std::vector<MenuEntry> kMenu = {
      {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
       "Importare Discipline", "-", "&Exportare Excel", "-", "Versiunea", "-", "&Exit"}},
     {"&Listare",
-     {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore"}},
+     {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
+      "&Verificarea registrului", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
 };
@@ -68,7 +69,8 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     auto record = [&ran](std::string name) { return [&ran, name] { ran.push_back(name); }; };
     MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
                           record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
-                          record("RAPCD"),        record("RAPORT"), record("FISIER")};
+                          record("RAPCD"),        record("RAPORT"), record("FISIER"),
+                          record("VERIFICARE"),   record("STATISTICI")};
     Principal principal(ws, commands, {});
     principal.window().Show();
     auto* bar = mainWidget()->findChild<QMenuBar*>();
@@ -87,7 +89,8 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
         QTest::mouseClick(tool, Qt::LeftButton);
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD",
-                                             "IMPDIS", "EXPORT", "RAPCD", "RAPORT", "FISIER",
+                                             "IMPDIS", "EXPORT", "RAPCD", "RAPORT", "VERIFICARE",
+                                             "STATISTICI", "FISIER",
                                              "INITIALIZARE", "CADRE", "VIZUALIZARE"}));
 }
 
