@@ -36,8 +36,9 @@ void Frmstat::defineWindow()
     for (int k = 0; k < kCharts; ++k) {
         toolkit::Container page = pages.page(k + 1);
         const std::string n = std::to_string(k + 1);
-        page.chart("Graf" + n, {5, 5, 760, 330}, {});
-        page.label("LbCifre" + n, {10, 340, 750, 95}, {.caption = "", .font = arial(8)});
+        // Below the tab control's captions.
+        page.chart("Graf" + n, {5, 28, 765, 320}, {});
+        page.label("LbCifre" + n, {10, 352, 755, 110}, {.caption = "", .font = arial(8)});
     }
 
     window_.button("BtTip", {10, 525, 110, 28}, {.caption = "&Tiparire", .font = arial(9), .onClick = action(&Frmstat::TIPSTAT)});
