@@ -1,7 +1,7 @@
 # Checks that every include between the folders of src/ points down the layers
 #
 #   shell -> network, staff, subjects, viewer, exchange, statistics -> report, toolkit -> store -> runtime
-#   tools (the build tools) -> store -> runtime
+#   shell -> tools (the working folder's writer) -> store -> runtime
 #
 # and that Qt headers are included only by the toolkit, the program's entry and
 # the picture renderer. Run as
@@ -27,7 +27,7 @@ set(below_toolkit store runtime)
 foreach(window IN LISTS windows)
   set(below_${window} report toolkit store runtime)
 endforeach()
-set(below_shell ${windows} report toolkit store runtime)
+set(below_shell ${windows} report toolkit tools store runtime)
 set(below_tools store runtime)
 
 # Files that may include Qt headers.

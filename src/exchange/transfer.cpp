@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exchange/register_workbook.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
 #include "toolkit/dialogs.h"
@@ -99,6 +100,23 @@ void copyForSpreadsheet(const std::filesystem::path& table, const std::filesyste
     store::COPYFILE(table.string(), copy.string());
 }
 
+// One workbook. A workbook still open in the spreadsheet program is named to the
+// user and left as it is, as a copy is; one that cannot be made is named with
+// the reason, and the export goes on with the rest.
+void workbookForSpreadsheet(store::Workspace& ws, const std::string& table, const std::filesystem::path& book)
+{
+    if (store::fileHeldElsewhere(book.string())) {
+        toolkit::MsgStop("Fisierul " + book.string() +
+                         " este deschis in alt program (de exemplu in programul de calcul tabelar)"
+                         " si nu a fost inlocuit. Inchideti-l si repetati exportul.",
+                         "Atentie !");
+        return;
+    }
+    std::string reason;
+    if (!writeRegisterWorkbook(ws, table, book, reason))
+        toolkit::MsgStop("Fisierul " + book.string() + " nu a fost facut: " + reason + ".", "Atentie !");
+}
+
 }  // namespace
 
 void IMPCAD(store::Workspace& ws)
@@ -119,8 +137,13 @@ void EXPORT(store::Workspace& ws)
     ws.DBSELECTAREA(1);
     copyForSpreadsheet(working / "cadre.dbf", working / "cadre.xls");
     copyForSpreadsheet(working / "discipline.dbf", working / "discipline.xls");
-    const std::filesystem::path chosen = toolkit::GetFile(
-        {{"xls Files", "*.xls"}}, "Selectati fisierul cadre.xls sau discipline.xls pentru a deschide", working);
+    workbookForSpreadsheet(ws, "cadre", working / "cadre.xlsx");
+    workbookForSpreadsheet(ws, "discipline", working / "discipline.xlsx");
+    ws.DBCLOSEALL();
+    ws.DBSELECTAREA(1);
+    const std::filesystem::path chosen =
+        toolkit::GetFile({{"Excel", "*.xlsx"}, {"xls Files", "*.xls"}},
+                         "Selectati fisierul cadre.xls sau discipline.xls pentru a deschide", working);
     makeCurrent(working);
     if (!chosen.empty())
         toolkit::ShellOpen(chosen.string());

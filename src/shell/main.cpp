@@ -1,7 +1,12 @@
-// The program: the failure handler first, then MAIN in the current folder,
-// which is the working folder. The one owner of the work areas and the
+// The program: the working folder first (start_folder.h), then the failure
+// handler, then MAIN in the working folder, made current. The one owner of the work areas and the
 // program-wide variables: everything else is handed them from here.
+#include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
+
+#include <cstring>
+#include <iostream>
 
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
@@ -9,6 +14,9 @@
 #include "shell/program_failures.h"
 #include "runtime/program_state.h"
 #include "shell/single_copy.h"
+#include "shell/start_folder.h"
+#include "runtime/clock.h"
+#include "toolkit/dialogs.h"
 #include "store/file.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
@@ -16,7 +24,35 @@
 
 int main(int argc, char** argv)
 {
+    // The help text needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << shell::kHelpText;
+            return 0;
+        }
     toolkit::Application application(argc, argv);
+    {
+        std::vector<std::string> arguments;
+        for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(a.toStdString());
+        const shell::StartArguments start = shell::readStartArguments(arguments);
+        if (!start.error.empty()) {
+            std::cerr << start.error << "\n";
+            return 2;
+        }
+        const std::filesystem::path documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        const shell::StartFolder folder = shell::prepareWorkingFolder(
+            start, std::filesystem::current_path(), documents,
+            shell::installedFiles(QCoreApplication::applicationDirPath().toStdString()), runtime::Clock::today());
+        std::error_code ec;
+        if (!folder.error.empty() || (std::filesystem::current_path(folder.folder, ec), ec)) {
+            toolkit::MsgStop(folder.error.empty() ? "Dosarul de lucru " + folder.folder.string() +
+                                                        " nu poate fi folosit."
+                                                  : folder.error,
+                             "Tarvelis");
+            return 1;
+        }
+    }
     store::Workspace ws;
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());

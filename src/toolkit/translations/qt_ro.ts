@@ -207,5 +207,332 @@
         <source>Are you sure you want to delete &apos;%1&apos;?</source>
         <translation>Sigur stergeti &apos;%1&apos;?</translation>
     </message>
+    <message>
+        <source>File</source>
+        <translation>Fisier</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unitate</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Dosar de fisiere</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dosar</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Scurtatura</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Necunoscut</translation>
+    </message>
+    <message>
+        <source>%1 File</source>
+        <translation>Fisier %1</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fisiere</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Arata </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is write protected.
+Do you want to delete it anyway?</source>
+        <translation>&apos;%1&apos; este protejat la scriere.
+Doriti sa il stergeti totusi?</translation>
+    </message>
+    <message>
+        <source>List of places and bookmarks</source>
+        <translation>Lista locurilor si a semnelor de carte</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Stergere</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>Dosar nou</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eliminare</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Computerul meu</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>Creati un dosar nou</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Dosarul nu a fost gasit.
+Verificati daca numele dosarului este corect.</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Bara laterala</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Toate fisierele (*)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Toate fisierele (*)</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>Dosare</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>Dosarul nu a putut fi sters.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 exista deja.
+Doriti sa il inlocuiti?</translation>
+    </message>
+    <message>
+        <source>Go forward</source>
+        <translation>Inainte</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>La dosarul parinte</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Inapoi</translation>
+    </message>
+    <message>
+        <source>Change to detail view mode</source>
+        <translation>Afisare cu detalii</translation>
+    </message>
+    <message>
+        <source>Change to list view mode</source>
+        <translation>Afisare ca lista</translation>
+    </message>
+    <message>
+        <source>%1
+File not found.
+Please verify the correct file name was given.</source>
+        <translation>%1
+Fisierul nu a fost gasit.
+Verificati daca numele fisierului este corect.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileSystemModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nume</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Marime</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Fel</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data modificarii</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octeti</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Computerul meu</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Nume de fisier nevalid</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The name &quot;%1&quot; can not be used.&lt;/b&gt;&lt;p&gt;Try using another name, with fewer characters or no punctuations marks.</source>
+        <translation>&lt;b&gt;Numele &quot;%1&quot; nu poate fi folosit.&lt;/b&gt;&lt;p&gt;Incercati alt nume, mai scurt sau fara semne de punctuatie.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>File</source>
+        <translation>Fisier</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unitate</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Dosar de fisiere</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dosar</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Scurtatura</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Necunoscut</translation>
+    </message>
+    <message>
+        <source>%1 File</source>
+        <translation>Fisier %1</translation>
+    </message>
+</context>
+<context>
+    <name>QFileIconProvider</name>
+    <message>
+        <source>File</source>
+        <translation>Fisier</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unitate</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Dosar de fisiere</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dosar</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Scurtatura</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Necunoscut</translation>
+    </message>
+    <message>
+        <source>%1 File</source>
+        <translation>Fisier %1</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Anulare</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Refacere</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Dec&amp;upare</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiere</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Lipire</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Stergere</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selectare totala</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Anulare</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Refacere</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Dec&amp;upare</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiere</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Lipire</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Stergere</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selectare totala</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Location</source>
+        <translation>Copiere &amp;adresa legaturii</translation>
+    </message>
 </context>
 </TS>

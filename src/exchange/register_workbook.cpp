@@ -1,0 +1,211 @@
+#include "exchange/register_workbook.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <system_error>
+#include <vector>
+
+#include "exchange/school_summary.h"
+#include "exchange/workbook_columns.h"
+#include "exchange/xlsx_book.h"
+#include "runtime/cp1250.h"
+#include "runtime/text.h"
+#include "store/file.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr double kWidestColumn = 100;  // characters
+
+std::size_t shownLength(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+struct Column {
+    int position = 0;  // in the table, 1-based
+    store::Field field;
+    std::string header;
+    std::size_t widest = 0;
+};
+
+// The live records' numbers, in the order of their names (the bytes of NUME
+// as stored, as the name orders of the windows sort), file order among equals.
+std::vector<long> inNameOrder(store::Workspace& ws)
+{
+    const int name = ws.FIELDPOS("NUME");
+    std::vector<std::pair<std::string, long>> keyed;
+    for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
+        if (ws.DELETED())
+            continue;
+        keyed.emplace_back(name ? std::string(ws.fieldBytes(name)) : std::string(), ws.RECNO());
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<long> out;
+    out.reserve(keyed.size());
+    for (const auto& k : keyed)
+        out.push_back(k.second);
+    return out;
+}
+
+// Writes one field's cell; blank fields stay empty cells. Returns the shown length.
+std::size_t writeCell(XlsxBook& book, store::Workspace& ws, int row, int column, const Column& c)
+{
+    const std::string_view bytes = ws.fieldBytes(c.position);
+    if (runtime::trimmed(bytes).empty())
+        return 0;
+    switch (c.field.type) {
+    case 'N': {
+        const double value = runtime::numberOf(ws.FIELDGET(c.position));
+        book.number(row, column, value, c.field.decimals);
+        return runtime::formatDecimal(value, c.field.decimals).size();
+    }
+    case 'D': {
+        const runtime::Date d = runtime::dateOf(ws.FIELDGET(c.position));
+        if (d.empty() || !runtime::isValidDate(d))
+            return 0;
+        book.date(row, column, d);
+        return 10;
+    }
+    case 'L': {
+        const char flag = runtime::upperCase(runtime::trimmed(bytes)[0]);
+        if (flag != 'T' && flag != 'Y' && flag != 'F' && flag != 'N')
+            return 0;
+        book.text(row, column, flag == 'T' || flag == 'Y' ? "Da" : "Nu");
+        return 2;
+    }
+    default: {
+        const std::string text = runtime::utf8FromCp1250(runtime::trimmedRight(bytes));
+        book.text(row, column, text);
+        return shownLength(text);
+    }
+    }
+}
+
+void writeSummary(XlsxBook& book, const SchoolSummary& summary)
+{
+    book.addSheet("Pe scoli");
+    const char* const headers[] = {"Cod scoala", "Unitatea scolara", "Cadre didactice", "Total ore", "Ore in norma",
+                                   "Ore peste norma"};
+    std::vector<std::size_t> widest;
+    for (int c = 0; c < 6; ++c) {
+        book.header(0, c, headers[c]);
+        widest.push_back(shownLength(headers[c]) + 2);
+    }
+    int row = 1;
+    auto line = [&](const SchoolTotals& s, bool isTotal) {
+        if (isTotal)
+            book.boldText(row, 1, "Total");
+        else {
+            book.number(row, 0, static_cast<double>(s.code), 0);
+            book.text(row, 1, s.name);
+            widest[1] = std::max(widest[1], shownLength(s.name));
+        }
+        book.number(row, 2, static_cast<double>(s.teachers), 0, isTotal);
+        book.number(row, 3, s.hours, 2, isTotal);
+        book.number(row, 4, s.norm, 2, isTotal);
+        book.number(row, 5, s.aboveNorm, 2, isTotal);
+        ++row;
+    };
+    for (const SchoolTotals& s : summary.schools())
+        line(s, false);
+    line(summary.total(), true);
+    book.freezeTopRow();
+    for (int c = 0; c < 6; ++c)
+        book.columnWidth(c, std::min(kWidestColumn, static_cast<double>(widest[static_cast<std::size_t>(c)]) + 2));
+}
+
+bool writeBook(store::Workspace& ws, const std::string& table, const std::filesystem::path& file, std::string& reason)
+{
+    XlsxBook book(file);
+    book.addSheet(table);
+    std::vector<Column> columns;
+    int position = 0;
+    for (const store::Field& f : ws.fields()) {
+        ++position;
+        Column c{position, f, workbookHeader(table, f.name), 0};
+        // Bold letters are wider: the header counts a little more.
+        c.widest = shownLength(c.header) * 11 / 10 + 1;
+        columns.push_back(std::move(c));
+    }
+    const int colCode = ws.FIELDPOS("CODSC"), colName = ws.FIELDPOS("DENS");
+    const int colTotal = ws.FIELDPOS("TOTALORE"), colNorm = ws.FIELDPOS("NROREN");
+    const bool summed = table == "cadre" && colCode && colTotal && colNorm;
+    SchoolSummary summary;
+
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        book.header(0, static_cast<int>(c), columns[c].header);
+    int row = 0;
+    for (const long recno : inNameOrder(ws)) {
+        ws.DBGOTO(recno);
+        ++row;
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            columns[c].widest = std::max(columns[c].widest, writeCell(book, ws, row, static_cast<int>(c), columns[c]));
+        if (summed) {
+            const std::string name =
+                colName ? runtime::utf8FromCp1250(runtime::trimmedRight(ws.fieldBytes(colName))) : std::string();
+            summary.add(static_cast<long>(runtime::numberOf(ws.FIELDGET(colCode))), name,
+                        runtime::numberOf(ws.FIELDGET(colTotal)), runtime::numberOf(ws.FIELDGET(colNorm)));
+        }
+    }
+    book.freezeTopRow();
+    if (!columns.empty())
+        book.autofilter(row, static_cast<int>(columns.size()) - 1);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        book.columnWidth(static_cast<int>(c), std::min(kWidestColumn, static_cast<double>(columns[c].widest) + 2));
+    if (summed)
+        writeSummary(book, summary);
+    return book.close(reason);
+}
+
+// Puts the written file to disk before it takes the target's place.
+bool syncFile(const std::filesystem::path& file)
+{
+    int osCode = 0;
+    store::fs::File f = store::fs::File::open(file, store::fs::Access::ReadWrite, store::fs::Share::Exclusive, osCode);
+    return f.isOpen() && f.sync(osCode);
+}
+
+}  // namespace
+
+bool writeRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
+                           std::string& reason)
+{
+    if (!ws.DBUSEAREA(true, table, std::nullopt, true, true)) {
+        reason = "tabela " + table + ".dbf nu poate fi deschisa";
+        return false;
+    }
+    std::filesystem::path partial;
+    int osCode = 0;
+    {
+        store::fs::File made = store::fs::File::createBeside(target, partial, osCode);
+        if (!made.isOpen()) {
+            ws.DBCLOSEAREA();
+            reason = "in dosarul " + target.parent_path().string() + " nu se poate scrie (eroare " +
+                     std::to_string(osCode) + ")";
+            return false;
+        }
+    }
+    bool ok = writeBook(ws, table, partial, reason);
+    ws.DBCLOSEAREA();
+    if (ok && !syncFile(partial)) {
+        ok = false;
+        reason = "fisierul nu a putut fi scris pe disc";
+    }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(partial, target, ec);
+        if (ec) {
+            ok = false;
+            reason = "fisierul nu a putut fi pus in locul celui vechi";
+        }
+    }
+    if (!ok)
+        std::filesystem::remove(partial, ec);
+    return ok;
+}
+
+}  // namespace exchange
