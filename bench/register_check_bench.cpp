@@ -73,9 +73,9 @@ void writeRegister(const char* dataDir)
                 set(table, r, "DENS", "SCOALA NR. " + std::to_string(t % kSchools + 1));
                 set(table, r, "NROREN", "18");
                 set(table, r, "TOTALORE", t % 700 == 3 ? "19.00" : "17.50");
-                set(table, r, "VECHIME", "20");
-                set(table, r, "VECHIMEI", "15");
-                set(table, r, "VECHIMEU", t % 900 == 5 ? "16" : "10");
+                set(table, r, "VECHIME", "6");
+                set(table, r, "VECHIMEI", "5");
+                set(table, r, "VECHIMEU", t % 900 == 5 ? "6" : "3");
                 set(table, r, "GRADDID", t % 3 ? "GRADUL I" : "DEFINITIVAT");
                 set(table, r, "ANGRAD", "2010");
                 table.records.push_back(std::move(r));

@@ -11,19 +11,15 @@ namespace statistics {
 
 namespace {
 
-// A teacher's identity: the code's 13 stored bytes and the school code, matched exactly.
-struct Key {
-    std::string cnp;
-    double codsc;
-    bool operator==(const Key&) const = default;
-};
+// A teacher's identity as one text: the code's 13 stored bytes and the bytes
+// of the school code, matched exactly.
+void makeKey(std::string& key, std::string_view cnp, double codsc)
+{
+    key.assign(cnp);
+    key.append(reinterpret_cast<const char*>(&codsc), sizeof codsc);
+}
 
-struct KeyHash {
-    std::size_t operator()(const Key& k) const
-    {
-        return std::hash<std::string>()(k.cnp) ^ (std::hash<double>()(k.codsc) * 31);
-    }
-};
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Positions of the fields a walk reads, looked up once per table.
 class Fields {
@@ -34,7 +30,6 @@ public:
     {
         return position ? std::string(runtime::trimmed(ws_.fieldBytes(position))) : std::string();
     }
-    std::string stored(int position) const { return position ? std::string(ws_.fieldBytes(position)) : std::string(); }
     double number(int position) const { return position ? runtime::numberOf(ws_.FIELDGET(position)) : 0.0; }
 
 private:
@@ -111,8 +106,14 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
         }
     }
 
-    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> byKey;
+    // The first teacher of each identity; further ones (two live records of one
+    // code at one school) are chained through `nextSame`.
+    std::unordered_map<std::string, std::size_t> firstOf;
+    std::vector<std::size_t> nextSame;
+    std::string key;
     cadre.select();
+    firstOf.reserve(static_cast<std::size_t>(ws.LASTREC()));
+    into.teachers.reserve(static_cast<std::size_t>(ws.LASTREC()));
     {
         const int codsc = f.at("CODSC"), dens = f.at("DENS"), nume = f.at("NUME"), cnp = f.at("CNP"),
                   graddid = f.at("GRADDID"), modincad = f.at("MODINCAD"), nivelstud = f.at("NIVELSTUD"),
@@ -139,7 +140,15 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
             t.andip = f.number(andip);
             t.nroren = f.number(nroren);
             t.totalore = f.number(totalore);
-            byKey[Key{f.stored(cnp), t.codsc}].push_back(into.teachers.size());
+            makeKey(key, ws.fieldBytes(cnp), t.codsc);
+            const std::size_t index = into.teachers.size();
+            nextSame.push_back(kNone);
+            const auto [first, inserted] = firstOf.emplace(key, index);
+            if (!inserted) {
+                std::size_t last = first->second;
+                while (nextSame[last] != kNone) last = nextSame[last];
+                nextSame[last] = index;
+            }
             into.teachers.push_back(std::move(t));
         }
     }
@@ -148,20 +157,19 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
     {
         const int codsc = f.at("CODSC"), nume = f.at("NUME"), cnp = f.at("CNP"), disciplina = f.at("DISCIPLINA"),
                   clasa = f.at("CLASA"), nrore = f.at("NRORE");
-        Key key;
         for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) {
             if (!tell()) return false;
             if (ws.DELETED()) continue;
-            key.cnp.assign(ws.fieldBytes(cnp));
-            key.codsc = f.number(codsc);
+            const double school = f.number(codsc);
+            makeKey(key, ws.fieldBytes(cnp), school);
             const double hours = f.number(nrore);
-            if (const auto it = byKey.find(key); it != byKey.end()) {
-                for (const std::size_t i : it->second) {
+            if (const auto it = firstOf.find(key); it != firstOf.end()) {
+                for (std::size_t i = it->second; i != kNone; i = nextSame[i]) {
                     into.teachers[i].subjectHours += hours;
                     ++into.teachers[i].subjects;
                 }
             } else {
-                into.orphans.push_back({ws.RECNO(), key.codsc, f.text(nume), f.text(cnp), f.text(disciplina),
+                into.orphans.push_back({ws.RECNO(), school, f.text(nume), f.text(cnp), f.text(disciplina),
                                         f.text(clasa), hours});
             }
         }
