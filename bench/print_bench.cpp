@@ -155,7 +155,7 @@ public:
     {
         return inner_.startPagePreview(p, f);
     }
-    void endPagePreview(runtime::PrintContext p) override { inner_.endPagePreview(p); }
+    bool endPagePreview(runtime::PrintContext p) override { return inner_.endPagePreview(p); }
     void showPreview() override { inner_.showPreview(); }
     void drawText(runtime::PrintContext dc, double y, double x, const std::string& t,
                   const runtime::TextLook& look) override

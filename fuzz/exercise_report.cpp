@@ -37,7 +37,7 @@ public:
     void endDoc(runtime::PrintContext) override {}
     std::filesystem::path tempFolder() override { return "."; }
     runtime::PrintContext startPagePreview(runtime::PrintContext, const std::filesystem::path&) override { return 2; }
-    void endPagePreview(runtime::PrintContext) override {}
+    bool endPagePreview(runtime::PrintContext) override { return true; }
     void showPreview() override {}
     void drawText(runtime::PrintContext, double, double, const std::string& text, const runtime::TextLook&) override
     {

@@ -28,12 +28,56 @@ std::string fitted(std::string text, std::size_t width)
     return text;
 }
 
+// A text in pieces of at most `width` characters, broken after the last blank
+// that fits (inside a word longer than the width when there is none); trailing
+// blanks do not count. An empty text is one empty piece.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width)
+{
+    std::string_view rest = runtime::trimmedRight(text);
+    std::vector<std::string> parts;
+    if (width == 0)
+        return {std::string(rest.substr(0, 0))};
+    while (rest.size() > width) {
+        std::size_t cut = rest.find_last_of(' ', width);
+        std::size_t next = cut + 1;
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = width;
+            next = width;
+        }
+        parts.emplace_back(runtime::trimmedRight(rest.substr(0, cut)));
+        rest = rest.substr(next);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+    }
+    parts.emplace_back(rest);
+    return parts;
+}
+
 std::string rightAligned(std::string text, std::size_t width)
 {
     if (text.size() < width)
         text.insert(0, width - text.size(), ' ');
     return text;
 }
+
+// Shows a long job's progress for the life of the object.
+class ProgressShown {
+public:
+    explicit ProgressShown(runtime::PrintSurface& surface) : surface_(surface) { surface_.beginProgress(); }
+    ~ProgressShown() { end(); }
+    void end()
+    {
+        if (shown_)
+            surface_.endProgress();
+        shown_ = false;
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    runtime::PrintSurface& surface_;
+    bool shown_ = true;
+};
 
 // Saves the close permission, switches it on for the layout and puts the
 // saved setting back when the layout ends (_LISTREPORT).
@@ -92,16 +136,31 @@ private:
 
     void print(const std::string& text, bool bold, double sizeExtra = 0)
     {
-        job_->printdata(row_, nlmargin_, Item(text), std::nullopt, nfsize_ + sizeExtra, bold);
+        if (!counting_)
+            job_->printdata(row_, nlmargin_, Item(text), std::nullopt, nfsize_ + sizeExtra, bold);
     }
+    // One record's detail line, read ahead of its placing so that a line is
+    // placed knowing whether its group ends under it.
+    struct Pending {
+        std::vector<std::string> lines;  // the detail line, then the lines its wrapped texts go on over
+        Item group;
+        bool startsGroup = false;
+        std::vector<Number> values;  // the totalled columns' values, others 0
+    };
+
     void drawPicture();
-    double headers(double firstRow);
+    // Prints the page header from `firstRow`; `group` is the group value its
+    // group line shows (none: the line is left empty).
+    double headers(double firstRow, const std::optional<Item>& group);
     std::string numberCell(const Number& n, std::size_t i) const;
     std::string cell(const Item& value, bool determined, std::size_t i) const;
     std::string sumLine(const std::vector<Number>& sums) const;
     void closeGroupLines();
     bool sameGroup(const Item& value) const;
-    void newPage(bool withPicture);
+    void newPage(bool withPicture, const std::optional<Item>& group);
+    Pending readRecord();
+    void place(const Pending& pending, bool endsGroup);
+    double subtotalRows() const { return anyTotalled() ? 2 : 1; }
 
     const ReportValues& v_;
     ReportServices& s_;
@@ -120,6 +179,15 @@ private:
     std::vector<Number> grandTotals_, angrpby_;
     Item groupValue_;
     bool totalPrinted_ = false;
+    int linesOnPage_ = 0;  // detail lines placed on the current page
+    bool counting_ = false;  // the pass that only counts the pages
+    int pageTotal_ = 0;      // pages of the job, known after the counting pass
+    bool stopped_ = false;   // the user stopped the job
+
+    // One pass over the records from the current one: lays out every page;
+    // while counting_, draws nothing.
+    void layOut(int area);
+    bool going() { return !stopped_ && (counting_ || !job_->failed()); }
 };
 
 bool Layout::sameGroup(const Item& value) const
@@ -179,7 +247,7 @@ std::string Layout::sumLine(const std::vector<Number>& sums) const
 
 void Layout::drawPicture()
 {
-    if (v_.imageFile.empty())
+    if (v_.imageFile.empty() || counting_)
         return;
     std::error_code ec;
     if (std::filesystem::exists(v_.imageFile, ec)) {
@@ -189,7 +257,7 @@ void Layout::drawPicture()
     }
 }
 
-double Layout::headers(double r)
+double Layout::headers(double r, const std::optional<Item>& group)
 {
     double W = 0, n = 0;
     for (std::size_t i = 0; i < v_.widths.size(); ++i) {
@@ -209,14 +277,41 @@ double Layout::headers(double r)
     const auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
     const std::string time = two(now.time.hour) + ":" + two(now.time.minute) + ":" + two(now.time.second);
 
+    // The lines are drawn in a fixed-pitch font, a character 0.6 of its size
+    // wide, the title one point larger: a title or subtitle that would touch
+    // the page word, the date or the time on its row gets rows of its own
+    // under the time, and the rest of the header moves down by as many rows.
+    const std::string pageText = "Pag. " + std::to_string(npager_) + " din " + std::to_string(std::max(pageTotal_, npager_));
+    const double cell = nfsize_ * 0.6, titleCell = (nfsize_ + 1) * 0.6;
+    const double dateAt = std::max(0.0, W + n - 11) * cell;
+    const auto collides = [&](const std::string& text, double leftEnd) {
+        if (text.empty())
+            return false;
+        const std::string placed = centred(text);
+        const double start = static_cast<double>(placed.size() - text.size()) * titleCell;
+        const double end = static_cast<double>(placed.size()) * titleCell;
+        return start < leftEnd + cell || end > dateAt - cell;
+    };
+    const bool ownRows = collides(title, static_cast<double>(pageText.size()) * cell) ||
+                         (subtitle && collides(*subtitle, -1e9));
     row_ = r;
-    print(fitted("Pag.", 6) + rightAligned(std::to_string(npager_), 4), false);
-    print(centred(title), true, 1);
+    print(pageText, false);
+    if (!ownRows)
+        print(centred(title), true, 1);
     print(blanks(W + n - 11) + s_.ws.DTOC(now.date), false);
     row_ = r + 1;
-    if (subtitle)
+    if (subtitle && !ownRows)
         print(centred(*subtitle), true, 1);
     print(blanks(W + n - 11) + time, false);
+    if (ownRows) {
+        row_ = r + 2;
+        print(centred(title), true, 1);
+        if (subtitle) {
+            row_ = r + 3;
+            print(centred(*subtitle), true, 1);
+        }
+        r += subtitle ? 2 : 1;
+    }
 
     std::string dashes;
     for (std::size_t i = 0; i < v_.widths.size(); ++i)
@@ -242,27 +337,32 @@ double Layout::headers(double r)
 
     double next = r + 8;
     if (group_) {
-        const Item value = group_->evaluate(env_);
-        if (!value.isText())
-            fail(runtime::gen::ARG, 1099, "GROUPED BY");
-        row_ = r + 8;
-        print("** " + v_.groupLabel + " ** " + value.text(), true);
+        if (group) {
+            if (!group->isText())
+                fail(runtime::gen::ARG, 1099, "GROUPED BY");
+            row_ = r + 8;
+            print("** " + v_.groupLabel + " ** " + group->text(), true);
+        }
         next = r + 9;
     }
     s_.surface.setClosePermission(savedClose_);
     return next;
 }
 
-void Layout::newPage(bool withPicture)
+void Layout::newPage(bool withPicture, const std::optional<Item>& group)
 {
     row_ = 1;
-    job_->endpage();
-    job_->beginpage();
+    if (!counting_) {
+        job_->endpage();
+        job_->beginpage();
+    }
     if (withPicture && v_.imageEveryPage)
         drawPicture();
-    row_ = headers(1);
+    row_ = headers(1, group);
+    linesOnPage_ = 0;
 }
 
+// The subtotal lines of the group that ends; the row after them is next.
 void Layout::closeGroupLines()
 {
     if (anyTotalled()) {
@@ -270,8 +370,66 @@ void Layout::closeGroupLines()
         ++row_;
     }
     print(sumLine(angrpby_), true);
+    ++row_;
     for (Number& sum : angrpby_)
         sum.value = 0;
+}
+
+Layout::Pending Layout::readRecord()
+{
+    Pending p;
+    if (group_)
+        p.group = group_->evaluate(env_);
+    p.values.assign(columns(), Number{0, 10, 0});
+    p.lines.assign(1, std::string{});
+    for (std::size_t i = 0; i < columns(); ++i) {
+        const Item value = columns_[i].evaluate(env_);
+        const bool determined = columns_[i].callsOnlyCoreFunctions();
+        if (v_.wrapText && determined && value.isText()) {
+            const std::vector<std::string> parts = wrapped(value.text(), width(i));
+            const std::size_t at = p.lines.front().size();
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                if (k == p.lines.size())
+                    p.lines.emplace_back();
+                p.lines[k].resize(at, ' ');
+                p.lines[k] += fitted(parts[k], width(i)) + ' ';
+            }
+            p.lines.front().resize(at + width(i) + 1, ' ');
+        } else {
+            p.lines.front() += cell(value, determined, i) + ' ';
+        }
+        if (totalled(i)) {
+            if (!value.isNumber())
+                fail(runtime::gen::ARG, 1081, "+");
+            p.values[i] = value.num();
+        }
+    }
+    return p;
+}
+
+// A detail line goes on the current page only with what must stand beside it:
+// the group line above it when it starts a group, the subtotal lines under it
+// when its group ends there. What does not fit within the lines per page opens
+// a new page, whose header names the line's group. A page without detail lines
+// takes the line whatever its length.
+void Layout::place(const Pending& p, bool endsGroup)
+{
+    const bool groupLine = p.startsGroup && linesOnPage_ > 0;
+    const double detail = static_cast<double>(p.lines.size());
+    const double need = (groupLine ? 1 : 0) + detail + (endsGroup ? subtotalRows() : 0);
+    if (linesOnPage_ > 0 && row_ + need - 1 > lpp_)
+        newPage(true, p.group);
+    if (p.startsGroup && linesOnPage_ > 0) {
+        print("** " + v_.groupLabel + " ** " + (p.group.isText() ? p.group.text() : std::string{}), true);
+        ++row_;
+    }
+    for (const std::string& line : p.lines) {
+        print(line, false);
+        ++row_;
+    }
+    ++linesOnPage_;
+    if (endsGroup)
+        closeGroupLines();
 }
 
 void Layout::easyreport1()
@@ -309,17 +467,54 @@ void Layout::easyreport1()
         job_->release();
         return;
     }
-    job_->begindoc();
-    job_->beginpage();
+    // The pages are counted first, so that every page can say how many there
+    // are; the records are then laid out again from the same record.
+    ProgressShown progressShown(s_.surface);
+    const bool startsAtEnd = ws.EOF_();
+    const long start = ws.RECNO();
+    counting_ = true;
+    layOut(area);
+    pageTotal_ = npager_;
+    counting_ = false;
+    if (!stopped_) {
+        if (ws.currentArea() != area)
+            ws.DBSELECTAREA(area);
+        if (ws.used() && !startsAtEnd)
+            ws.DBGOTO(start);
+        npager_ = 0;
+        grandTotals_.assign(columns(), Number{0, 10, 0});
+        angrpby_ = grandTotals_;
+        groupValue_ = Item();
+        totalPrinted_ = false;
+        job_->begindoc();
+        job_->beginpage();
+        layOut(area);
+        if (stopped_)
+            job_->cancel();
+        job_->endpage();
+        progressShown.end();  // the preview comes next
+        job_->enddoc();
+    }
+    job_->release();
+}
 
+void Layout::layOut(int area)
+{
+    store::Workspace& ws = s_.ws;
     row_ = 1;
     drawPicture();
-    row_ = headers(1);
     if (group_)
         groupValue_ = group_->evaluate(env_);
+    row_ = headers(1, group_ ? std::optional(groupValue_) : std::nullopt);
+    linesOnPage_ = 0;
 
-    while (!ws.EOF_()) {
+    std::optional<Pending> pending;
+    while (!ws.EOF_() && going()) {
         s_.surface.processMessages();
+        if (!s_.surface.progress(npager_, counting_)) {
+            stopped_ = true;
+            break;
+        }
         // Whatever ran meanwhile, the report reads its own work area; one
         // that has been closed ends the records.
         if (ws.currentArea() != area)
@@ -327,64 +522,58 @@ void Layout::easyreport1()
         if (!ws.used() || ws.EOF_())
             break;
 
-        if (group_) {
-            Item value = group_->evaluate(env_);
-            if (!sameGroup(value)) {
-                closeGroupLines();
-                groupValue_ = std::move(value);
-                ++row_;
-                print("** " + v_.groupLabel + " ** " + (groupValue_.isText() ? groupValue_.text() : std::string{}), true);
-                ++row_;
-            }
-        }
-
-        std::string line;
+        Pending next = readRecord();
+        next.startsGroup = group_ && pending && !sameGroup(next.group);
+        if (pending)
+            place(*pending, next.startsGroup);
+        if (next.startsGroup)
+            groupValue_ = next.group;
         for (std::size_t i = 0; i < columns(); ++i) {
-            const Item value = columns_[i].evaluate(env_);
-            line += cell(value, columns_[i].callsOnlyCoreFunctions(), i) + ' ';
-            if (totalled(i)) {
-                if (!value.isNumber())
-                    fail(runtime::gen::ARG, 1081, "+");
-                grandTotals_[i].value += value.value();
-                grandTotals_[i].width = value.num().width;
-                grandTotals_[i].decimals = value.num().decimals;
-                totalPrinted_ = true;
-                if (group_) {
-                    angrpby_[i].value += value.value();
-                    angrpby_[i].width = value.num().width;
-                    angrpby_[i].decimals = value.num().decimals;
-                }
+            if (!totalled(i))
+                continue;
+            const Number& value = next.values[i];
+            grandTotals_[i].value += value.value;
+            grandTotals_[i].width = value.width;
+            grandTotals_[i].decimals = value.decimals;
+            totalPrinted_ = true;
+            if (group_) {
+                angrpby_[i].value += value.value;
+                angrpby_[i].width = value.width;
+                angrpby_[i].decimals = value.decimals;
             }
         }
-        print(line, false);
-        ++row_;
-        if (row_ > lpp_)
-            newPage(true);
+        pending = std::move(next);
         ws.DBSKIP(1);
     }
 
-    if (totalPrinted_) {
-        if (group_) {
+    if (pending && going()) {
+        // The last group closes under its last line when its value differs
+        // from the value at the end of the area.
+        bool endsGroup = false;
+        if (totalPrinted_ && group_) {
             const Item atEnd = group_->evaluate(env_);
-            const bool same = atEnd.isText() && groupValue_.isText() ? atEnd.text() == groupValue_.text()
-                                                                      : sameGroup(atEnd);
-            if (!same) {
-                closeGroupLines();
-                groupValue_ = atEnd;
-            }
+            endsGroup = !(atEnd.isText() && groupValue_.isText() ? atEnd.text() == groupValue_.text()
+                                                                  : sameGroup(atEnd));
         }
+        place(*pending, endsGroup);
+    }
+    if (!pending && !v_.noRecords.empty() && going()) {
+        print(v_.noRecords, false);
         ++row_;
-        if (row_ > lpp_)
-            newPage(false);
+    }
+    if (totalPrinted_ && going()) {
+        // A blank row, then the total's label, its line and a closing blank,
+        // all within the lines per page.
+        ++row_;
+        if (linesOnPage_ > 0 && row_ + 2 > lpp_)
+            newPage(false, std::nullopt);
         print("*** Total ***", true);
         ++row_;
         print(sumLine(grandTotals_), true);
         ++row_;
-        job_->printdata(row_, nlmargin_, Item(" "));
+        if (!counting_)
+            job_->printdata(row_, nlmargin_, Item(" "));
     }
-    job_->endpage();
-    job_->enddoc();
-    job_->release();
 }
 
 }  // namespace

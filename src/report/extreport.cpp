@@ -116,6 +116,14 @@ std::optional<ReportValues> readDefinitionText(const DefinitionText& def, Report
     v.groupBy = def.leadato("REPORT", "GROUPED BY", "");
     v.groupLabel = clean(def.leadato("REPORT", "HEADRGRP", ""));
     v.landscape = def.leadatologic("REPORT", "LANDSCAPE", false);
+
+    v.wrapText = def.leadatologic("REPORT", "WRAPTEXT", false);
+    if (const std::string empty = def.leadato("REPORT", "NORECORDS", ""); !empty.empty()) {
+        const Item text = evaluated(empty, services);
+        if (!text.isText())
+            fail(runtime::gen::ARG, 1099, "NORECORDS");
+        v.noRecords = text.text();
+    }
     return v;
 }
 

@@ -10,17 +10,41 @@ namespace {
 bool isDigitPosition(char c) { return c == '9' || c == '#'; }
 }  // namespace
 
+namespace {
+
+std::string templateFormat(double value, std::string_view picture, bool blankZero);
+
+std::string swappedMarks(std::string text)
+{
+    for (char& c : text)
+        c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return text;
+}
+
+}  // namespace
+
 std::string formatPicture(double value, std::string_view picture)
 {
-    // A function part ("@Z ...", "@E ...") before the template: only @Z (zero
-    // shows as blanks) changes a number here.
+    // A function part ("@Z ...", "@E ...") before the template: @Z shows zero
+    // as blanks, @E writes the number in the Romanian (European) form, a
+    // point between thousands and a comma before the decimals (2.504,00).
     bool blankZero = false;
+    bool european = false;
     if (!picture.empty() && picture.front() == '@') {
         const auto blank = picture.find(' ');
         const std::string_view functions = picture.substr(1, blank == std::string_view::npos ? picture.npos : blank - 1);
         blankZero = functions.find('Z') != std::string_view::npos || functions.find('z') != std::string_view::npos;
+        european = functions.find('E') != std::string_view::npos || functions.find('e') != std::string_view::npos;
         picture = blank == std::string_view::npos ? std::string_view{} : picture.substr(blank + 1);
     }
+    std::string out = templateFormat(value, picture, blankZero);
+    return european ? swappedMarks(std::move(out)) : out;
+}
+
+namespace {
+
+std::string templateFormat(double value, std::string_view picture, bool blankZero)
+{
     const auto point = picture.find('.');
     const std::string_view wholePart = picture.substr(0, point);
     const std::string_view fractionPart = point == std::string_view::npos ? std::string_view{} : picture.substr(point + 1);
@@ -77,5 +101,7 @@ std::string formatPicture(double value, std::string_view picture)
     }
     return out;
 }
+
+}  // namespace
 
 }  // namespace report

@@ -36,6 +36,10 @@ struct ReportValues {
     std::optional<double> leftMargin;        // 22 none: 0
     std::optional<Array> numberPictures;     // 23 none: every entry NIL
     int paperCode = runtime::keepPrinterSetting;  // 24 none: the printer's own paper
+
+    // Beyond the layout's arguments:
+    bool wrapText = false;   // "WRAPTEXT": a text longer than its column goes on over the next lines
+    std::string noRecords;   // "NORECORDS": printed under the header when no detail line was printed
 };
 
 }  // namespace report

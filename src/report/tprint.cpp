@@ -3,8 +3,11 @@
 #include "runtime/clock.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
+#include "store/file.h"
 
+#include <atomic>
 #include <cstdio>
+#include <system_error>
 
 namespace report {
 
@@ -21,10 +24,66 @@ std::string jobStamp(int hour, int minute, int second, int hundredths)
     return buf;
 }
 
+std::string jobStamp(const std::string& timePart, unsigned long process, unsigned long job)
+{
+    return timePart + "_" + std::to_string(process) + "_" + std::to_string(job);
+}
+
+namespace {
+
+constexpr std::string_view kPageWord = "_xkt_print_preview_";
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Jobs started by this process, for the job part of the stamp.
+std::atomic<unsigned long> jobsStarted{0};
+
+}  // namespace
+
+std::optional<unsigned long> previewPageProcess(const std::string& fileName)
+{
+    // <8 digits>_<process>_<job>_xkt_print_preview_<4 or more digits>.Emf
+    const std::string_view name(fileName);
+    const auto word = name.find(kPageWord);
+    if (word == std::string_view::npos || name.size() < 4 || name.substr(name.size() - 4) != ".Emf")
+        return std::nullopt;
+    const std::string_view page = name.substr(word + kPageWord.size(), name.size() - 4 - word - kPageWord.size());
+    const std::string_view stamp = name.substr(0, word);
+    const auto first = stamp.find('_');
+    const auto second = first == std::string_view::npos ? first : stamp.find('_', first + 1);
+    if (page.size() < 4 || !allDigits(page) || second == std::string_view::npos || first != 8)
+        return std::nullopt;
+    const std::string_view process = stamp.substr(first + 1, second - first - 1);
+    if (!allDigits(stamp.substr(0, 8)) || !allDigits(process) || !allDigits(stamp.substr(second + 1)) ||
+        process.size() > 9)
+        return std::nullopt;
+    return std::stoul(std::string(process));
+}
+
+int removeEndedCopiesPreviewPages(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    fs::directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const std::optional<unsigned long> process = previewPageProcess(it->path().filename().string());
+        if (!process || store::fs::processRunning(*process))
+            continue;
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
 void TPRINT::init(const std::string&)
 {
     if (surface_.isPreviewOpen()) {
-        surface_.messageBox(runtime::MessageKind::Stop, "Print preview pending, close first", "");
+        surface_.messageBox(runtime::MessageKind::Stop, runtime::kPreviewPending, "");
         exit = true;
         return;
     }
@@ -59,7 +118,7 @@ void TPRINT::selprinter(bool select, bool preview, std::optional<bool> landscape
     state.printerName = setup.printerName.empty() ? printer : setup.printerName;
     state.previewMode = preview;
     const runtime::TimeOfDay now = runtime::Clock::now().time;
-    state.jobStamp = jobStamp(now.hour, now.minute, now.second);
+    state.jobStamp = jobStamp(jobStamp(now.hour, now.minute, now.second), store::fs::currentProcessId(), ++jobsStarted);
     surface_.initUserMessages();
     if (setup.context == 0)
         lprerror = true;
@@ -83,13 +142,27 @@ void TPRINT::begindoc(const std::optional<std::string>& jobName)
     }
 }
 
+void TPRINT::pageNotRecorded(int page)
+{
+    if (pageFailed_)
+        return;
+    pageFailed_ = true;
+    const runtime::PrintState& state = surface_.printState();
+    const auto file = runtime::previewPageFile(surface_.tempFolder(), state.jobStamp, page);
+    surface_.messageBox(runtime::MessageKind::Stop, "Fisierul " + file.string() + " nu poate fi scris.", "Atentie !");
+}
+
 void TPRINT::beginpage()
 {
     runtime::PrintState& state = surface_.printState();
     if (state.previewMode) {
+        if (pageFailed_)
+            return;
         const auto file = runtime::previewPageFile(surface_.tempFolder(), state.jobStamp, state.pageCount);
         ++state.pageCount;
         state.drawingContext = surface_.startPagePreview(state.previewPrinterContext, file);
+        if (state.drawingContext == 0)
+            pageNotRecorded(state.pageCount - 1);
     } else {
         surface_.startPage(state.drawingContext);
     }
@@ -98,17 +171,29 @@ void TPRINT::beginpage()
 void TPRINT::endpage()
 {
     runtime::PrintState& state = surface_.printState();
-    if (state.previewMode)
-        surface_.endPagePreview(state.drawingContext);
-    else
+    if (state.previewMode) {
+        if (!pageFailed_ && !surface_.endPagePreview(state.drawingContext))
+            pageNotRecorded(state.pageCount - 1);
+    } else {
         surface_.endPage(state.drawingContext);
+    }
 }
 
 void TPRINT::enddoc()
 {
     runtime::PrintState& state = surface_.printState();
-    if (state.previewMode)
+    if (state.previewMode && failed()) {
+        // Nothing is shown of a job with a page missing; its pages go.
+        const std::filesystem::path folder = surface_.tempFolder();
+        for (int page = 0; page < state.pageCount; ++page) {
+            std::error_code ignored;
+            std::filesystem::remove(runtime::previewPageFile(folder, state.jobStamp, page), ignored);
+        }
+        state.pageCount = 0;
+    } else if (state.previewMode)
         surface_.showPreview();
+    else if (cancelled_)
+        surface_.abortDoc(state.drawingContext);
     else
         surface_.endDoc(state.drawingContext);
 }

@@ -10,6 +10,7 @@
 #include "report/item.h"
 #include "runtime/print_surface.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,12 @@ public:
 
     // Set when the job cannot go on; the caller then releases the job and stops.
     bool lprerror = false;
+    // True once a preview page could not be recorded (the user has been told):
+    // the caller stops drawing, and enddoc shows nothing and removes the pages.
+    bool failed() const { return pageFailed_ || cancelled_; }
+    // The user stopped the job: enddoc hands nothing on (no preview, no
+    // document for the spooler) and leaves no page files.
+    void cancel() { cancelled_ = true; }
 
     // Read by tests.
     const std::string& units() const { return cunits; }
@@ -83,6 +90,9 @@ private:
     std::vector<std::string> aprinters;
     std::vector<std::string> aports;
     bool exit = false;
+    bool pageFailed_ = false;
+    bool cancelled_ = false;
+    void pageNotRecorded(int page);
     runtime::Rgb acolor{1, 1, 1};
     std::string cfontname = "courier new";
     double nfontsize = 10;
@@ -90,8 +100,22 @@ private:
     std::string cversion = "V1.2";
 };
 
-// The print surface's job stamp for a time of day: hundredths of a second
-// since midnight, 8 digits with leading zeros.
+// The time part of a job stamp: hundredths of a second since midnight, 8
+// digits with leading zeros.
 std::string jobStamp(int hour, int minute, int second, int hundredths = 0);
+
+// A job's stamp: the time part, then "_", the process id, "_" and the job's
+// number within the process. Two copies of the program sharing a temporary
+// folder, or two jobs of one copy in the same second, never share page files.
+std::string jobStamp(const std::string& timePart, unsigned long process, unsigned long job);
+
+// The process id in the name of a preview page file of a job stamped by
+// jobStamp(timePart, process, job); none for any other name.
+std::optional<unsigned long> previewPageProcess(const std::string& fileName);
+
+// Removes from `folder` the preview page files of copies of the program that
+// no longer run (a copy killed with a preview open leaves them). Returns how
+// many went.
+int removeEndedCopiesPreviewPages(const std::filesystem::path& folder);
 
 }  // namespace report

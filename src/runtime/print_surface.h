@@ -18,6 +18,9 @@
 
 namespace runtime {
 
+// The stop message of a print job started while a preview is open.
+inline constexpr const char* kPreviewPending = "Previzualizarea unei listari este deschisa; inchideti-o mai intai.";
+
 // A drawing context (a printer's or a recorded preview page's); 0 is none.
 using PrintContext = std::uint64_t;
 
@@ -132,13 +135,31 @@ public:
     // _XKT_PRINTER_STARTPAGE_PREVIEW: a drawing context that records one page,
     // as large as the printer's page, into pageFile; 0 when it cannot.
     virtual PrintContext startPagePreview(PrintContext printer, const std::filesystem::path& pageFile) = 0;
-    // _XKT_PRINTER_ENDPAGE_PREVIEW: the page file is complete.
-    virtual void endPagePreview(PrintContext page) = 0;
+    // _XKT_PRINTER_ENDPAGE_PREVIEW: the page file is complete; false when it
+    // could not be written whole (a full disk, a folder gone).
+    virtual bool endPagePreview(PrintContext page) = 0;
     // _XKT_PRINTER_SHOWPREVIEW: shows the recorded pages named by the print
     // state (tempFolder / jobStamp + "_xkt_print_preview_" + 4-digit page +
     // ".Emf", pages 0 to pageCount - 1), lets the user print them, deletes the
     // page files when closed; returns when the preview is closed (a nested loop).
     virtual void showPreview() = 0;
+
+    // ---- a long job's progress (none by default)
+    // A job is being laid out; from about a second on, the surface shows what
+    // it is doing, with a way to stop it.
+    virtual void beginProgress() {}
+    // `pages` laid out so far (`counting`: the pages are being counted before
+    // they are drawn). False once the user has asked to stop the job.
+    virtual bool progress(int pages, bool counting)
+    {
+        (void)pages;
+        (void)counting;
+        return true;
+    }
+    virtual void endProgress() {}
+    // Ends a document started on a printer without printing it; by default
+    // the document is ended as usual.
+    virtual void abortDoc(PrintContext printer) { endDoc(printer); }
 
     // ---- drawing (millimetres from the paper's top-left corner)
     // _XKT_PRINTER_H_PRINT: the text's top-left corner at (x, y), transparent background.

@@ -16,11 +16,13 @@ namespace shell {
 using PrintReport = std::function<void(const std::string& name)>;
 
 // The list of teachers and hours: recomputes NROREPN over every live teacher,
-// orders `cadre` by school (idbug) and prints "repc".
+// orders `cadre` by school and then by name (idbug) and prints "repc".
 void RAPORT(store::Workspace& ws, const PrintReport& EXTREPORT);
 
 // The list of teachers and subjects: orders `discipline` by name (idNUME) and
-// then by school (IDCODSC, which stays controlling) and prints "raportore".
+// then by school, teacher and class (IDCODSC, which stays controlling), so that
+// a teacher's subjects stand together whatever order they were entered in, and
+// prints "raportore".
 void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT);
 
 }  // namespace shell

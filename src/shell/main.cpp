@@ -12,6 +12,7 @@
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
 #include "shell/program_failures.h"
+#include "report/tprint.h"
 #include "runtime/program_state.h"
 #include "shell/single_copy.h"
 #include "shell/start_folder.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     // built in, otherwise from the file in the working folder.
     const QString builtInIcon = QStringLiteral(":/") + shell::kIconFile;
     toolkit::QtPrintSurface printSurface;
+    // Preview pages of copies killed with a preview open go.
+    report::removeEndedCopiesPreviewPages(printSurface.tempFolder());
     shell::MAIN(ws, shell::programCommands(ws, state, printSurface),
                 QFile::exists(builtInIcon) ? builtInIcon.toStdString() : shell::kIconFile);
     ws.DBCLOSEALL();

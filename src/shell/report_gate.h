@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "runtime/print_surface.h"
 #include "toolkit/window.h"
 
 namespace runtime {
@@ -42,7 +43,7 @@ private:
 };
 
 // The texts of the refusal.
-inline constexpr const char* kPreviewPending = "Print preview pending, close first";
+inline constexpr const char* kPreviewPending = runtime::kPreviewPending;
 inline constexpr const char* kReportRunning = "O listare este in curs de pregatire; asteptati sa se termine.";
 
 }  // namespace shell

@@ -12,7 +12,7 @@ namespace staff {
 
 namespace {
 
-enum class Line { Text, Number, Separator, AboveNorm };
+enum class Line { Text, Number, Year, Separator, AboveNorm };
 
 struct SheetLine {
     Line kind;
@@ -24,7 +24,7 @@ const SheetLine kSheet[26] = {
     {Line::Text, "POSTUL"},     {Line::Text, "ALTERNATIV"}, {Line::Text, "CULTE"},      {Line::Text, "NUME"},
     {Line::Text, "CNP"},        {Line::Text, "NATIONALIT"}, {Line::Text, "LOCULNAST"},  {Line::Text, "NIVELSTUD"},
     {Line::Text, "MODINCAD"},   {Line::Text, "NRINCADR"},   {Line::Number, "VECHIME"},  {Line::Text, "GRADDID"},
-    {Line::Number, "ANGRAD"},   {Line::Text, "SPECCURS"},   {Line::Number, "ANCURS"},   {Line::Text, "CALIFICATI"},
+    {Line::Year, "ANGRAD"},   {Line::Text, "SPECCURS"},   {Line::Year, "ANCURS"},   {Line::Text, "CALIFICATI"},
     {Line::Text, "LIMBISTR"},   {Line::Text, "ADRESA"},     {Line::Text, "TELEFON"},    {Line::Text, "LOCSOT"},
     {Line::Number, "NRCOPII"},  {Line::Separator, nullptr}, {Line::Number, "NROREN"},   {Line::Number, "TOTALORE"},
     {Line::AboveNorm, nullptr}, {Line::Text, "OBS"},
@@ -81,15 +81,23 @@ void Frmcad::TIP()
         case Line::Number:
             A[k] = runtime::formatDecimal(runtime::numberOf(ws_.FIELDGET(line.field)), decimalsOf(ws_, line.field));
             break;
+        case Line::Year: {
+            // A year not given (0) is left blank, not printed as 0.
+            const double year = runtime::numberOf(ws_.FIELDGET(line.field));
+            A[k] = year == 0 ? std::string{} : runtime::formatDecimal(year, decimalsOf(ws_, line.field));
+            break;
+        }
         case Line::Separator:
             A[k] = kSeparator;
             break;
         case Line::AboveNorm: {
-            // Total minus norm as the two lines above read; below the norm it is negative.
+            // Total minus norm as the two lines above read, 0 below the norm:
+            // the same rule as the hours above the norm of the teachers' list.
             const std::string& norm = *A[22];
             const std::string& total = *A[23];
             const int decimals = std::max(decimalsOfText(norm), decimalsOfText(total));
-            A[k] = runtime::formatDecimal(runtime::parseNumber(total) - runtime::parseNumber(norm), decimals);
+            const double above = runtime::parseNumber(total) - runtime::parseNumber(norm);
+            A[k] = runtime::formatDecimal(above < 0 ? 0 : above, decimals);
             break;
         }
         }

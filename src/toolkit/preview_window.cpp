@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -262,10 +263,29 @@ bool PreviewWindow::printTo(QPrinter& printer)
     printer.setDocName(toQt(job_.jobName));
     QPainter painter;
     if (!detail::beginPrintUnits(painter, printer)) return false;
+    // A page file gone or damaged stops the job: no document with a blank page
+    // in it is handed on as if it were whole. A long job shows its pages going
+    // out, and "Renunta" stops it the same way.
+    QProgressDialog progress(QStringLiteral("Se trimit paginile..."), QStringLiteral("Renunta"), 0, pageCount(), this);
+    progress.setWindowTitle(QStringLiteral("Listare"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    printCancelled_ = false;
     for (int index = 0; index < pageCount(); ++index) {
+        progress.setValue(index);
+        progress.setLabelText(QStringLiteral("Pagina %1 din %2").arg(index + 1).arg(pageCount()));
         if (index > 0) printer.newPage();
-        detail::playPreviewPage(painter, job_.pageFiles[static_cast<std::size_t>(index)]);
+        printCancelled_ = progress.wasCanceled();
+        if (printCancelled_ ||
+            !detail::playPreviewPage(painter, job_.pageFiles[static_cast<std::size_t>(index)])) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
     }
+    progress.setValue(pageCount());
     return painter.end();
 }
 
@@ -290,7 +310,7 @@ bool PreviewWindow::PRINT()
         printer->setCollateCopies(job_.collate);
     }
     if (printTo(*printer)) return true;
-    MsgStop("Listarea nu a putut fi tiparita pe " + chosen + ".", "Atentie !");
+    if (!printCancelled_) MsgStop("Listarea nu a putut fi tiparita pe " + chosen + ".", "Atentie !");
     return false;
 }
 
@@ -303,7 +323,9 @@ bool PreviewWindow::SAVEPDF()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdU16String(file.u16string()));
     if (printTo(printer)) return true;
-    MsgStop("Fisierul " + detail::fromQt(QString::fromStdU16String(file.u16string())) + " nu poate fi scris.",
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);  // what was written of it is no whole listing
+    if (!printCancelled_) MsgStop("Fisierul " + detail::fromQt(QString::fromStdU16String(file.u16string())) + " nu poate fi scris.",
             "Atentie !");
     return false;
 }

@@ -61,7 +61,9 @@ public:
     // Salvare PDF: the file dialog, then every page into that PDF file.
     bool SAVEPDF();
     // Every page onto a printer already set up; false when it cannot start.
+    // ("Renunta" in its progress window stops it: printCancelled() is then true.)
     bool printTo(QPrinter& printer);
+    bool printCancelled() const { return printCancelled_; }
 
 signals:
     void closed();
@@ -94,6 +96,7 @@ private:
     QAction* previousAction_ = nullptr;
     QAction* nextAction_ = nullptr;
     QAction* lastAction_ = nullptr;
+    bool printCancelled_ = false;
 };
 
 }  // namespace toolkit

@@ -15,6 +15,7 @@
 
 #include "toolkit/dialogs.h"
 #include "toolkit/entries.h"
+#include "toolkit/job_progress.h"
 #include "toolkit/preview_pages.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/print_drawing.h"
@@ -91,6 +92,7 @@ struct QtPrintSurface::Impl {
     QPointer<PreviewWindow> preview;
     std::function<void(PreviewWindow&)> previewShown;
     fs::path lastPdf;
+    JobProgress progress;
 
     detail::PageRecorder* recorderFor(PrintContext dc)
     {
@@ -228,6 +230,23 @@ void QtPrintSurface::endDoc(PrintContext dc)
                 "Informatii");
 }
 
+void QtPrintSurface::abortDoc(PrintContext dc)
+{
+    PrinterContext* context = d_->printer(dc);
+    if (!context || !context->painter.isActive()) return;
+    context->printer->abort();
+    context->painter.end();
+    if (context->pdf) {
+        std::error_code ignored;
+        fs::remove(pathFromQt(context->printer->outputFileName()), ignored);
+    }
+}
+
+void QtPrintSurface::beginProgress() { d_->progress.begin(); }
+bool QtPrintSurface::progress(int pages, bool counting) { return d_->progress.update(pages, counting); }
+void QtPrintSurface::endProgress() { d_->progress.end(); }
+JobProgress& QtPrintSurface::jobProgress() { return d_->progress; }
+
 fs::path QtPrintSurface::tempFolder() { return pathFromQt(QDir::tempPath()); }
 
 PrintContext QtPrintSurface::startPagePreview(PrintContext printerDc, const fs::path& pageFile)
@@ -242,12 +261,13 @@ PrintContext QtPrintSurface::startPagePreview(PrintContext printerDc, const fs::
     return dc;
 }
 
-void QtPrintSurface::endPagePreview(PrintContext dc)
+bool QtPrintSurface::endPagePreview(PrintContext dc)
 {
     auto found = d_->pages.find(dc);
-    if (found == d_->pages.end()) return;
-    found->second->finish();
+    if (found == d_->pages.end()) return false;
+    const bool whole = found->second->finish();
     d_->pages.erase(found);
+    return whole;
 }
 
 void QtPrintSurface::showPreview()

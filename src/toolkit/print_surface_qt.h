@@ -11,6 +11,8 @@
 
 namespace toolkit {
 
+class JobProgress;
+
 class PreviewWindow;
 
 // The job name the spooler shows when the job gives none.
@@ -49,10 +51,18 @@ public:
     void startPage(runtime::PrintContext printer) override;
     void endPage(runtime::PrintContext printer) override;
     void endDoc(runtime::PrintContext printer) override;
+    // The document is dropped: the printer's job is cancelled, a PDF file
+    // begun for it is removed.
+    void abortDoc(runtime::PrintContext printer) override;
+
+    void beginProgress() override;
+    bool progress(int pages, bool counting) override;
+    void endProgress() override;
+    JobProgress& jobProgress();
 
     std::filesystem::path tempFolder() override;
     runtime::PrintContext startPagePreview(runtime::PrintContext printer, const std::filesystem::path& pageFile) override;
-    void endPagePreview(runtime::PrintContext page) override;
+    bool endPagePreview(runtime::PrintContext page) override;
     void showPreview() override;
 
     void drawText(runtime::PrintContext dc, double yMm, double xMm, const std::string& text,

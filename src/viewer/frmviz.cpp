@@ -155,7 +155,7 @@ void Frmviz::TIPA()
     runtime::OperationFrame frame("TIPA");
     ws_.DBSELECTAREA("discipline");
     ws_.DBGOTOP();
-    if (print_) print_("raportore");
+    if (print_) print_("repcd");
 }
 
 void Frmviz::VIESI()

@@ -29,7 +29,7 @@ public:
     void OPENT();     // on-init: the tables, the name order, the count, the first teacher
     void UPDATEIT();  // the subjects, total hours and school of the teacher current in cadre
     void VCAUTA();    // selects the first teacher whose name begins with the typed text
-    void TIPA();      // prints the teacher's subjects ("raportore")
+    void TIPA();      // prints the teacher's subjects ("repcd")
     void VIESI();     // closes the window
     void CLOSET();    // on-release: closes every table
 

@@ -2,8 +2,11 @@
 // page header, detail cells of every kind, groups and totals across pages,
 // page lengths, pictures, and the run-time failures of a bad definition.
 #include "report/extreport.h"
+#include "report/number_picture.h"
 #include "report_fixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -62,27 +65,29 @@ TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
           "CPL 96\nLMARGIN 2\nLPP 58\nWORKAREA staff\nEND REPORT\n");
     const auto pages = surface.pages();
     ASSERT_EQ(pages.size(), 1u);
+    // The title, centred over so narrow a list, would touch the page word: it
+    // and the subtitle take rows of their own under the time.
     const std::vector<std::string> expected = {
-        "1 2 10 |Pag.     1|",
-        "1 2 11b |         Lista|",
+        "1 2 10 |Pag. 1 din 1|",
         "1 2 10 |                 09/03/2026|",
-        "2 2 11b |          2026|",
         "2 2 10 |                 10:05:07|",
-        "4 2 10 |-------------------- ------ |",
-        "5 2 10b |Nume                 Ore    |",
-        "6 2 10b |                     sapt   |",
-        "7 2 10 |-------------------- ------ |",
-        "9 2 10 |POPESCU ION           18.50 |",
-        "10 2 10 |IONESCU ANA            4.00 |",
-        "11 2 10 |\xC3LAN MIHAI             1.00 |",
-        "12 2 10 |POP DAN                2.00 |",
-        "13 2 10 |ENE RODICA             3.00 |",
-        "15 2 10b |*** Total ***|",
-        "16 2 10b |                      28.50 |",
-        "17 2 10 | |",
+        "3 2 11b |         Lista|",
+        "4 2 11b |          2026|",
+        "6 2 10 |-------------------- ------ |",
+        "7 2 10b |Nume                 Ore    |",
+        "8 2 10b |                     sapt   |",
+        "9 2 10 |-------------------- ------ |",
+        "11 2 10 |POPESCU ION           18.50 |",
+        "12 2 10 |IONESCU ANA            4.00 |",
+        "13 2 10 |\xC3LAN MIHAI             1.00 |",
+        "14 2 10 |POP DAN                2.00 |",
+        "15 2 10 |ENE RODICA             3.00 |",
+        "17 2 10b |*** Total ***|",
+        "18 2 10b |                      28.50 |",
+        "19 2 10 | |",
     };
     EXPECT_EQ(lines(pages[0]), expected);
-    EXPECT_EQ(surface.named("processMessages").size(), 5u) << "once per record";
+    EXPECT_EQ(surface.named("processMessages").size(), 10u) << "once per record, counting the pages and drawing them";
     EXPECT_TRUE(ws.EOF_()) << "the work area is left at its end";
     const std::vector<std::string> ops = surface.ops();
     EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()),
@@ -105,7 +110,7 @@ TEST_F(LayoutTest, PreviewLandscapeOnA4WithThePrinterChosen)
     EXPECT_EQ(setup[0].properties.paperCode, 9);
     const auto pages = surface.named("startPagePreview");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].text, "/tmp/previews/03630700_xkt_print_preview_0000.Emf");
+    EXPECT_EQ(pages[0].text, "/tmp/previews/" + surface.state.jobStamp + "_xkt_print_preview_0000.Emf");
     const auto image = surface.named("drawImage");
     ASSERT_EQ(image.size(), 1u);
     EXPECT_NEAR(image[0].x, 64 * 10 / 4.75 + 2 * 3.2432432, 1e-9);
@@ -122,8 +127,8 @@ TEST_F(LayoutTest, AnAreaAtItsEndPrintsTheHeaderOnly)
     const auto pages = surface.pages();
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<std::string> expected = {
-        "1 0 12 |Pag.     1|", "1 0 13b | Gol|", "1 0 12 |09/03/2026|", "2 0 12 |10:05:07|",
-        "4 0 12 |-------- |",  "5 0 12b |N        |", "6 0 12b |N        |", "7 0 12 |-------- |",
+        "1 0 12 |Pag. 1 din 1|", "1 0 12 |09/03/2026|", "2 0 12 |10:05:07|",   "3 0 13b | Gol|",
+        "5 0 12 |-------- |",  "6 0 12b |N        |", "7 0 12b |N        |", "8 0 12 |-------- |",
     };
     EXPECT_EQ(lines(pages[0]), expected);
     EXPECT_EQ(surface.named("showPreview").size(), 1u);
@@ -138,14 +143,13 @@ TEST_F(LayoutTest, LinesPerPageBelowTheFirstDetailRowGivesAPagePerLine)
         ws.DBGOTOP();
         print(std::string("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n") + lpp);
         const auto pages = surface.pages();
-        ASSERT_EQ(pages.size(), 6u) << "five records, then a page holding the header only";
+        ASSERT_EQ(pages.size(), 5u) << "five records, and no page holding the header only";
         for (std::size_t p = 0; p < 5; ++p) {
             ASSERT_EQ(pages[p].size(), 9u);
-            EXPECT_EQ(line(pages[p][0]), "1 0 12 |Pag.     " + std::to_string(p + 1) + "|");
+            EXPECT_EQ(line(pages[p][0]), "1 0 12 |Pag. " + std::to_string(p + 1) + " din 5|");
             EXPECT_EQ(pages[p][8].row, 9);
         }
         EXPECT_EQ(line(pages[1][8]), "9 0 12 |IONE |");
-        EXPECT_EQ(pages[5].size(), 8u);
     }
     // Without LPP a page holds 50 detail lines (rows 9 to 58).
     surface.calls.clear();
@@ -157,25 +161,25 @@ TEST_F(LayoutTest, LinesPerPageBelowTheFirstDetailRowGivesAPagePerLine)
 TEST_F(LayoutTest, GroupsWithSubtotalsAcrossPages)
 {
     print("DEFINE REPORT\nHEADERS {'Nume', 'Ore'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {6, 6}\nTOTALS {.F., .T.}\n"
-          "NFORMATS {NIL, '99.99'}\nGROUPED BY DENS\nHEADRGRP 'Scoala'\nLPP 11\nWORKAREA staff\n");
+          "NFORMATS {NIL, '99.99'}\nGROUPED BY DENS\nHEADRGRP 'Scoala'\nLPP 12\nWORKAREA staff\n");
     const auto pages = surface.pages();
     ASSERT_EQ(pages.size(), 5u);
     const auto tail = [&](std::size_t page) {
         const auto all = lines(pages[page]);
         return std::vector<std::string>(all.begin() + 8, all.end());  // after the header's first eight texts
     };
-    EXPECT_EQ(tail(0), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12 |POPESC  18.50 |",
-                                                 "11 0 12 |IONESC   4.00 |"}));
-    EXPECT_EQ(tail(1), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12b |** Subtotal **|",
-                                                 "11 0 12b |        22.50 |",
-                                                 "12 0 12b |** Scoala ** \xC5" "COALA B  |",
-                                                 "13 0 12 |\xC3LAN M   1.00 |"}));
-    EXPECT_EQ(tail(2), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |", "10 0 12 |POP DA   2.00 |",
-                                                 "11 0 12 |ENE RO   3.00 |"}));
-    EXPECT_EQ(tail(3), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |", "10 0 12b |** Subtotal **|",
-                                                 "11 0 12b |         6.00 |"}));
-    EXPECT_EQ(tail(4), (std::vector<std::string>{"9 0 12b |** Scoala **           |", "10 0 12b |*** Total ***|",
-                                                 "11 0 12b |        28.50 |", "12 0 10 | |"}));
+    // Rows 10 to 12 under the header: a group's last line goes over with its
+    // subtotal, a group's first line opens a page that names its group, and the
+    // grand total's page shows no group.
+    EXPECT_EQ(tail(0), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12 |POPESC  18.50 |"}));
+    EXPECT_EQ(tail(1), (std::vector<std::string>{"9 0 12b |** Scoala ** LICEUL A  |", "10 0 12 |IONESC   4.00 |",
+                                                 "11 0 12b |** Subtotal **|", "12 0 12b |        22.50 |"}));
+    EXPECT_EQ(tail(2), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |",
+                                                 "10 0 12 |\xC3LAN M   1.00 |", "11 0 12 |POP DA   2.00 |"}));
+    EXPECT_EQ(tail(3), (std::vector<std::string>{"9 0 12b |** Scoala ** \xC5" "COALA B  |", "10 0 12 |ENE RO   3.00 |",
+                                                 "11 0 12b |** Subtotal **|", "12 0 12b |         6.00 |"}));
+    EXPECT_EQ(tail(4), (std::vector<std::string>{"10 0 12b |*** Total ***|", "11 0 12b |        28.50 |",
+                                                 "12 0 10 | |"}));
     EXPECT_TRUE(failures.empty());
 }
 
@@ -220,7 +224,7 @@ TEST_F(LayoutTest, PictureOnTheFirstPageOrOnEveryPageAndAMissingOne)
     ws.DBGOTOP();
     print("DEFINE REPORT\nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 9\nTOTALS {.F.}\nWORKAREA staff\nMULTIPLE\n"
           "IMAGE {'crest.bmp', 1, 20, 4, 30}\n");
-    EXPECT_EQ(surface.named("drawImage").size(), 6u) << "every page started in the record loop";
+    EXPECT_EQ(surface.named("drawImage").size(), 5u) << "every page started in the record loop, one per record";
 
     surface.calls.clear();
     ws.DBGOTOP();
@@ -290,7 +294,174 @@ TEST_F(LayoutTest, DivisionByZeroInAColumnPrintsZeroAndGoesOn)
     const auto page = surface.pages().at(0);
     ASSERT_EQ(page.size(), 13u);
     EXPECT_EQ(page[8].text, "  0 ");
-    EXPECT_EQ(failures.size(), 5u);
+    EXPECT_EQ(failures.size(), 10u) << "once per record in each of the two passes";
+}
+
+// What a reader of a page needs whatever the page length: nothing past the
+// lines per page on a page that holds more than one detail line, no group line
+// at the foot of a page without a line of its group under it, and no page that
+// starts with the leftover subtotal of a group printed on the page before.
+TEST_F(LayoutTest, GroupsAndSubtotalsStayWithinThePageLimit)
+{
+    struct Case {
+        const char* totals;
+        int lpp;
+    };
+    std::vector<Case> cases;
+    for (int lpp = 12; lpp <= 20; ++lpp) {
+        cases.push_back({"TOTALS {.F., .T.}\n", lpp});
+        cases.push_back({"TOTALS {.F., .F.}\n", lpp});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.totals) + "LPP " + std::to_string(c.lpp));
+        surface.calls.clear();
+        ws.DBGOTOP();
+        print(std::string("DEFINE REPORT\nHEADERS {'Nume', 'Ore'}\nFIELDS {'NUME', 'TOTALORE'}\nWIDTHS {6, 6}\n") +
+              c.totals + "NFORMATS {NIL, '99.99'}\nGROUPED BY DENS\nHEADRGRP 'Scoala'\nLPP " + std::to_string(c.lpp) +
+              "\nWORKAREA staff\n");
+        const auto pages = surface.pages();
+        std::string details;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const auto& page = pages[p];
+            ASSERT_GT(page.size(), 8u);
+            for (const PrintedText& t : page)
+                EXPECT_LE(t.row, c.lpp) << "page " << p + 1 << ": " << line(t);
+            const std::vector<PrintedText> body(page.begin() + 8, page.end());
+            ASSERT_FALSE(body.empty());
+            // The last text of a page is no group line, and the first under the
+            // header is no subtotal.
+            EXPECT_NE(body.back().text.rfind("** Scoala **", 0), 0u) << "page " << p + 1;
+            if (body.size() > 1) {
+                EXPECT_NE(body[1].text, "** Subtotal **") << "page " << p + 1;
+            }
+            for (const PrintedText& t : body)
+                if (!t.bold && t.text != " ")
+                    details += t.text.substr(0, 3);
+        }
+        EXPECT_EQ(details, "POPION\xC3LAPOPENE") << "every line once, in order";
+        EXPECT_TRUE(failures.empty());
+    }
+}
+
+// Title and subtitle never share a stretch of their row with the page word,
+// the date or the time: a long one gets rows of its own under the time, and
+// the column headers move down with it.
+TEST_F(LayoutTest, LongTitlesMoveClearOfTheDateAndTime)
+{
+    struct Case {
+        std::string title;
+        bool ownRows;
+    };
+    const std::vector<Case> cases = {
+        {"Lista|2026", false},
+        {"Lista cadrelor didactice si a numarului|2026", true},
+        {"Lista|Disciplinele predate de CONSTANTINESCU-DUMITRESCU ALEXANDRA", true},
+        {"Disciplinele predate de CONSTANTINESCU-DUMITRESCU ALEXANDRA", true},
+    };
+    const auto extent = [](const PrintedText& t) {
+        const double cell = t.size * 0.6 * 25.4 / 72;
+        const std::size_t lead = t.text.find_first_not_of(' ');
+        const double x = t.column * 10 / 4.75;
+        const double start = x + static_cast<double>(lead == std::string::npos ? t.text.size() : lead) * cell;
+        return std::pair(start, x + static_cast<double>(t.text.size()) * cell);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        surface.calls.clear();
+        ws.DBGOTOP();
+        print("DEFINE REPORT\nTITLE '" + c.title + "'\nHEADERS {'Nume', 'Ore'}, {'', ''}\nFIELDS {'NUME', 'TOTALORE'}\n"
+              "WIDTHS {40, 6}\nCPL 96\nWORKAREA staff\n");
+        const auto page = surface.pages().at(0);
+        for (std::size_t a = 0; a < page.size(); ++a)
+            for (std::size_t b = a + 1; b < page.size(); ++b) {
+                if (page[a].row != page[b].row || page[a].text.find_first_not_of(' ') == std::string::npos ||
+                    page[b].text.find_first_not_of(' ') == std::string::npos)
+                    continue;
+                const auto [a1, a2] = extent(page[a]);
+                const auto [b1, b2] = extent(page[b]);
+                EXPECT_TRUE(a2 <= b1 || b2 <= a1) << line(page[a]) << " over " << line(page[b]);
+            }
+        const std::string title = c.title.substr(0, c.title.find('|'));
+        const auto titleText =
+            std::find_if(page.begin(), page.end(), [&](const PrintedText& t) { return t.text.find(title) != std::string::npos; });
+        ASSERT_NE(titleText, page.end());
+        EXPECT_EQ(titleText->row, c.ownRows ? 3 : 1);
+        const auto first = std::find_if(page.begin(), page.end(),
+                                        [](const PrintedText& t) { return t.text.rfind("POPESCU", 0) == 0; });
+        ASSERT_NE(first, page.end());
+        const bool subtitle = c.title.find('|') != std::string::npos;
+        EXPECT_EQ(first->row, 9 + (c.ownRows ? (subtitle ? 2 : 1) : 0));
+    }
+}
+
+// A definition may say what an empty printout shows, and let long texts go on
+// over the next lines instead of being cut, a word never split across lines
+// unless it is longer than the column.
+TEST_F(LayoutTest, NoRecordsTextAndWrappedTexts)
+{
+    ws.DBGOBOTTOM();
+    ws.DBSKIP(1);
+    print("DEFINE REPORT\nTITLE 'Disciplinele predate de ' + TRIM(NUME)\nHEADERS {'D'}\nFIELDS {'NUME'}\nWIDTHS {8}\n"
+          "TOTALS {.T.}\nNORECORDS 'Nu are discipline.'\nWORKAREA staff\n");
+    auto all = lines(surface.pages().at(0));
+    EXPECT_EQ(all.back(), "10 0 12 |Nu are discipline.|");  // under the title, moved to its own row
+
+    table("notes", {{"NR", 'N', 2}, {"F2", 'C', 40}},
+          {{{" 1", "UNU DOI TREI PATRU"}}, {{" 2", "SCURT"}}, {{" 3", "CUVANTFOARTELUNG DOI"}}, {{" 4", ""}}});
+    ws.DBGOTOP();
+    surface.calls.clear();
+    print("DEFINE REPORT\nHEADERS {'N', 'T', 'X'}\nFIELDS {'NR', 'F2', 'NR'}\nWIDTHS {2, 9, 2}\nWRAPTEXT\nLPP 12\n"
+          "WORKAREA notes\n");
+    const auto pages = surface.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    all = lines(pages[0]);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 8, all.end()),
+              (std::vector<std::string>{"9 0 12 | 1 UNU DOI    1 |", "10 0 12 |   TREI      |", "11 0 12 |   PATRU     |",
+                                        "12 0 12 | 2 SCURT      2 |"}));
+    all = lines(pages[1]);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 8, all.end()),
+              (std::vector<std::string>{"9 0 12 | 3 CUVANTFOA  3 |", "10 0 12 |   RTELUNG   |", "11 0 12 |   DOI       |",
+                                        "12 0 12 | 4            4 |"}));
+}
+
+// A preview page whose file cannot be written whole stops the job: the user is
+// told, nothing is shown, and no more pages are recorded.
+TEST_F(LayoutTest, APageThatCannotBeRecordedStopsTheJob)
+{
+    surface.pagesRecorded = 1;
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nLPP 9\nWORKAREA staff\nPREVIEW\n");
+    EXPECT_EQ(surface.named("startPagePreview").size(), 2u) << "the second page failed, no third was begun";
+    EXPECT_TRUE(surface.named("showPreview").empty());
+    const auto boxes = surface.named("messageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Fisierul " + (std::filesystem::path("/tmp/previews") /
+                                            (surface.state.jobStamp + "_xkt_print_preview_0001.Emf")).string() +
+                                 " nu poate fi scris.");
+    EXPECT_EQ(surface.state.pageCount, 0);
+    EXPECT_TRUE(failures.empty());
+}
+
+// Number pictures: the template alone, @E for the Romanian form (a point
+// between thousands, a comma before the decimals), @Z for a blank zero.
+TEST(NumberPictures, RomanianFormBlankZeroAndOverflow)
+{
+    struct Case {
+        double value;
+        const char* picture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2504, "9,999.99", "2,504.00"},
+        {2504, "@E 9,999.99", "2.504,00"},
+        {1852583.75, "@E 99,999,999.99", " 1.852.583,75"},
+        {250000 * 20.5, "@E 99,999,999.99", " 5.125.000,00"},
+        {12.5, "@E 99,999,999.99", "        12,50"},
+        {-3.25, "@E 9,999.99", "   -3,25"},
+        {0, "@EZ 9,999.99", "        "},
+        {123456.5, "@E 9,999.99", "*.***,**"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(report::formatPicture(c.value, c.picture), c.text) << c.value << " " << c.picture;
 }
 
 }  // namespace

@@ -152,9 +152,10 @@ runtime::PrintContext RecordingSurface::startPagePreview(runtime::PrintContext p
     return ++nextPage_;
 }
 
-void RecordingSurface::endPagePreview(runtime::PrintContext page)
+bool RecordingSurface::endPagePreview(runtime::PrintContext page)
 {
     record("endPagePreview", page);
+    return pagesRecorded < 0 || static_cast<long>(++endedPages_) <= pagesRecorded;
 }
 
 void RecordingSurface::showPreview()

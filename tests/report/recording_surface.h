@@ -39,6 +39,7 @@ class RecordingSurface : public runtime::PrintSurface {
 public:
     // ---- answers
     bool previewOpen = false;
+    long pagesRecorded = -1;  // pages whose files are written whole; -1: every one
     std::vector<std::string> installed{"PDF", "Laser"};
     std::string chosen = "Laser";          // the dialog's choice; "" is Cancel
     std::string defaultName = "PDF";
@@ -75,7 +76,7 @@ public:
     void endDoc(runtime::PrintContext printer) override;
     std::filesystem::path tempFolder() override;
     runtime::PrintContext startPagePreview(runtime::PrintContext printer, const std::filesystem::path& pageFile) override;
-    void endPagePreview(runtime::PrintContext page) override;
+    bool endPagePreview(runtime::PrintContext page) override;
     void showPreview() override;
     void drawText(runtime::PrintContext dc, double yMm, double xMm, const std::string& text,
                   const runtime::TextLook& look) override;
@@ -91,6 +92,7 @@ public:
 private:
     SurfaceCall& record(std::string op, runtime::PrintContext dc = 0);
     runtime::PrintContext nextPage_ = 1000;
+    std::size_t endedPages_ = 0;
 };
 
 }  // namespace reporttest

@@ -2,6 +2,10 @@
 // and mode choices, preview page files, and a job refused while a preview is open.
 #include "report/tprint.h"
 #include "report_fixture.h"
+#include "store/file.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace reporttest {
 namespace {
@@ -22,6 +26,8 @@ protected:
         return job;
     }
     TPRINT job{surface};
+
+    static std::string ownStamp() { return "03630700_" + std::to_string(store::fs::currentProcessId()) + "_"; }
 };
 
 TEST_F(TprintTest, TextLandsOnTheTenPointGridWhateverItsSize)
@@ -139,7 +145,8 @@ TEST_F(TprintTest, PrinterModeOrientationAndPaper)
         EXPECT_EQ(surface.state.drawingContext, 77u);
         EXPECT_EQ(surface.state.copies, 2);
         EXPECT_TRUE(surface.state.collate);
-        EXPECT_EQ(surface.state.jobStamp, "03630700");  // 10:05:07.00
+        // 10:05:07.00, this process, the job's number
+        EXPECT_EQ(surface.state.jobStamp.rfind(ownStamp(), 0), 0u) << surface.state.jobStamp;
         EXPECT_EQ(surface.ops().back(), "initUserMessages");
     }
     EXPECT_EQ(report::jobStamp(23, 59, 59, 99), "08639999");
@@ -170,7 +177,7 @@ TEST_F(TprintTest, AFailedChoiceStopsTheJob)
     EXPECT_TRUE(refused.lprerror);
     EXPECT_EQ(surface.ops(), (std::vector<std::string>{"isPreviewOpen", "messageBox"}));
     const auto box = surface.named("messageBox").at(0);
-    EXPECT_EQ(box.text, "Print preview pending, close first");
+    EXPECT_EQ(box.text, runtime::kPreviewPending);
     EXPECT_EQ(box.title, "");
     EXPECT_EQ(box.kind, runtime::MessageKind::Stop);
     EXPECT_TRUE(refused.printers().empty());
@@ -190,9 +197,10 @@ TEST_F(TprintTest, PreviewRecordsNumberedPageFilesAndShowsThem)
     job.enddoc();
     const auto files = surface.named("startPagePreview");
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[0].text, "/tmp/previews/03630700_xkt_print_preview_0000.Emf");
-    EXPECT_EQ(files[1].text, "/tmp/previews/03630700_xkt_print_preview_0001.Emf");
-    EXPECT_EQ(files[2].text, "/tmp/previews/03630700_xkt_print_preview_0002.Emf");
+    const std::string stamp = surface.state.jobStamp;
+    EXPECT_EQ(files[0].text, "/tmp/previews/" + stamp + "_xkt_print_preview_0000.Emf");
+    EXPECT_EQ(files[1].text, "/tmp/previews/" + stamp + "_xkt_print_preview_0001.Emf");
+    EXPECT_EQ(files[2].text, "/tmp/previews/" + stamp + "_xkt_print_preview_0002.Emf");
     for (const auto& f : files)
         EXPECT_EQ(f.dc, 77u) << "recorded against the preview printer context";
     EXPECT_EQ(surface.state.pageCount, 3);
@@ -224,6 +232,63 @@ TEST_F(TprintTest, DirectModeDrivesThePrinterDocument)
     EXPECT_EQ(surface.named("startDoc").at(0).text, "Lista");
     EXPECT_EQ(surface.named("endDoc").at(0).dc, 77u);
     EXPECT_EQ(surface.state.jobName, "Lista");
+}
+
+// Two jobs started in the same second, by one copy or by two, never share a
+// page file; a copy's start removes only the pages of copies that have ended.
+TEST_F(TprintTest, JobStampsAreTheProcessesAndTheJobsOwn)
+{
+    TPRINT second(surface);
+    job.init();
+    job.selprinter(false, true);
+    const std::string first = surface.state.jobStamp;
+    second.init();
+    second.selprinter(false, true);
+    EXPECT_NE(surface.state.jobStamp, first) << "two jobs of one process in the same second";
+    EXPECT_EQ(first.rfind(ownStamp(), 0), 0u);
+    EXPECT_NE(report::jobStamp("03630700", 4242, 1), report::jobStamp("03630700", 4243, 1))
+        << "two processes in the same second";
+    EXPECT_EQ(report::previewPageProcess(first + "_xkt_print_preview_0000.Emf"), store::fs::currentProcessId());
+
+    struct NameCase {
+        std::string name;
+        std::optional<unsigned long> process;
+    };
+    const std::vector<NameCase> names = {
+        {"03630700_4242_7_xkt_print_preview_0012.Emf", 4242},
+        {"03630700_4242_7_xkt_print_preview_12345.Emf", 4242},
+        {"03630700_xkt_print_preview_0000.Emf", std::nullopt},  // no process in the name: not judged
+        {"03630700_4242_7_xkt_print_preview_0012.emf", std::nullopt},
+        {"03630700_4242_xkt_print_preview_0012.Emf", std::nullopt},
+        {"0363070_4242_7_xkt_print_preview_0012.Emf", std::nullopt},
+        {"03630700_42a2_7_xkt_print_preview_0012.Emf", std::nullopt},
+        {"03630700_4242_7_xkt_print_preview_12.Emf", std::nullopt},
+        {"03630700_99999999999_7_xkt_print_preview_0000.Emf", std::nullopt},
+        {"Listare.pdf", std::nullopt},
+    };
+    for (const NameCase& c : names)
+        EXPECT_EQ(report::previewPageProcess(c.name), c.process) << c.name;
+
+    namespace fs = std::filesystem;
+    const fs::path temp = folder / "temp";
+    fs::create_directories(temp);
+    const std::string ended = "03630700_999999999_1_xkt_print_preview_000";  // its process has ended
+    const std::string own = first + "_xkt_print_preview_000";
+    const std::vector<std::string> kept = {own + "0.Emf", own + "1.Emf", "03630700_xkt_print_preview_0000.Emf",
+                                           "other.Emf"};
+    for (const std::string& name : kept)
+        std::ofstream(temp / name) << "p";
+    for (int page = 0; page < 3; ++page)
+        std::ofstream(temp / (ended + std::to_string(page) + ".Emf")) << "p";
+    EXPECT_EQ(report::removeEndedCopiesPreviewPages(temp), 3);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(report::removeEndedCopiesPreviewPages(folder / "no such folder"), 0);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProgressDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -17,8 +20,10 @@
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "runtime/program_state.h"
 #include "store/workspace.h"
+#include "toolkit/job_progress.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/printers.h"
 #include "toolkit/print_surface_qt.h"
@@ -168,10 +173,18 @@ TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
     EXPECT_TRUE(pageFiles().empty());
     lookAt(pdf);
     const std::string text = pdfText(pdf);
-    for (const char* expectedText : {"Lista cadrelor didactice si a disciplinelor predate", "** Codul unitatii **",
-                                     "IONESCU V. ANDREI", "MATEMATICA", "*** Total ***"})
+    for (const char* expectedText :
+         {"Lista cadrelor didactice si a disciplinelor predate",
+          "** Unitatea, cadrul didactic ** COD", "CNP 1751102351077", "IONESCU V. ANDREI", "MATEMATICA",
+          "*** Total ***"})
         EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
     EXPECT_LT(text.find("2304"), text.find("2753"));
+    // One group per teacher: each teacher's name line stands once.
+    const std::string teacher = "IONESCU V. ANDREI";
+    EXPECT_EQ(text.find(teacher, text.find(teacher) + 1), std::string::npos) << text;
+    // Within a teacher, classes by their number: 9A before 10A.
+    const std::size_t biology = text.find("BARBU N. MIHAELA");
+    EXPECT_LT(text.find(" 9A ", biology), text.find(" 10A ", biology)) << text;
 }
 
 TEST_F(ListPrintTest, MissingDefinitionIsToldAndTheTableStillCloses)
@@ -244,17 +257,29 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
         EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
     EXPECT_EQ(text.find("POPESCU"), std::string::npos);
 
-    // The viewer: the same filter, with `cadre` open too.
+    // The viewer: the same filter, with `cadre` open too on the teacher; and
+    // then a teacher without subjects.
     ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    for (ws.DBGOTOP(); !ws.EOF_() && !oneTeacher(); ws.DBSKIP(1)) {}
     ws.DBSELECTAREA("discipline");
     ws.DBGOTOP();
-    const fs::path raportore = folder / "raportore-viewer.pdf";
-    saveThePreview(raportore, "raportore-viewer-preview");
-    printer()("raportore");
+    const fs::path raportore = folder / "repcd-viewer.pdf";
+    saveThePreview(raportore, "repcd-viewer-preview");
+    printer()("repcd");
     lookAt(raportore);
     text = pdfText(raportore);
-    EXPECT_NE(text.find("IONESCU V. ANDREI"), std::string::npos) << text;
+    EXPECT_NE(text.find("Disciplinele predate de IONESCU V. ANDREI"), std::string::npos) << text;
     EXPECT_EQ(text.find("CONSTANTINESCU"), std::string::npos);
+    EXPECT_EQ(text.find("Subtotal"), std::string::npos) << "one teacher: his total only";
+    ws.DBSETFILTER([] { return false; }, "none");
+    ws.DBGOTOP();
+    const fs::path none = folder / "repcd-none.pdf";
+    saveThePreview(none, "repcd-none-preview");
+    printer()("repcd");
+    text = pdfText(none);
+    EXPECT_NE(text.find("Disciplinele predate de IONESCU V. ANDREI"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cadrul didactic nu are discipline inregistrate."), std::string::npos) << text;
+    EXPECT_EQ(text.find("** "), std::string::npos) << text;
     ws.DBCLOSEALL();
 
     // The record sheet: the 26 lines in `tempca`, the school in VSCOALA.
@@ -316,6 +341,147 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
     const std::string text = pdfText(kept);
     EXPECT_NE(text.find("Lista cadrelor didactice si a numarului de ore"), std::string::npos) << text;
     EXPECT_NE(text.find("POPESCU I. MARIA"), std::string::npos);
+}
+
+// A long list shows its progress, and "Renunta" stops it cleanly whether the
+// pages are still being counted or already being recorded: no preview, no
+// page file left, the table closed as usual.
+TEST_F(ListPrintTest, RenuntaInTheProgressWindowStopsTheListCleanly)
+{
+    for (const bool whileCounting : {true, false}) {
+        SCOPED_TRACE(whileCounting ? "while counting" : "while recording");
+        surface.jobProgress().setDelayMs(0);
+        bool previewShown = false;
+        surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+            previewShown = true;
+            preview.close();
+        });
+        QString seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QProgressDialog* dialog = surface.jobProgress().dialog();
+            if (!dialog) return;
+            seen = dialog->labelText();
+            if (seen.startsWith(whileCounting ? "Se pregateste" : "Pagini trimise")) dialog->cancel();
+        });
+        watch.start(0);
+        shell::RAPORT(ws, printer());
+        watch.stop();
+        EXPECT_FALSE(previewShown);
+        EXPECT_TRUE(pageFiles().empty());
+        EXPECT_FALSE(seen.isEmpty()) << "the progress window showed";
+        EXPECT_EQ(surface.jobProgress().dialog(), nullptr) << "and is gone";
+        EXPECT_EQ(ws.areaOf("CADRE"), 0);
+        EXPECT_TRUE(prompter->shown().empty());
+    }
+}
+
+// Every supplied definition printed over a register whose every text field
+// is full to its width: each field prints whole (a field's text is one word of
+// its own letter, the remarks words of nine letters that go on over lines),
+// and no word of the first page overlaps another or comes within 5 mm of the
+// paper's edge, where printers cannot print.
+TEST_F(ListPrintTest, EveryDefinitionPrintsFullFieldsWholeWithinThePrintableArea)
+{
+    std::map<std::string, char> letters;  // field name -> its letter
+    std::map<char, int> widths;
+    const auto fill = [&](const std::string& table) {
+        ASSERT_TRUE(ws.DBUSEAREA(false, table));
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
+            for (const store::Field& f : ws.fields()) {
+                if (f.type != 'C' || f.name == "DENS") continue;
+                if (!letters.count(f.name)) {
+                    const char letter = static_cast<char>('A' + letters.size());
+                    letters[f.name] = letter;
+                    widths[letter] = f.width;
+                }
+                std::string value(static_cast<std::size_t>(f.width), letters[f.name]);
+                if (f.name == "OBS")
+                    for (std::size_t k = 9; k < value.size(); k += 10) value[k] = ' ';
+                ws.FIELDPUT(f.name, value);
+            }
+        }
+        ws.DBCLOSEAREA();
+    };
+    fill("cadre");
+    fill("discipline");
+    ASSERT_LT(letters.size(), 26u);
+    const char obs = letters.at("OBS");
+
+    const auto check = [&](const fs::path& pdf) {
+        SCOPED_TRACE(pdf.filename().string());
+        lookAt(pdf);
+        std::istringstream words(pdfText(pdf));
+        for (std::string word; words >> word;) {
+            if (word.size() < 3 || word.find_first_not_of(word[0]) != std::string::npos || !widths.count(word[0]))
+                continue;
+            if (word[0] == obs) EXPECT_EQ(word.size(), 9u) << "a word of the remarks cut";
+            else EXPECT_EQ(static_cast<int>(word.size()), widths[word[0]]) << "a field cut: " << word;
+        }
+        const PdfInfo info = pdfInfo(pdf);
+        const double widthMm = info.widthPt * 25.4 / 72, heightMm = info.heightPt * 25.4 / 72;
+        const std::vector<PdfWord> page = pdfWords(pdf);
+        ASSERT_FALSE(page.empty());
+        for (std::size_t a = 0; a < page.size(); ++a) {
+            const PdfWord& w = page[a];
+            EXPECT_TRUE(w.xMinMm >= 5 && w.yMinMm >= 5 && w.xMaxMm <= widthMm - 5 && w.yMaxMm <= heightMm - 5)
+                << w.text << " at " << w.xMinMm << "," << w.yMinMm << " - " << w.xMaxMm << "," << w.yMaxMm;
+            for (std::size_t b = a + 1; b < page.size(); ++b) {
+                const PdfWord& v = page[b];
+                const bool apart = w.xMaxMm <= v.xMinMm + 0.1 || v.xMaxMm <= w.xMinMm + 0.1 ||
+                                   w.yMaxMm <= v.yMinMm + 0.1 || v.yMaxMm <= w.yMinMm + 0.1;
+                EXPECT_TRUE(apart) << w.text << " over " << v.text;
+            }
+        }
+    };
+
+    const fs::path repc = folder / "full-repc.pdf";
+    saveThePreview(repc, "full-repc-preview");
+    shell::RAPORT(ws, printer());
+    check(repc);
+
+    const fs::path raportore = folder / "full-raportore.pdf";
+    saveThePreview(raportore, "full-raportore-preview");
+    shell::RAPCD(ws, printer());
+    check(raportore);
+
+    // One teacher's subjects, from the subjects window and from the viewer.
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    ws.DBGOTOP();
+    const std::string cnp = runtime::textOf(ws.FIELDGET("CNP"));
+    state.VNUME = std::string(runtime::trimmedRight(runtime::textOf(ws.FIELDGET("NUME"))));
+    ASSERT_TRUE(ws.DBUSEAREA(true, "discipline"));
+    ws.DBSETFILTER([&] { return runtime::textOf(ws.FIELDGET("CNP")) == cnp; }, "teacher");
+    for (const char* name : {"repore", "repcd"}) {
+        ws.DBGOTOP();
+        const fs::path pdf = folder / ("full-" + std::string(name) + ".pdf");
+        saveThePreview(pdf, "full-" + std::string(name) + "-preview");
+        printer()(name);
+        check(pdf);
+    }
+    ws.DBCLOSEALL();
+
+    // The record sheet: the first teacher's texts, a school name of 60 characters.
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    std::vector<std::string> lines;
+    for (const char* field : {"POSTUL", "ALTERNATIV", "CULTE", "NUME", "CNP", "NATIONALIT", "LOCULNAST", "NIVELSTUD",
+                              "MODINCAD", "NRINCADR", "", "GRADDID", "", "SPECCURS", "", "CALIFICATI", "LIMBISTR",
+                              "ADRESA", "TELEFON", "LOCSOT", "", "", "", "", "", "OBS"})
+        lines.push_back(*field ? runtime::textOf(ws.FIELDGET(field)) : std::string("12,50"));
+    ws.DBCLOSEALL();
+    state.VSCOALA = std::string(60, 'z');
+    ASSERT_TRUE(ws.DBUSEAREA(true, "tempca"));
+    for (long line = 1; line <= 26; ++line) {
+        ws.DBGOTO(line);
+        ws.FIELDPUT("F2", lines[static_cast<std::size_t>(line - 1)]);
+    }
+    ws.DBGOTOP();
+    const fs::path sheet = folder / "full-reptmpca.pdf";
+    saveThePreview(sheet, "full-reptmpca-preview");
+    printer()("reptmpca");
+    check(sheet);
+    EXPECT_NE(pdfText(sheet).find(std::string(60, 'z')), std::string::npos) << "the school's name whole";
+    ws.DBCLOSEALL();
 }
 
 }  // namespace

@@ -48,11 +48,12 @@ const Lines kPopescu = {
     "STR. LUNGA 1", "0744 123 456", "MEDIC", "2", kHyphens, "18.00", "20.00", "2.00", "DETASAT",
 };
 
-// No remarks, no seniority, no years, no total: empty texts and zeros with the fields' decimals.
+// No remarks, no seniority, no years, no total: empty texts, blank years, zeros
+// with the fields' decimals, and no hours above the norm (never negative).
 const Lines kMarin = {
     "PROFESOR", "FARA AVIZ", "FARA AVIZ", "MARIN DAN", kMarinCnp, "ROMANA", "", "MASTER", "TITULAR",
-    "DEC. 7/2005", "0.00", "GRADUL II", "0", "", "0", "FOARTE BINE", "", "", "", "", "0", kHyphens, "18.00",
-    "0.00", "-18.00", "",
+    "DEC. 7/2005", "0.00", "GRADUL II", "", "", "", "FOARTE BINE", "", "", "", "", "0", kHyphens, "18.00",
+    "0.00", "0.00", "",
 };
 
 TEST_F(RecordSheet, TheTeachersLinesGoIntoTempcaAndThePrintoutSeesTheSchoolOnlyWhileItRuns)
@@ -87,14 +88,14 @@ TEST_F(RecordSheet, PrintingTwiceLeavesTheSecondTeachersLines)
     EXPECT_EQ(storedLines(), kMarin);
 }
 
-TEST_F(RecordSheet, HoursAboveTheNormMayBeNegativeAndKeepTheDecimalsOfTheLines)
+TEST_F(RecordSheet, HoursAboveTheNormAreNeverNegativeAndKeepTheDecimalsOfTheLines)
 {
     struct Case {
         const char* total;
         const char* norm;
         const char* above;
     };
-    for (const Case c : {Case{"20", "18", "2.00"}, Case{"16", "18", "-2.00"}, Case{"18.5", "18.5", "0.00"},
+    for (const Case c : {Case{"20", "18", "2.00"}, Case{"16", "18", "0.00"}, Case{"18.5", "18.5", "0.00"},
                          Case{"0.01", "0", "0.01"}}) {
         SCOPED_TRACE(c.total + std::string(" - ") + c.norm);
         auto teachers = threeTeachers();

@@ -178,7 +178,7 @@ TEST_F(PrintSurfaceTest, ClosePermissionAndMessagesGoThroughTheToolkit)
     EXPECT_FALSE(toolkit::CloseAllowed());
     EXPECT_FALSE(surface.closePermission());
     surface.setClosePermission(true);
-    surface.messageBox(runtime::MessageKind::Stop, "Print preview pending, close first", "");
+    surface.messageBox(runtime::MessageKind::Stop, runtime::kPreviewPending, "");
     surface.messageBox(runtime::MessageKind::Info, "(repc.rpt)  File not found", "Information");
     ASSERT_EQ(prompter->shown().size(), 2u);
     EXPECT_EQ(prompter->shown()[0].what, "MsgStop");

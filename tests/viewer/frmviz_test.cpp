@@ -177,7 +177,7 @@ TEST_F(Viewer, SearchSelectsTheFirstNameInNameOrderThatBeginsWithTheTypedText)
     }
     // After the unsuccessful search the printout still belongs to ALBU MARIA.
     QTest::mouseClick(widget(control("Btimpr")), Qt::LeftButton);
-    EXPECT_EQ(printed, Texts{"raportore"});
+    EXPECT_EQ(printed, Texts{"repcd"});
     EXPECT_EQ(printedSubjects, Texts{"CITIRE"});
 }
 
