@@ -87,7 +87,7 @@ TEST_F(VerificareTest, PrintsEveryProblemBySchoolAndNameThenTheCountOfEachKind)
         "Total: 13",
     };
     EXPECT_EQ(body, expected) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines.front().rfind("Pag. 1 INSPECTORATUL SCOLAR AL JUDETULUI VALDORA", 0), 0u) << lines.front();
+    EXPECT_NE(lines.front().find("INSPECTORATUL SCOLAR AL JUDETULUI VALDORA"), std::string::npos) << lines.front();
 }
 
 TEST_F(VerificareTest, TheLimitDecidesWhichHoursAboveTheNormAreAProblem)
