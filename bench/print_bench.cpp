@@ -5,6 +5,7 @@
 // teachers and reports the pages on disk and the process's memory.
 #include "cadre_data.h"
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "report/extreport.h"
 #include "runtime/failure.h"
@@ -291,12 +292,8 @@ int previewMemory(long records)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-print-bench";
+    takeSmokeFlag(argc, argv);
+    const stdfs::path folder = workFolder("tarvelis-print-bench");
     stdfs::create_directories(folder / "tmp");
     stdfs::current_path(folder);
     setenv("TMPDIR", (folder / "tmp").c_str(), 1);
@@ -313,22 +310,24 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--preview-memory") {
         const long records = std::atol(argv[2]);
         writeTable(records);
-        return previewMemory(records);
+        const int status = previewMemory(records);
+        if (smoke()) stdfs::remove_all(folder);
+        return status;
     }
 
-    for (long size : kSizes) writeTable(size);
+    const std::vector<long> tableSizes = sizes({std::begin(kSizes), std::end(kSizes)});
+    for (long size : tableSizes) writeTable(size);
     writeDefinition(false);
     benchmark::Initialize(&argc, argv);
-    for (long size : kSizes) {
-        benchmark::RegisterBenchmark("repc-pdf/ours", repcOurs)->Arg(size)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-        benchmark::RegisterBenchmark("repc-pdf/qpdfwriter", repcFloor)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+    for (long size : tableSizes) {
+        timed(benchmark::RegisterBenchmark("repc-pdf/ours", repcOurs)->Arg(size)->Unit(benchmark::kMillisecond), 0.5);
+        timed(benchmark::RegisterBenchmark("repc-pdf/qpdfwriter", repcFloor)->Arg(size)->Unit(benchmark::kMillisecond),
+              0.5);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({{"repc-pdf", "qpdfwriter", 1.5}});
     benchmark::Shutdown();
-    return met ? 0 : 1;
+    if (smoke()) stdfs::remove_all(folder);
+    return exitStatus(met);
 }

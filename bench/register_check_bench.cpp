@@ -3,6 +3,7 @@
 // through the record store reading the same fields (target: at most 2 times).
 // A few teachers in every thousand hold a problem, as a real register would.
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "runtime/cnp.h"
 #include "runtime/failure.h"
@@ -149,21 +150,12 @@ void checkOurs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    // --tiny: a register of 100 teachers, for building and running once in the tests.
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--tiny") {
-            gTeachers = 100;
-            gSubjects = 500;
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-check-bench";
+    // --smoke: a register of 100 teachers, each benchmark once, no target.
+    if (takeSmokeFlag(argc, argv)) {
+        gTeachers = 100;
+        gSubjects = 500;
+    }
+    const stdfs::path folder = workFolder("tarvelis-check-bench");
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -173,11 +165,11 @@ int main(int argc, char** argv)
     writeRegister(TARVELIS_DATA_DIR);
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("check/ours", checkOurs)->Arg(gTeachers)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    benchmark::RegisterBenchmark("check/scan", scanFloor)->Arg(gTeachers)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    timed(benchmark::RegisterBenchmark("check/ours", checkOurs)->Arg(gTeachers)->Unit(benchmark::kMillisecond), 0.5);
+    timed(benchmark::RegisterBenchmark("check/scan", scanFloor)->Arg(gTeachers)->Unit(benchmark::kMillisecond), 0.5);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.printTable({{"check", "scan", 2}});
+    const bool met = reporter.printTable({{"check", "scan", 2}}) || smoke();
     benchmark::Shutdown();
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);

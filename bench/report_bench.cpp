@@ -3,6 +3,7 @@
 // beside the same line built by hand in C++ over the same walk.
 #include "cadre_data.h"
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "report/expression.h"
 #include "runtime/failure.h"
@@ -84,12 +85,8 @@ void expressionCpp(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-report-bench";
+    takeSmokeFlag(argc, argv);
+    const stdfs::path folder = workFolder("tarvelis-report-bench");
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -98,9 +95,9 @@ int main(int argc, char** argv)
     });
 
     benchmark::Initialize(&argc, argv);
-    for (long size : kSizes) {
-        benchmark::RegisterBenchmark("expression/ours", expressionOurs)->Arg(size)->Unit(benchmark::kMillisecond)->MinTime(0.3);
-        benchmark::RegisterBenchmark("expression/cpp", expressionCpp)->Arg(size)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    for (long size : sizes({std::begin(kSizes), std::end(kSizes)})) {
+        timed(benchmark::RegisterBenchmark("expression/ours", expressionOurs)->Arg(size)->Unit(benchmark::kMillisecond), 0.3);
+        timed(benchmark::RegisterBenchmark("expression/cpp", expressionCpp)->Arg(size)->Unit(benchmark::kMillisecond), 0.3);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -108,5 +105,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
-    return met ? 0 : 1;
+    return exitStatus(met);
 }

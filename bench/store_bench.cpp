@@ -2,6 +2,7 @@
 // widely used C library for these files) and beside the physical floor.
 #include "cadre_data.h"
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "runtime/failure.h"
 #include "store/workspace.h"
@@ -498,11 +499,8 @@ void registerAll()
         {"blank-check/bytes", readBytes},
     };
     for (const Entry& e : entries)
-        for (long size : kSizes)
-            benchmark::RegisterBenchmark(e.name, e.run)
-                ->Arg(size)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.3);
+        for (long size : sizes({std::begin(kSizes), std::end(kSizes)}))
+            timed(benchmark::RegisterBenchmark(e.name, e.run)->Arg(size)->Unit(benchmark::kMillisecond), 0.3);
 }
 }  // namespace
 
@@ -510,17 +508,14 @@ int main(int argc, char** argv)
 {
     // Memory-backed storage where there is some, so that the disk's moods do
     // not decide the figures; TARVELIS_BENCH_DIR chooses another folder.
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-bench";
+    takeSmokeFlag(argc, argv);
+    const stdfs::path folder = workFolder("tarvelis-bench");
     stdfs::create_directories(folder);
     // The save benchmarks commit to the disk: beside the program, or in
     // TARVELIS_BENCH_DISK_DIR.
     const char* disk = std::getenv("TARVELIS_BENCH_DISK_DIR");
-    diskFolder() = stdfs::absolute(disk ? stdfs::path(disk) : stdfs::path(argv[0]).parent_path() / "save-on-disk");
+    diskFolder() = stdfs::absolute(disk ? stdfs::path(disk) : stdfs::path(argv[0]).parent_path() /
+                                                                   (smoke() ? folder.filename() : stdfs::path("save-on-disk")));
     stdfs::create_directories(diskFolder());
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -553,5 +548,5 @@ int main(int argc, char** argv)
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
     stdfs::remove_all(diskFolder(), ignored);
-    return met ? 0 : 1;
+    return exitStatus(met);
 }

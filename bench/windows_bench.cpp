@@ -2,10 +2,12 @@
 // teachers, 500,000 subject records) on Qt's offscreen platform: a selection
 // change in the viewer (UPDATEIT: filter, total, list) and a recomputation in
 // the subjects window (UPDATEITEMS), each beside the floor of reading the
-// subject table's bytes once; and the windows' opening times, which must not
-// grow with the register beyond building the name order (no list reads its
-// table whole).
+// subject table's bytes once; Ctrl+End and Ctrl+Home in the viewer's teacher
+// list, sent as keys, repaint included; and the windows' opening times, which
+// must not grow with the register beyond building the name order (no list
+// reads its table whole: the teacher lists know their rows by place).
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
@@ -22,9 +24,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +43,9 @@ using namespace bench;
 
 namespace {
 
-constexpr long kTeachers = 100000;
-constexpr long kSubjects = 500000;
+// The register's size: 100,000 teachers and 500,000 subjects, or a few in a smoke run.
+long kTeachers = 100000;
+long kSubjects = 500000;
 constexpr int kSchools = 60;
 
 const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
@@ -151,7 +157,6 @@ long teacherRecord(long iteration)
 void viewerSelect(benchmark::State& state)
 {
     store::Workspace ws;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     viewer::Frmviz frmviz(ws);
     frmviz.build();
@@ -159,12 +164,38 @@ void viewerSelect(benchmark::State& state)
     auto* list = qobject_cast<QTableView*>(frmviz.window().control("BrCadre").entry()->widget);
     int row = 0;
     for (auto _ : state) {
-        row = (row + 1) % 200;
+        row = (row + 1) % static_cast<int>(std::min<long>(200, kTeachers));
         list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     frmviz.window().Release();
-    toolkit::SetWorkspace(nullptr);
+    setRecords(state);
+}
+
+// The user presses Ctrl+End, then Ctrl+Home, in the viewer's teacher list:
+// each reaches the true last or first teacher (the subjects follow), and the
+// list is repainted.
+void viewerEndHome(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    viewer::Frmviz frmviz(ws);
+    frmviz.build();
+    frmviz.window().Show();
+    auto* list = qobject_cast<QTableView*>(frmviz.window().control("BrCadre").entry()->widget);
+    bool toEnd = true;
+    bool reached = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, toEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(list, &key);
+        list->viewport()->repaint();
+        const int wanted = toEnd ? list->model()->rowCount() - 1 : 0;
+        reached = reached && list->currentIndex().row() == wanted;
+        toEnd = !toEnd;
+    }
+    state.counters["teacher rows"] = list->model()->rowCount();
+    state.counters["ends reached"] = reached ? 1 : 0;
+    frmviz.window().Release();
     setRecords(state);
 }
 
@@ -172,7 +203,6 @@ void subjectsTotals(benchmark::State& state)
 {
     store::Workspace ws;
     runtime::ProgramState programState;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     staff::Frmcad frmcad(ws, programState);
     frmcad.build();
@@ -191,7 +221,6 @@ void subjectsTotals(benchmark::State& state)
         state.ResumeTiming();
     }
     frmcad.window().Release();
-    toolkit::SetWorkspace(nullptr);
     setRecords(state);
 }
 
@@ -200,10 +229,8 @@ template <class Open>
 void opening(benchmark::State& state, Open open)
 {
     store::Workspace ws;
-    toolkit::SetWorkspace(&ws);
     ws.SET(store::setting::DELETED, true);
     for (auto _ : state) open(ws, state);
-    toolkit::SetWorkspace(nullptr);
     setRecords(state);
 }
 
@@ -219,7 +246,7 @@ void viewerOpen(benchmark::State& state)
         viewer::Frmviz frmviz(ws);
         frmviz.build();
         frmviz.window().Show();
-        s.counters["teacher rows read"] = listRows(frmviz.window(), "BrCadre");
+        s.counters["teacher rows listed"] = listRows(frmviz.window(), "BrCadre");
         frmviz.window().Release();
     });
 }
@@ -234,7 +261,7 @@ void staffAndSubjectsOpen(benchmark::State& state)
         subjects::Frmtant frmtant(ws, programState);
         frmtant.build();
         frmtant.window().Show();
-        s.counters["teacher rows read"] = listRows(frmcad.window(), "brnume");
+        s.counters["teacher rows listed"] = listRows(frmcad.window(), "brnume");
         frmtant.IESID();
         frmcad.window().Release();
     });
@@ -245,12 +272,12 @@ void staffAndSubjectsOpen(benchmark::State& state)
 int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-windows-bench";
+    takeSmokeFlag(argc, argv);
+    if (smoke()) {
+        kTeachers = 12;
+        kSubjects = 60;
+    }
+    const stdfs::path folder = workFolder("tarvelis-windows-bench");
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -263,10 +290,12 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     const auto add = [](const char* name, void (*run)(benchmark::State&)) {
-        benchmark::RegisterBenchmark(name, run)->Arg(kSubjects)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+        timed(benchmark::RegisterBenchmark(name, run)->Arg(kSubjects)->Unit(benchmark::kMillisecond), 0.5);
     };
     add("viewer-select/ours", viewerSelect);
     add("viewer-select/bytes", readSubjectBytes);
+    add("viewer-end-home/ours", viewerEndHome);
+    add("viewer-end-home/bytes", readSubjectBytes);
     add("subjects-totals/ours", subjectsTotals);
     add("subjects-totals/bytes", readSubjectBytes);
     add("viewer-open/ours", viewerOpen);
@@ -277,6 +306,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({
         {"viewer-select", "bytes", 3},
+        {"viewer-end-home", "bytes", 3},
         {"subjects-totals", "bytes", 3},
         {"viewer-open", "bytes", 0},
         {"staff-subjects-open", "bytes", 0},
@@ -284,5 +314,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
-    return met ? 0 : 1;
+    return exitStatus(met);
 }

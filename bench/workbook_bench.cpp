@@ -6,6 +6,7 @@
 // --prepare N in a process of its own, so that its making is not counted.
 #include "cadre_data.h"
 #include "ratio_report.h"
+#include "smoke.h"
 
 #include "exchange/register_workbook.h"
 #include "runtime/cp1250.h"
@@ -105,12 +106,8 @@ long peakKilobytes()
 
 int main(int argc, char** argv)
 {
-    stdfs::path folder;
-    if (const char* chosen = std::getenv("TARVELIS_BENCH_DIR"))
-        folder = chosen;
-    else
-        folder = (stdfs::exists("/dev/shm") ? stdfs::path("/dev/shm") : stdfs::temp_directory_path()) /
-                 "tarvelis-workbook-bench";
+    takeSmokeFlag(argc, argv);
+    const stdfs::path folder = workFolder("tarvelis-workbook-bench");
     stdfs::create_directories(folder);
     stdfs::current_path(folder);
     runtime::installFailureHandler([](const runtime::Error& e) -> runtime::Reply {
@@ -136,15 +133,23 @@ int main(int argc, char** argv)
         return made ? 0 : 1;
     }
 
-    for (long size : kSizes) writeTable(size);
+    const std::vector<long> tableSizes = sizes({std::begin(kSizes), std::end(kSizes)});
+    for (long size : tableSizes) writeTable(size);
     benchmark::Initialize(&argc, argv);
-    for (long size : kSizes) {
-        benchmark::RegisterBenchmark("cadre-xlsx/ours", workbookOurs)->Arg(size)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("cadre-xlsx/csv", workbookFloor)->Arg(size)->Unit(benchmark::kMillisecond);
+    for (long size : tableSizes) {
+        for (auto* b : {benchmark::RegisterBenchmark("cadre-xlsx/ours", workbookOurs),
+                        benchmark::RegisterBenchmark("cadre-xlsx/csv", workbookFloor)}) {
+            b->Arg(size)->Unit(benchmark::kMillisecond);
+            if (smoke()) b->Iterations(1);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({{"cadre-xlsx", "csv", 3.0, true}});
     benchmark::Shutdown();
-    return met ? 0 : 1;
+    if (smoke()) {
+        stdfs::current_path(folder.parent_path());
+        stdfs::remove_all(folder);
+    }
+    return exitStatus(met);
 }

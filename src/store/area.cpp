@@ -115,9 +115,11 @@ bool Area::flush()
     }
     wrote_ = true;
     headerDirty_ = headerDirty_ || wasAppended;  // today's date, on close
+    places_.set(recno_, buffer_[0] == '*');
     if (order_) {
         keyOfBuffer(keyScratch_.data());
         order_->update(recno_, keyScratch_.data());
+        places_.sequenceChanged();
     }
     return true;
 }
@@ -313,6 +315,9 @@ bool Area::appendRecords(std::vector<char>& records, long count)
         return false;
     }
     headerDirty_ = wrote_ = true;
+    const auto length = static_cast<std::size_t>(table_->recordLength());
+    for (long i = 0; i < count; ++i)
+        places_.set(recordCount() - count + 1 + i, records[static_cast<std::size_t>(i) * length] == '*');
     recno_ = recordCount();
     std::memcpy(buffer_.data(), records.data() + records.size() - buffer_.size(), buffer_.size());
     bof = eof = found = false;
@@ -322,6 +327,7 @@ bool Area::appendRecords(std::vector<char>& records, long count)
 void Area::afterRewrite()
 {
     changed_ = appended_ = false;
+    places_.forget();
     if (order_)
         fillOrder();
 }
@@ -343,6 +349,8 @@ void Area::keyOfBuffer(char* out)
 void Area::fillOrder()
 {
     order_->clear();
+    // The walk learns the deletion marks on the way.
+    places_.startLearning();
     if (orderField_ >= 0) {
         // A field's key is taken where the record lies, without loading it.
         const Field& f = fields()[static_cast<std::size_t>(orderField_)];
@@ -351,10 +359,12 @@ void Area::fillOrder()
             int osCode = 0;
             const char* record = table_->view(r, osCode);
             if (!record) {
+                places_.forget();
                 toEndPosition();
                 raiseReadError(*table_, osCode);
                 break;
             }
+            places_.learn(r, record[0] == '*');
             if (f.type == 'C') {
                 order_->add(record + f.offset);
             } else {
@@ -364,8 +374,11 @@ void Area::fillOrder()
         }
     } else {
         for (long r = 1; r <= recordCount(); ++r) {
-            if (!load(r))
+            if (!load(r)) {
+                places_.forget();
                 break;
+            }
+            places_.learn(r, buffer_[0] == '*');
             keyOfBuffer(keyScratch_.data());
             order_->add(keyScratch_.data());
         }
@@ -432,6 +445,7 @@ void Area::clearOrder()
 {
     flush();
     order_.reset();
+    places_.sequenceChanged();
     orderPath_.clear();
     orderKey_ = {};
     orderKeyText_.clear();
@@ -483,6 +497,65 @@ Value Area::currentKey()
         return None{};
     keyOfBuffer(keyScratch_.data());
     return order_->decode(keyScratch_.data());
+}
+
+long Area::listSize() const { return order_ ? order_->size() : recordCount(); }
+
+long Area::placeOf(long recno) const
+{
+    if (recno < 1 || recno > recordCount())
+        return -1;
+    return order_ ? order_->position(recno) - 1 : recno - 1;
+}
+
+bool Area::listable()
+{
+    if (filter || table_->shared() || !flush())
+        return false;
+    if (!ws_.deletedHidden_ || places_.known())
+        return true;
+    // The marks are learned once, by a walk in record order; the area's
+    // writes keep them from then on.
+    places_.startLearning();
+    for (long r = 1; r <= recordCount(); ++r) {
+        int osCode = 0;
+        const char* record = table_->view(r, osCode);
+        if (!record) {
+            places_.forget();
+            toEndPosition();
+            raiseReadError(*table_, osCode);
+            return false;
+        }
+        places_.learn(r, record[0] == '*');
+    }
+    return true;
+}
+
+long Area::listRows()
+{
+    if (!ws_.deletedHidden_)
+        return listSize();
+    return places_.rowCount(listSize(), [this](long r) { return placeOf(r); });
+}
+
+long Area::listRecordAt(long row)
+{
+    const long place = ws_.deletedHidden_
+                           ? places_.placeOfRow(row, listSize(), [this](long r) { return placeOf(r); })
+                           : (row >= 0 && row < listSize() ? row : -1);
+    if (place < 0)
+        return 0;
+    return order_ ? order_->recordAt(static_cast<std::size_t>(place)) : place + 1;
+}
+
+long Area::listRowOf(long recno)
+{
+    const long place = placeOf(recno);
+    if (place < 0)
+        return -1;
+    if (!ws_.deletedHidden_)
+        return place;
+    return places_.rowOfPlace(place, [this](long r) { return placeOf(r); });
 }
 
 }  // namespace store

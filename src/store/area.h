@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/field_codec.h"
+#include "store/list_places.h"
 #include "store/order.h"
 #include "store/table.h"
 #include "store/workspace.h"
@@ -17,6 +18,9 @@ namespace store {
 class Area {
 public:
     Area(Workspace& ws, int number, std::string alias, std::unique_ptr<Table> table);
+
+    // The current area of `ws`, nullptr when it is free.
+    static Area* currentOf(Workspace& ws) { return ws.area(ws.current_); }
 
     int number() const { return number_; }
     const std::string& alias() const { return alias_; }
@@ -83,6 +87,14 @@ public:
 
     bool holdsAppendLock = false;
 
+    // The rows of a list over the area in its order without a filter (records
+    // hidden by SET DELETED left out), known without walking the records:
+    // false when they cannot be, as under a filter or on a table others share.
+    bool listable();
+    long listRows();
+    long listRecordAt(long row);  // 0 past the end
+    long listRowOf(long recno);   // -1 when the record is not listed
+
 private:
     bool load(long recno);
     void toEndPosition();
@@ -114,6 +126,10 @@ private:
     KeyExpression orderKey_;
     int orderField_ = -1;
     std::vector<char> keyScratch_;
+    ListPlaces places_;
+
+    long listSize() const;
+    long placeOf(long recno) const;  // -1 when the record has no place
 };
 
 }  // namespace store

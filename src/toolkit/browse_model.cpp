@@ -1,8 +1,12 @@
 #include "toolkit/browse_model.h"
 
 #include "runtime/value.h"
+#include "store/list_rows.h"
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace toolkit::detail {
 
@@ -17,8 +21,20 @@ void BrowseModel::reload()
     beginResetModel();
     records_.clear();
     rowOfRecord_.clear();
+    placedRecord_.clear();
+    placedRow_.clear();
+    placed_ = false;
+    placedRows_ = 0;
     complete_ = !areaOpen(ws_, workArea_);
-    append(walk(CHUNK));
+    if (!complete_) {
+        store::Workspace::Scope scope(ws_, workArea_);
+        const long rows = store::listRows(ws_);
+        if (rows >= 0) {
+            placed_ = complete_ = true;
+            placedRows_ = static_cast<int>(std::min<long>(rows, std::numeric_limits<int>::max()));
+        }
+    }
+    if (!placed_) append(walk(CHUNK));
     shapes_.assign(columns_.size(), FieldShape{});
     if (areaOpen(ws_, workArea_)) {
         store::Workspace& ws = ws_;
@@ -105,11 +121,53 @@ bool BrowseModel::visible(long recno) const
 
 long BrowseModel::recnoAt(int row) const
 {
-    return row >= 0 && row < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(row)] : 0;
+    if (!placed_)
+        return row >= 0 && row < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(row)] : 0;
+    if (row < 0 || row >= placedRows_ || !areaOpen(ws_, workArea_)) return 0;
+    const auto hit = placedRecord_.find(row);
+    if (hit != placedRecord_.end()) return hit->second;
+    if (placedRecord_.size() >= PLACED_REMEMBERED) {
+        placedRecord_.clear();
+        placedRow_.clear();
+    }
+    store::Workspace::Scope scope(ws_, workArea_);
+    const long recno = store::listRecordAt(ws_, row);
+    placedRecord_.emplace(row, recno);
+    if (recno != 0) placedRow_.emplace(recno, row);
+    return recno;
+}
+
+std::vector<long> BrowseModel::recordNumbers() const
+{
+    if (!placed_) return records_;
+    std::vector<long> all;
+    all.reserve(static_cast<std::size_t>(placedRows_));
+    for (int row = 0; row < placedRows_; ++row) all.push_back(recnoAt(row));
+    return all;
+}
+
+int BrowseModel::lastRow()
+{
+    while (!complete_) fetch(CHUNK);
+    return rowCount() - 1;
 }
 
 int BrowseModel::rowOf(long recno)
 {
+    if (placed_) {
+        if (recno <= 0 || !areaOpen(ws_, workArea_)) return -1;
+        const auto known = placedRow_.find(recno);
+        if (known != placedRow_.end()) return known->second;
+        long row = -1;
+        {
+            store::Workspace::Scope scope(ws_, workArea_);
+            row = store::listRowOf(ws_, recno);
+        }
+        if (row < 0 || row >= placedRows_) return -1;
+        // A row that showed another record keeps it until the next reload.
+        if (placedRecord_.count(static_cast<int>(row))) return -1;
+        return recnoAt(static_cast<int>(row)) == recno ? static_cast<int>(row) : -1;
+    }
     auto found = rowOfRecord_.find(recno);
     if (found != rowOfRecord_.end()) return found->second;
     if (complete_ || !visible(recno)) return -1;
@@ -123,7 +181,8 @@ int BrowseModel::rowOf(long recno)
 
 int BrowseModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(records_.size());
+    if (parent.isValid()) return 0;
+    return placed_ ? placedRows_ : static_cast<int>(records_.size());
 }
 
 int BrowseModel::columnCount(const QModelIndex& parent) const

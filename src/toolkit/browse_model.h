@@ -1,7 +1,10 @@
 // Rows of a data browse read through the record store on demand (internal).
-// The visible records are walked in the area's order only as far as the view
+// Where the store knows the list's rows by their place in the area's order (no
+// filter), every row is there at once and a row's record is found by its place,
+// so the last row, the scroll bar and a record far down cost no walk. Otherwise
+// the visible records are walked in the area's order only as far as the view
 // (or a selected record) needs, a chunk at a time; only their record numbers
-// are kept, and cells are read when shown and cached for a modest number of rows.
+// are kept. Cells are read when shown and cached for a modest number of rows.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -38,9 +41,13 @@ public:
     // Walks until at least `count` rows are known or the records end.
     void ensureRows(int count);
 
-    // Every visible record has been walked: the rows are the whole list.
+    // Every visible record has been walked (or is known by its place): the
+    // rows are the whole list.
     bool complete() const { return complete_; }
-    const std::vector<long>& recordNumbers() const { return records_; }
+    std::vector<long> recordNumbers() const;
+    // The last row, walking to the end of the list when its rows are walked;
+    // -1 when the list is empty.
+    int lastRow();
 
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -80,10 +87,17 @@ private:
     std::vector<Column> columns_;
     bool editable_;
     std::vector<FieldShape> shapes_;  // of each column, read at reload
-    std::vector<long> records_;
+    std::vector<long> records_;  // walked rows
+    bool placed_ = false;        // rows known by place: records_ stays empty
+    int placedRows_ = 0;
     bool complete_ = true;  // every visible record has been walked
     bool missingReported_ = false;  // a column's missing field was raised once
     std::unordered_map<long, int> rowOfRecord_;
+    // Rows known by place keep the record they first showed until the next
+    // reload, as walked rows do, whatever the table's writes do meanwhile.
+    mutable std::unordered_map<int, long> placedRecord_;
+    mutable std::unordered_map<long, int> placedRow_;
+    static constexpr std::size_t PLACED_REMEMBERED = 65536;
     mutable std::unordered_map<int, QStringList> cache_;
 };
 

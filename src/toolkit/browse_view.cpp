@@ -225,6 +225,17 @@ void BrowseView::activate()
 
 void BrowseView::keyPressEvent(QKeyEvent* event)
 {
+    // Home and End, with Ctrl or without, go to the list's first and last
+    // records (the true last one, not the last row read so far).
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        const int row = event->key() == Qt::Key_Home ? 0 : model_->lastRow();
+        if (row >= 0 && row < model_->rowCount()) {
+            const QModelIndex index = model_->index(row, std::max(0, currentIndex().column()));
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(index);
+        }
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const long recno = value();
         if (inPlaceEdit_) {

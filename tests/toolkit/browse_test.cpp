@@ -326,31 +326,107 @@ namespace {
 
 using namespace toolkit;
 
-class LargeBrowse : public toolkittest::ToolkitTest {};
+class LargeBrowse : public toolkittest::ToolkitTest {
+protected:
+    // 3,000 records in name order, the last but one marked deleted; a filter
+    // that lets every record through makes the list walk its rows.
+    Control bigList(Window& w, bool filtered, Action onChange = {})
+    {
+        std::vector<toolkittest::Row> many;
+        for (int k = 0; k < 3000; ++k) many.push_back({{std::to_string(100000 + k)}, k == 2998});
+        open("big", {{"NUME", 'C', 10}}, many);
+        ws.DBCREATEINDEX("idbig", "NUME");
+        if (filtered) ws.DBSETFILTER([] { return true; }, ".T.");
+        ws.DBGOTOP();
+        Control list = w.browse("brBig", {0, 0, 200, 300}, {.workArea = "big", .columns = {{"Nume", 150, "NUME"}}, .onChange = std::move(onChange)});
+        w.Show();
+        return list;
+    }
+};
 
 TEST_F(LargeBrowse, ReadsOnlyTheRowsItNeedsAndStillFindsAnyRecord)
 {
-    std::vector<toolkittest::Row> many;
-    for (int k = 0; k < 3000; ++k) many.push_back({{std::to_string(100000 + k)}, k == 2998});
-    open("big", {{"NUME", 'C', 10}}, many);
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "walked rows" : "rows known by place");
+        Window w = Window::define({.name = "frmBig", .title = "T", .workspace = &ws});
+        Control list = bigList(w, filtered);
+        auto* view = static_cast<detail::BrowseView*>(widget(list));
+        // Without a filter every row is known at once; with one, only those walked.
+        if (filtered)
+            EXPECT_LT(view->records().rowCount(), 1000);
+        else
+            EXPECT_EQ(view->records().rowCount(), 2999);
+        EXPECT_EQ(list.Value(), Datum(1));
+
+        list.SetValue(3000);
+        EXPECT_EQ(list.Value(), Datum(3000));
+        EXPECT_EQ(list.DisplayValue(), "102999");
+        list.SetValue(2999);  // marked deleted
+        EXPECT_EQ(list.Value(), Datum(0));
+
+        // Scrolling to the end fetches the rest.
+        list.SetValue(1);
+        view->scrollToBottom();
+        while (view->records().canFetchMore({})) view->records().fetchMore({});
+        EXPECT_EQ(view->records().rowCount(), 2999);
+        w.Release();
+        ws.DBCLOSEALL();
+    }
+}
+
+TEST_F(LargeBrowse, EndAndHomeReachTheTrueLastAndFirstRecords)
+{
+    struct Case {
+        bool filtered;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case c : {Case{false, Qt::NoModifier}, Case{false, Qt::ControlModifier}, Case{true, Qt::NoModifier},
+                         Case{true, Qt::ControlModifier}}) {
+        SCOPED_TRACE(::testing::Message() << "filtered " << c.filtered << ", ctrl " << (c.modifiers != Qt::NoModifier));
+        Window w = Window::define({.name = "frmBig", .title = "T", .workspace = &ws});
+        int changes = 0;
+        Control list = bigList(w, c.filtered, [&] { ++changes; });
+        auto* view = static_cast<detail::BrowseView*>(widget(list));
+        changes = 0;
+
+        QTest::keyClick(view, Qt::Key_End, c.modifiers);
+        EXPECT_EQ(list.Value(), Datum(3000));
+        EXPECT_EQ(list.DisplayValue(), "102999");
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(ws.in("big", [&] { return ws.RECNO(); }), 3000);  // synchronised
+        // The scroll bar stands at the end: the thumb shows where the record is.
+        EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 2900);
+
+        QTest::keyClick(view, Qt::Key_Home, c.modifiers);
+        EXPECT_EQ(list.Value(), Datum(1));
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(changes, 2);
+        w.Release();
+        ws.DBCLOSEALL();
+    }
+}
+
+TEST_F(LargeBrowse, ARowKeepsItsRecordUntilTheListIsReadAgain)
+{
     Window w = Window::define({.name = "frmBig", .title = "T", .workspace = &ws});
-    Control list = w.browse("brBig", {0, 0, 200, 300}, {.workArea = "big", .columns = {{"Nume", 150, "NUME"}}});
-    w.Show();
+    Control list = bigList(w, false);
+    list.SetValue(1500);
+    EXPECT_EQ(list.Value(), Datum(1500));
+    // A record that sorts first, written behind the list's back, shifts every
+    // place by one: the selected row still stands for its record.
+    ws.in("big", [&] {
+        ws.DBAPPEND();
+        ws.FIELDPUT("NUME", std::string("000000"));
+        ws.DBCOMMIT();
+    });
+    EXPECT_EQ(list.Value(), Datum(1500));
+    list.Refresh();
+    EXPECT_EQ(list.Value(), Datum(1500));
+    EXPECT_EQ(list.DisplayValue(), "101499");
     auto* view = static_cast<detail::BrowseView*>(widget(list));
-    EXPECT_LT(view->records().rowCount(), 1000);
-    EXPECT_EQ(list.Value(), Datum(1));
-
-    list.SetValue(3000);
-    EXPECT_EQ(list.Value(), Datum(3000));
-    EXPECT_EQ(list.DisplayValue(), "102999");
-    list.SetValue(2999);  // marked deleted
-    EXPECT_EQ(list.Value(), Datum(0));
-
-    // Scrolling to the end fetches the rest.
-    list.SetValue(1);
-    view->scrollToBottom();
-    while (view->records().canFetchMore({})) view->records().fetchMore({});
-    EXPECT_EQ(view->records().rowCount(), 2999);
+    EXPECT_EQ(view->records().rowCount(), 3000);
+    EXPECT_EQ(view->records().recnoAt(0), 3001);
 }
 
 }  // namespace
