@@ -1,6 +1,6 @@
 # Checks that every include between the folders of src/ points down the layers
 #
-#   shell -> network, staff, subjects, viewer, exchange -> report, toolkit -> store -> runtime
+#   shell -> network, staff, subjects, viewer, exchange, statistics -> report, toolkit -> store -> runtime
 #   shell -> tools (the working folder's writer) -> store -> runtime
 #
 # and that Qt headers are included only by the toolkit, the program's entry and
@@ -16,8 +16,8 @@ endif()
 
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-set(layers runtime store report toolkit network staff subjects viewer exchange shell tools)
-set(windows network staff subjects viewer exchange)
+set(layers runtime store report toolkit network staff subjects viewer exchange statistics shell tools)
+set(windows network staff subjects viewer exchange statistics)
 
 # The folders a folder's files may include, besides its own.
 set(below_runtime "")

@@ -70,7 +70,10 @@ void Principal::defineMenu()
     window_.menu("&Listare")
         .item("Lista cadrelor si a &disciplinelor predate", action(commands_.RAPCD))
         .separator()
-        .item("Lista cadrelor si a &numarului de ore", action(commands_.RAPORT));
+        .item("Lista cadrelor si a &numarului de ore", action(commands_.RAPORT))
+        .separator()
+        .item("&Verificarea registrului", action(commands_.VERIFICARE))
+        .item("&Statistici", action(commands_.STATISTICI));
     window_.menu("&Inspectorat")
         .item("&Creare fisier pentru inspectorat", action(commands_.FISIER))
         .item("&Preluare fisiere de la scoli", action(commands_.PRELUARE));

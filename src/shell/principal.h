@@ -30,6 +30,8 @@ struct MainCommands {
     toolkit::Action FISIER;        // inspectorate file set
     toolkit::Action RESTAURARE;    // the dated copies and their restore
     toolkit::Action PRELUARE;      // schools' file sets merged into the register
+    toolkit::Action VERIFICARE;    // check of the whole register
+    toolkit::Action STATISTICI;    // statistics window
 };
 
 inline constexpr const char* kStatusInspectorate = "Inspectoratul Scolar al Judetului Valdora";

@@ -12,6 +12,8 @@
 #include "shell/list_commands.h"
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
+#include "statistics/frmstat.h"
+#include "statistics/verificare.h"
 #include "store/workspace.h"
 #include "subjects/frmtant.h"
 #include "viewer/frmviz.h"
@@ -43,6 +45,8 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.PRELUARE = gate->command([&ws, EXTREPORT] { exchange::PRELUARE(ws, EXTREPORT); });
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
+    commands.VERIFICARE = gate->report([&ws, EXTREPORT] { statistics::VERIFICARE(ws, EXTREPORT); });
+    commands.STATISTICI = gate->command([&ws, &surface] { statistics::STATISTICI(ws, surface); });
     return commands;
 }
 

@@ -1,6 +1,7 @@
 // The edit cycle of Frmcad: following the list, adding, editing, saving,
 // abandoning and deleting a teacher.
 #include "staff/frmcad.h"
+#include "staff/cnp_question.h"
 
 #include <utility>
 
@@ -86,6 +87,7 @@ void Frmcad::SAVE()
         toolkit::MsgStop(refusal, kTitle);
         return;
     }
+    if (!keepPersonalCode(code)) return;
 
     // The teacher's subjects follow a new code, school or name.
     if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {

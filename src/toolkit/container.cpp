@@ -1,3 +1,4 @@
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -300,6 +301,18 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     entry->combo = std::make_unique<detail::ComboBinding>(detail::workspaceOf(*place.window, op), w, def.workArea, def.itemField, def.valueField, def.value);
     ControlEntry* raw = entry.get();
     QObject::connect(w, &QComboBox::currentIndexChanged, w, [raw](int index) { raw->combo->chosenByUser(index); });
+    if (def.onChange)
+        QObject::connect(w, &QComboBox::activated, w, [action = def.onChange](int) { detail::runAction(action); });
+    return Control(entry);
+}
+
+Control Container::chart(const std::string& name, Rect rect, ChartDef def)
+{
+    const char* op = "DEFINE CHART";
+    std::shared_ptr<ControlEntry> entry;
+    auto* w = make<QChartView>(placeOf(window_, tabName_, page_, op), name, Kind::Chart, rect, op, entry);
+    w->setRenderHint(QPainter::Antialiasing);
+    w->setToolTip(toQt(def.tooltip));
     return Control(entry);
 }
 

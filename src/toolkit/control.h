@@ -18,7 +18,7 @@ struct ControlEntry;
 
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
-    Combo, Browse, List, Tab, Toolbar, ToolButton, StatusBar, ListBox,
+    Combo, Browse, List, Tab, Toolbar, ToolButton, StatusBar, ListBox, Chart,
 };
 
 // A control as its window declared it.

@@ -108,6 +108,7 @@ struct ComboDef {
     bool tabStop = true;
     Action onLostFocus {};
     Action onGotFocus {};
+    Action onChange {};  // the user chose an item
 };
 
 struct Column {
@@ -143,6 +144,11 @@ struct ListDef {
     bool tabStop = true;
     Action onChange {};    // selection change, also on every setting of the value
     Action onDblClick {};  // double-click on a row, or Enter
+};
+
+// A chart (toolkit/chart.h gives what it shows).
+struct ChartDef {
+    std::string tooltip {};
 };
 
 struct TabDef {

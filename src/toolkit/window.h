@@ -66,6 +66,7 @@ public:
     Control browse(const std::string& name, Rect rect, BrowseDef def);
     Control listBox(const std::string& name, Rect rect, ListBoxDef def);
     Control list(const std::string& name, Rect rect, ListDef def);
+    Control chart(const std::string& name, Rect rect, ChartDef def);
     Tab tab(const std::string& name, Rect rect, TabDef def);
 
 protected:

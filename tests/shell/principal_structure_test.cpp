@@ -33,7 +33,8 @@ const std::vector<MenuEntry> kMenu = {
      {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
       "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "&Exit"}},
     {"&Listare",
-     {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore"}},
+     {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
+      "&Verificarea registrului", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat", "&Preluare fisiere de la scoli"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
 };
@@ -69,7 +70,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
                           record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
                           record("RAPCD"),        record("RAPORT"), record("FISIER"),
-                          record("RESTAURARE")};
+                          record("RESTAURARE"), record("VERIFICARE"), record("STATISTICI")};
     Principal principal(ws, commands, {});
     principal.window().Show();
     auto* bar = mainWidget()->findChild<QMenuBar*>();
@@ -88,7 +89,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
         QTest::mouseClick(tool, Qt::LeftButton);
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD",
-                                             "IMPDIS", "EXPORT", "RESTAURARE", "RAPCD", "RAPORT", "FISIER",
+                                             "IMPDIS", "EXPORT", "RESTAURARE", "RAPCD", "RAPORT", "VERIFICARE", "STATISTICI", "FISIER",
                                              "INITIALIZARE", "CADRE", "VIZUALIZARE"}));
 }
 

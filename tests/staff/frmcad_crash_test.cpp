@@ -81,7 +81,7 @@ TEST_F(KilledStaffWindow, AfterSalveazaTheTeacherIsThereForEveryReader)
     const auto saved = live("cadre");
     ASSERT_EQ(saved.size(), 4u);
     EXPECT_EQ(saved.back().text("NUME"), "SALVAT INAINTE");
-    EXPECT_EQ(saved.back().text("CNP"), "1900909123456");
+    EXPECT_EQ(saved.back().text("CNP"), "1900909123458");
 
     open();
     EXPECT_FALSE(state.ASTERS.value_or(false));  // nothing blank to remove

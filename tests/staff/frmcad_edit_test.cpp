@@ -36,7 +36,7 @@ TEST_F(EditCycle, NewTeacherIsSavedFieldByFieldAsTyped)
     EXPECT_FALSE(control("TxtSot").Enabled());
 
     type("Txtnume", "popescu ana");
-    type("Txtcnp", "2800101123456");
+    type("Txtcnp", "2800101123452");
     control("CboRetea").SetValue(3);
     control("Cbonat").SetValue(2);
     control("CboPost").SetValue(4);
@@ -81,7 +81,7 @@ TEST_F(EditCycle, NewTeacherIsSavedFieldByFieldAsTyped)
     EXPECT_FALSE(t.deleted);
     const std::pair<const char*, const char*> texts[] = {
         {"DENS", "PALATUL COPIILOR VALDORA"}, {"POSTUL", "INVATATOR"}, {"NUME", "POPESCU ANA"},
-        {"CNP", "2800101123456"}, {"NATIONALIT", "MAGHIARA"}, {"LOCULNAST", "VALDORA"},
+        {"CNP", "2800101123452"}, {"NATIONALIT", "MAGHIARA"}, {"LOCULNAST", "VALDORA"},
         {"NIVELSTUD", "SUPERIOARE LUNGA DURATA"}, {"MODINCAD", "TITULAR"}, {"NRINCADR", "DEC. 5/2020"},
         {"GRADDID", "DEBUTANT"}, {"TELEFON", "0744 abc"}, {"SPECCURS", "IT"}, {"SPECDIP", "ROMANA"},
         {"CALIFICATI", "FARA CALIFICATIV"}, {"DEGREVAT", "DEGREVARE 1/4 NORMA"}, {"LIMBISTR", "ENGLEZA"},
@@ -110,13 +110,13 @@ TEST_F(EditCycle, EachCheckRefusesWithItsMessageAndKeepsTheForm)
         const char* message;
     };
     const Case cases[] = {
-        {"   ", "2800101123456", "DEC. 1", 1, "Lipseste: Numele cadrului didactic."},
+        {"   ", "2800101123452", "DEC. 1", 1, "Lipseste: Numele cadrului didactic."},
         {"", "", "", 2, "Lipseste: Numele cadrului didactic."},  // the first failure wins
         {"ION", " ", "DEC. 1", 1, "Lipseste: Codul numeric."},
         {"ION", "280010112345", "DEC. 1", 1, "Codul numeric trebuie sa aiba 13 caractere."},
         {"ION", " 28001011234 ", "DEC. 1", 1, "Codul numeric trebuie sa aiba 13 caractere."},
-        {"ION", "2800101123456", "  ", 1, "Lipseste: Actul de incadrare."},
-        {"ION", "2800101123456", "DEC. 1", 2, "Lipseste: Denumire postului."},
+        {"ION", "2800101123452", "  ", 1, "Lipseste: Actul de incadrare."},
+        {"ION", "2800101123452", "DEC. 1", 2, "Lipseste: Denumire postului."},
     };
     open();
     for (const Case& c : cases) {
@@ -144,14 +144,45 @@ TEST_F(EditCycle, EachCheckRefusesWithItsMessageAndKeepsTheForm)
     type("TxtNrinc", "DEC. 1");
     frmcad.SAVE();
     EXPECT_TRUE(editing());
-    type("Txtcnp", "2800101123456");
+    type("Txtcnp", "2800101123452");
     frmcad.SAVE();
     EXPECT_FALSE(editing());
     EXPECT_EQ(prompter->shown().size(), 1u);
     close();
     const auto saved = live("cadre");
     ASSERT_EQ(saved.size(), 4u);
-    EXPECT_EQ(saved.back().text("CNP"), "2800101123456");
+    EXPECT_EQ(saved.back().text("CNP"), "2800101123452");
+}
+
+// After the six checks, a code that is not a valid personal numeric code is
+// saved only when the user answers Yes; No (the default) leaves the window in
+// edit mode with nothing written, the teacher's subjects included.
+TEST_F(EditCycle, AnInvalidPersonalCodeIsSavedOnlyWhenTheUserKeepsIt)
+{
+    const std::string question =
+        "MsgNoYes|Atentie|Codul numeric personal 1700101123455 nu este valid "
+        "(cifra de control trebuie sa fie 4). Salvati totusi?";
+    open();
+    control("brnume").SetValue(1);  // POPESCU ION, three subjects at his school
+    frmcad.EDIT();
+    type("Txtcnp", "1700101123455");
+    prompter->clear();
+    frmcad.SAVE();
+    EXPECT_EQ(shown(), std::vector<std::string>{question});
+    EXPECT_TRUE(editing());
+    for (const Stored& subject : openTable("discipline")) EXPECT_NE(subject.text("CNP"), "1700101123455");
+    EXPECT_EQ(openTable("cadre")[0].text("CNP"), kPopescuCnp);
+
+    prompter->clear();
+    prompter->answerYesNo(true);
+    frmcad.SAVE();
+    EXPECT_EQ(shown(), std::vector<std::string>{question});
+    EXPECT_FALSE(editing());
+    close();
+    EXPECT_EQ(read("cadre")[0].text("CNP"), "1700101123455");
+    long moved = 0;
+    for (const Stored& subject : read("discipline")) moved += subject.text("CNP") == "1700101123455";
+    EXPECT_EQ(moved, 3);
 }
 
 TEST_F(EditCycle, NoSchoolToChooseIsTheFirstCheck)
@@ -169,7 +200,7 @@ TEST_F(EditCycle, AListWithAnEmptyTableStoresBlankText)
     open();
     frmcad.NEW();
     type("Txtnume", "ION");
-    type("Txtcnp", "2800101123456");
+    type("Txtcnp", "2800101123452");
     type("TxtNrinc", "DEC. 1");
     frmcad.SAVE();
     EXPECT_FALSE(editing());
@@ -211,7 +242,7 @@ struct SubjectsCase {
 TEST_F(EditCycle, ChangedCodeSchoolOrNameIsRewrittenInTheTeachersSubjects)
 {
     const SubjectsCase cases[] = {
-        {"code", [](StaffTest& t) { t.type("Txtcnp", "1700101999999"); }, "1700101999999", 2379, "POPESCU ION"},
+        {"code", [](StaffTest& t) { t.type("Txtcnp", "1700101129991"); }, "1700101129991", 2379, "POPESCU ION"},
         {"school", [](StaffTest& t) { t.control("CboRetea").SetValue(3); }, kPopescuCnp, 2612, "POPESCU ION"},
         {"name", [](StaffTest& t) { t.type("Txtnume", "POPESCU"); }, kPopescuCnp, 2379, "POPESCU"},
         {"nothing", [](StaffTest&) {}, kPopescuCnp, 2379, "POPESCU ION"},
@@ -270,7 +301,7 @@ TEST_F(EditCycle, DeleteAsksAndOnYesTakesTheTeacherWithHisSubjects)
     control("brnume").SetValue(1);
     frmcad.DEL();  // answered No
     EXPECT_EQ(shown(), std::vector<std::string>{
-                           "MsgYesNo||Stergeti inregistrarea ?\r\nCnp: 1700101123456\r\nNume: POPESCU ION"});
+                           "MsgYesNo||Stergeti inregistrarea ?\r\nCnp: 1700101123454\r\nNume: POPESCU ION"});
     EXPECT_EQ(selected(), 1);
     EXPECT_FALSE(*state.ASTERS);
     for (const Stored& s : openTable("discipline")) EXPECT_FALSE(s.deleted);
@@ -329,7 +360,9 @@ TEST_F(DemoRegister, EveryTeacherOfTheDemoRegisterIsListedAndEditable)
     EXPECT_EQ(text("Txtnume"), first);
 
     // Saving a teacher unchanged keeps every field he had: every stored
-    // value is found again in its list.
+    // value is found again in its list. The one code the demo register holds
+    // wrong on purpose is kept when asked.
+    prompter->answerYesNo(true);
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         list->selectRow(row);
         const long recno = selected();
@@ -343,7 +376,8 @@ TEST_F(DemoRegister, EveryTeacherOfTheDemoRegisterIsListedAndEditable)
             }
         }
     }
-    EXPECT_TRUE(prompter->shown().empty());
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes|Atentie|Codul numeric personal 6020814352892 "
+                                                "nu este valid (cifra de control trebuie sa fie 1). Salvati totusi?"});
     close();
 }
 

@@ -18,7 +18,7 @@ std::vector<Record> registerWithStrays()
 {
     std::vector<Record> teachers = threeTeachers();
     teachers.push_back({{"CODSC", "9999"}, {"DENS", "SCOALA DESFIINTATA"}, {"POSTUL", "PROFESOR"},
-                        {"NUME", "IONESCU VLAD"}, {"CNP", "1650303123456"}, {"NATIONALIT", "ROMANA"},
+                        {"NUME", "IONESCU VLAD"}, {"CNP", "1650303123451"}, {"NATIONALIT", "ROMANA"},
                         {"NIVELSTUD", "MASTER"}, {"MODINCAD", "TITULAR"}, {"NRINCADR", "DEC. 9/1990"},
                         {"GRADDID", "GRADUL I"}, {"CALIFICATI", "BINE"}, {"DEGREVAT", "FARA DEGREVARE"},
                         {"NROREN", "18"}, {"ALTERNATIV", "FARA AVIZ"}, {"CULTE", "MOZAIC"},
@@ -38,7 +38,7 @@ protected:
         StaffTest::SetUp();
         records("cadre", registerWithStrays());
         std::vector<Record> taught = subjects();
-        taught.push_back({{"CNP", "1650303123456"}, {"NUME", "IONESCU VLAD"}, {"DISCIPLINA", "ISTORIE"},
+        taught.push_back({{"CNP", "1650303123451"}, {"NUME", "IONESCU VLAD"}, {"DISCIPLINA", "ISTORIE"},
                           {"NRORE", "6"}, {"CLASA", "8A"}, {"CODSC", "9999"}});
         records("discipline", taught);
     }
@@ -71,7 +71,7 @@ TEST_F(Register, AStoredValueWithNoPlaceShowsNoChoiceAndTheSchoolMustBeChosen)
     EXPECT_EQ(ionescu.text("DENS"), "LICEUL DE ARTE VALDORA");
     EXPECT_EQ(ionescu.text("CULTE"), "MOZAIC");  // a list without a choice leaves its field as stored
     const Stored history = read("discipline")[5];
-    EXPECT_EQ(history.text("CNP"), "1650303123456");
+    EXPECT_EQ(history.text("CNP"), "1650303123451");
     EXPECT_EQ(history.number("CODSC"), 2379);
     // The other teachers' subjects stay where they were.
     EXPECT_EQ(read("discipline")[0].number("CODSC"), 2379);

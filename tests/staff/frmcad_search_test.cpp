@@ -87,9 +87,9 @@ TEST_F(Searches, OnlyTheFirstMatchInNameOrderIsLookedAt)
 TEST_F(Searches, SearchByTheBeginningOfTheName)
 {
     records("cadre", {threeTeachers()[0], threeTeachers()[1], threeTeachers()[2],
-                      {{"NUME", "\xAA" "ERBAN ANA"}, {"CNP", "2900101123456"}, {"CODSC", "2414"}},
-                      {{"NUME", "\xBA" "ERBAN ION"}, {"CNP", "1900101123456"}, {"CODSC", "2414"}},
-                      {{"NUME", "POP ANA"}, {"CNP", "2910101123456"}, {"CODSC", "2414"}}});
+                      {{"NUME", "\xAA" "ERBAN ANA"}, {"CNP", "2900101123459"}, {"CODSC", "2414"}},
+                      {{"NUME", "\xBA" "ERBAN ION"}, {"CNP", "1900101123457"}, {"CODSC", "2414"}},
+                      {{"NUME", "POP ANA"}, {"CNP", "2910101123457"}, {"CODSC", "2414"}}});
     struct Case {
         const char* typed;
         long found;  // 0: not found

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     frmcad.NEW();
     if (stage == "saved") {
         frmcad.window().control("Txtnume").SetValue(std::string("SALVAT INAINTE"));
-        frmcad.window().control("Txtcnp").SetValue(std::string("1900909123456"));
+        frmcad.window().control("Txtcnp").SetValue(std::string("1900909123458"));
         frmcad.window().control("TxtNrinc").SetValue(std::string("DEC. 9/2024"));
         frmcad.SAVE();
     } else if (stage != "added") {

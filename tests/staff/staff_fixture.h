@@ -15,9 +15,9 @@ namespace stafftest {
 using windowtest::Record;
 using windowtest::Stored;
 
-inline constexpr const char* kPopescuCnp = "1700101123456";
-inline constexpr const char* kAlbuCnp = "2750505123456";
-inline constexpr const char* kMarinCnp = "1800808123456";
+inline constexpr const char* kPopescuCnp = "1700101123454";
+inline constexpr const char* kAlbuCnp = "2750505123452";
+inline constexpr const char* kMarinCnp = "1800808123455";
 
 // Stored order: POPESCU ION (1), ALBU MARIA (2), MARIN DAN (3).
 // Name order: ALBU MARIA, MARIN DAN, POPESCU ION.

@@ -23,9 +23,12 @@ TEST(DialogBoxes, MessageBoxesHaveRomanianButtonsAndTheProgramsNameWhenUntitled)
         std::string title;
         const char* shownTitle;
         std::vector<std::pair<QMessageBox::StandardButton, const char*>> buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     const Case cases[] = {
-        {BoxKind::YesNo, "", "Tarvelis", {{QMessageBox::Yes, "&Da"}, {QMessageBox::No, "&Nu"}}},
+        {BoxKind::YesNo, "", "Tarvelis", {{QMessageBox::Yes, "&Da"}, {QMessageBox::No, "&Nu"}}, QMessageBox::Yes},
+        {BoxKind::NoYes, "Atentie", "Atentie", {{QMessageBox::Yes, "&Da"}, {QMessageBox::No, "&Nu"}},
+         QMessageBox::No},
         {BoxKind::Exclamation, "", "Tarvelis", {{QMessageBox::Ok, "OK"}}},
         {BoxKind::Plain, "Eroare", "Eroare", {{QMessageBox::Ok, "OK"}}},
         {BoxKind::Stop, "Atentie", "Atentie", {{QMessageBox::Ok, "OK"}}},
@@ -38,6 +41,9 @@ TEST(DialogBoxes, MessageBoxesHaveRomanianButtonsAndTheProgramsNameWhenUntitled)
         for (const auto& [which, text] : c.buttons) {
             ASSERT_NE(box->button(which), nullptr) << text;
             EXPECT_EQ(box->button(which)->text(), text);
+        }
+        if (c.defaultButton != QMessageBox::NoButton) {
+            EXPECT_EQ(box->defaultButton(), box->button(c.defaultButton)) << c.shownTitle;
         }
     }
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvelis");

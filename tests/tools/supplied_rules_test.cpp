@@ -57,7 +57,7 @@ std::vector<std::string> column(const Table& t, const std::string& name)
     return values;
 }
 
-TEST(SuppliedTables, AreTheSixteenTablesOfTheProgram)
+TEST(SuppliedTables, AreTheTablesOfTheProgram)
 {
     for (const bool demo : {false, true}) {
         std::vector<std::string> names;
@@ -252,6 +252,10 @@ TEST(DemoRegister, NetworkSchoolsAreCopiesOfMasterListSchools)
             << school[0];
 }
 
+// The demo register's problems left in on purpose (data/demo/cadre.table says which).
+constexpr const char* kWrongCodeOnPurpose = "6020814352892";
+constexpr const char* kWrongTotalOnPurpose = "MARIN O. LIVIU";
+
 TEST(DemoRegister, TeachersAreDistinctAndTheirFieldsHoldValuesTheWindowsCanShow)
 {
     const Table& cadre = table("cadre", true);
@@ -267,7 +271,8 @@ TEST(DemoRegister, TeachersAreDistinctAndTheirFieldsHoldValuesTheWindowsCanShow)
         SCOPED_TRACE(cadre.where(i));
         const std::string& cnp = cadre.value(i, "CNP");
         const std::string& code = cadre.value(i, "CODSC");
-        EXPECT_TRUE(validPersonalCode(cnp)) << cnp;
+        // One code is wrong on purpose, for the register check to find.
+        EXPECT_EQ(validPersonalCode(cnp), cnp != kWrongCodeOnPurpose) << cnp;
         EXPECT_TRUE(teachers.insert({cnp, code}).second) << "a second record for " << cnp << " at " << code;
         ASSERT_TRUE(schoolNames.count(code)) << "school " << code << " is not in the network";
         EXPECT_EQ(cadre.value(i, "DENS"), schoolNames[code]);
@@ -318,7 +323,9 @@ TEST(DemoRegister, TotalsAndHoursAboveTheNormAgreeWithTheSubjects)
         SCOPED_TRACE(cadre.where(i));
         const long total = cents(cadre.value(i, "TOTALORE"));
         const auto teacher = std::make_pair(cadre.value(i, "CNP"), cadre.value(i, "CODSC"));
-        EXPECT_EQ(total, hours[teacher]);
+        // One total differs on purpose, for the register check to find.
+        if (cadre.value(i, "NUME") == kWrongTotalOnPurpose) EXPECT_EQ(total, hours[teacher] + 200);
+        else EXPECT_EQ(total, hours[teacher]);
         const long above = std::max(0L, total - cents(cadre.value(i, "NROREN")));
         EXPECT_EQ(cents(cadre.value(i, "NROREPN")), above);
     }

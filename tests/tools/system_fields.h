@@ -56,17 +56,23 @@ inline const std::vector<NamedField>& systemFields()
 
         {"tempca", "NR", 'N', 2, 0, 0},          {"tempca", "F1", 'C', 0, 0, -1},
         {"tempca", "F2", 'C', 0, 0, -1},
+
+        {"verific", "CODSC", 'N', 0, 0, 0},      {"verific", "SCOALA", 'C', 0, 0, -1},
+        {"verific", "NUME", 'C', 0, 0, -1},      {"verific", "CNP", 'C', 0, 13, -1},
+        {"verific", "PROBLEMA", 'C', 0, 0, -1},
     };
     return fields;
 }
 
-// The tables of the working folder: the program's sixteen and the scratch
-// table of the printed merge report (preluare).
+// The tables of the working folder: the program's sixteen, the scratch
+// table of the printed merge report (preluare) and the register check's
+// lines (verific).
 inline const std::vector<const char*>& tableNames()
 {
     static const std::vector<const char*> names = {
         "alternat", "avculte", "cadre",  "calif", "degr",  "discipline", "grad",      "incad",
-        "lbpred",   "nat",     "preluare", "profil", "retea", "scoli", "specialit", "stud",     "tempca"};
+        "lbpred",   "nat",     "preluare", "profil", "retea", "scoli", "specialit", "stud",     "tempca",
+        "verific"};
     return names;
 }
 
