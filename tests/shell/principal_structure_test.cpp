@@ -70,7 +70,8 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     MainCommands commands{record("INITIALIZARE"), record("CADRE"),  record("VIZUALIZARE"),
                           record("IMPCAD"),       record("IMPDIS"), record("EXPORT"),
                           record("RAPCD"),        record("RAPORT"), record("FISIER"),
-                          record("RESTAURARE"), record("VERIFICARE"), record("STATISTICI")};
+                          record("RESTAURARE"), record("PRELUARE"), record("VERIFICARE"),
+                          record("STATISTICI")};
     Principal principal(ws, commands, {});
     principal.window().Show();
     auto* bar = mainWidget()->findChild<QMenuBar*>();
@@ -88,9 +89,10 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
         ASSERT_NE(tool, nullptr) << caption;
         QTest::mouseClick(tool, Qt::LeftButton);
     }
-    EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD",
-                                             "IMPDIS", "EXPORT", "RESTAURARE", "RAPCD", "RAPORT", "VERIFICARE", "STATISTICI", "FISIER",
-                                             "INITIALIZARE", "CADRE", "VIZUALIZARE"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"INITIALIZARE", "CADRE", "VIZUALIZARE", "IMPCAD", "IMPDIS",
+                                             "EXPORT", "RESTAURARE", "RAPCD", "RAPORT", "VERIFICARE",
+                                             "STATISTICI", "FISIER", "PRELUARE", "INITIALIZARE", "CADRE",
+                                             "VIZUALIZARE"}));
 }
 
 TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
