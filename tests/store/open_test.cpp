@@ -50,7 +50,9 @@ TEST_F(Open, ATableNamedInAnotherCaseIsFound)
     EXPECT_EQ(ws.ALIAS(), "CADRE");
     ws.DBCLOSEALL();
     EXPECT_TRUE(std::filesystem::exists("Cadre.DBF"));
+#ifndef _WIN32  // there the two names are one file
     EXPECT_FALSE(std::filesystem::exists("cadre.dbf"));
+#endif
     EXPECT_TRUE(failures.empty());
 }
 
