@@ -15,6 +15,7 @@ namespace {
 const char* const kInsert = "Introduceti discheta.";
 const char* const kCopying = "Copierea datelor pe discheta...";
 const char* const kCopied = "Datele au fost copiate cu succes.";
+const char* const kNotCopied = "Copierea nu s-a efectuat.";
 }  // namespace
 
 Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
@@ -85,9 +86,18 @@ void Frmfisier::OK()
 
     std::error_code ignored;
     std::filesystem::create_directories(target, ignored);
-    store::COPYFILE("Cadre.dbf", (target / "cadre.dbf").string());
-    store::COPYFILE("discipline.dbf", (target / "discipline.dbf").string());
+    // Both copies replace the ones before only once both are whole: a copy that
+    // fails leaves the previous file set as it was, and the user is told.
+    const bool copied = store::COPYFILES(
+        {{"Cadre.dbf", (target / "cadre.dbf").string()}, {"discipline.dbf", (target / "discipline.dbf").string()}});
     makeCurrent(working);
+    if (!copied) {
+        window_.control("Lbstare").SetValue(std::string(kNotCopied));
+        toolkit::MsgStop("Fisierele pentru inspectorat nu au putut fi copiate in " + target.string() +
+                             ".\r\nFisierele copiate inainte au ramas neschimbate.",
+                         "Eroare");
+        return;
+    }
 
     FLOPY();
     makeCurrent(working);
@@ -121,8 +131,14 @@ bool Frmfisier::IS_READY(const std::string& drive)
     toolkit::Control status = window_.control("Lbstare");
     status.SetValue(std::string(kCopying));
     // The copies go to the drive that was tested: "A:\" for the diskette.
-    store::COPYFILE("Cadre.dbf", (root / "cadre.dbf").string());
-    store::COPYFILE("discipline.dbf", (root / "discipline.dbf").string());
+    if (!store::COPYFILES(
+            {{"Cadre.dbf", (root / "cadre.dbf").string()}, {"discipline.dbf", (root / "discipline.dbf").string()}})) {
+        status.SetValue(std::string(kNotCopied));
+        toolkit::MsgStop("Copierea pe discheta nu s-a efectuat.\r\nFisierele de pe discheta au ramas cele de "
+                         "dinainte; cele noi le gasiti pe desktop.",
+                         "Eroare");
+        return true;  // the drive was ready: no second message
+    }
     status.SetValue(std::string(kCopied));
     return true;
 }

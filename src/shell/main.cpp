@@ -9,7 +9,8 @@
 #include "shell/program_failures.h"
 #include "runtime/program_state.h"
 #include "shell/single_copy.h"
-#include "store/file.h"
+#include "staff/blank_teachers.h"
+#include "store/settle_folder.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/print_surface_qt.h"
@@ -21,11 +22,14 @@ int main(int argc, char** argv)
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());
     // A second copy on the same working folder says so and ends here; the one
-    // that holds the folder first clears what interrupted packs left in it.
+    // that holds the folder first settles what a copy that ended half way left
+    // in it (interrupted packs, changes, rewritten records) and removes the
+    // teacher that copy added without anything typed.
     const auto workingFolder = shell::holdWorkingFolder();
     if (!workingFolder)
         return 0;
-    store::fs::removeLeftovers(std::filesystem::current_path());
+    store::settleFolder(std::filesystem::current_path());
+    staff::removeBlankTeachers(ws);
 
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.

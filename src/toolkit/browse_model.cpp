@@ -208,6 +208,8 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
             ws.FIELDPUT(field, runtime::Value(ws.CTOD(text)));
         else
             ws.FIELDPUT(field, runtime::Value(text == "T" || text == "t" || text == "Y" || text == "y"));
+        // What is typed into a cell is on the disk once the cell is left, as a save is.
+        ws.DBCOMMIT();
     }
     cache_.erase(index.row());
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
