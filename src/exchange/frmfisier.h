@@ -44,7 +44,6 @@ private:
 
     store::Workspace& ws_;
     std::vector<std::string> drives_;
-    std::vector<std::string> skipped_;  // the copies of the last run that were not made
     toolkit::OwnedWindow window_;
 };
 

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "toolkit/end_signals.h"
 
@@ -41,9 +45,18 @@ void tryToEnd()
         QTimer::singleShot(kRetryMilliseconds, qApp, tryToEnd);
         return;
     }
+    // Asked inside another window's loop (a modal window, a preview), the end
+    // releases every window and closes every table; what would follow that loop
+    // belongs to windows that are gone, so the program ends here, as it ends
+    // after its main window: exit code 0, nothing more shown.
+    const bool nested = QThread::currentThread()->loopLevel() > 1;
     const Action end = std::move(state.end);
     state.end = nullptr;
     end();
+    if (nested) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
 }
 
 }  // namespace

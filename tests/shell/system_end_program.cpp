@@ -1,11 +1,14 @@
 // The program as main runs it, with a user scripted on top: Actualizare,
 // then Adaugare, a name typed into the new record; with "box", Salveaza as
-// well, which leaves the "Atentie" box open for the missing code. Then it
-// prints "ready" and waits for the system to end it.
+// well, which leaves the "Atentie" box open for the missing code; with
+// "subjects", the subjects window of the first teacher instead; with "sheet",
+// the preview of the first teacher's record sheet. Then it prints "ready" and
+// waits for the system to end it.
 #include <QAbstractButton>
 #include <QFile>
 #include <QTimer>
 #include <cstring>
+#include <string>
 #include <iostream>
 
 #include "shell/errorsys.h"
@@ -35,18 +38,23 @@ void ready()
 
 int main(int argc, char** argv)
 {
-    const bool withBox = argc > 1 && std::strcmp(argv[1], "box") == 0;
+    const std::string mode = argc > 1 ? argv[1] : "form";
     toolkit::Application application(argc, argv);
     store::Workspace ws;
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());
 
-    QTimer::singleShot(0, [withBox] {
+    QTimer::singleShot(0, [mode] {
         // Runs inside the staff window's own loop, once it is shown.
-        QTimer::singleShot(0, [withBox] {
+        QTimer::singleShot(0, [mode] {
+            if (mode == "subjects" || mode == "sheet") {
+                QTimer::singleShot(300, ready);  // inside the window or preview it opens
+                click("Frmcad", mode == "subjects" ? "BtDis" : "Btimprim");
+                return;
+            }
             click("Frmcad", "btnew");
             toolkit::control("Frmcad", "Txtnume").SetValue("NUME NESALVAT");
-            if (withBox) {
+            if (mode == "box") {
                 QTimer::singleShot(100, ready);  // while the box waits
                 click("Frmcad", "BtSave");
             } else {

@@ -108,6 +108,9 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
 INSTANTIATE_TEST_SUITE_P(Signals, SystemEnd,
                          ::testing::Values(std::pair<int, const char*>{SIGTERM, "form"},
                                            std::pair<int, const char*>{SIGHUP, "form"},
-                                           std::pair<int, const char*>{SIGTERM, "box"}));
+                                           std::pair<int, const char*>{SIGTERM, "box"},
+                                           std::pair<int, const char*>{SIGTERM, "subjects"},
+                                           std::pair<int, const char*>{SIGHUP, "subjects"},
+                                           std::pair<int, const char*>{SIGTERM, "sheet"}));
 
 }  // namespace
