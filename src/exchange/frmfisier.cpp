@@ -5,6 +5,7 @@
 #include "exchange/overtime.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
+#include "store/replace_together.h"
 #include "toolkit/busy.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
@@ -28,6 +29,16 @@ std::string heldTables(const std::filesystem::path& working)
     return text;
 }
 }  // namespace
+
+std::filesystem::path desktopFileSetFolder() { return toolkit::GetDesktopFolder() / "Inspectorat_"; }
+
+void settleDesktopFileSet()
+{
+    std::error_code ec;
+    int osCode = 0;
+    if (std::filesystem::is_directory(desktopFileSetFolder(), ec))
+        store::settleReplacement(desktopFileSetFolder(), osCode);
+}
 
 Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
     : ws_(ws), drives_(std::move(drives))
@@ -83,7 +94,7 @@ void Frmfisier::OK()
 {
     runtime::OperationFrame frame("OK");
     const std::filesystem::path working = currentFolder();
-    const std::filesystem::path target = toolkit::GetDesktopFolder() / "Inspectorat_";
+    const std::filesystem::path target = desktopFileSetFolder();
 
     if (!holdsFile(working, "CADRE.DBF") || !holdsFile(working, "discipline.DBF")) {
         toolkit::MsgStop("Nu gasesc fisierele : cadre.dbf si discipline.dbf");

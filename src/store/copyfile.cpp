@@ -1,6 +1,7 @@
 #include "store/file.h"
 #include "store/names.h"
 #include "store/raise.h"
+#include "store/replace_together.h"
 #include "store/workspace.h"
 
 #include <memory>
@@ -123,16 +124,58 @@ bool COPYFILE(const std::string& source, const std::string& target)
 
 bool COPYFILES(const std::vector<std::pair<std::string, std::string>>& copies)
 {
+    if (copies.empty())
+        return true;
+    // Targets of one folder are put in place together behind that folder's
+    // replacement journal. A set an earlier copy left half in place there is
+    // finished first, so the new set starts from a whole one.
+    std::error_code ec;
+    const std::filesystem::path folder =
+        existingSpelling(std::filesystem::absolute(copies.front().second, ec)).parent_path();
+    bool oneFolder = true;
+    for (const auto& [source, target] : copies)
+        oneFolder = oneFolder && existingSpelling(std::filesystem::absolute(target, ec)).parent_path() == folder;
+    if (oneFolder) {
+        int osCode = 0;
+        while (settleReplacement(folder, osCode) == Settled::Failed)
+            if (!raiseStore(gen::WRITE, "BASE", 2016,
+                            {.operation = copies.front().second, .osCode = osCode, .canRetry = true,
+                             .canDefault = true}))
+                return false;
+    }
     std::vector<std::unique_ptr<StagedCopy>> staged;
     for (const auto& [source, target] : copies) {
         staged.push_back(stage(source, target));
         if (!staged.back())
             return false;
     }
+    if (!oneFolder) {
+        for (const auto& copy : staged)
+            if (!putInPlace(*copy))
+                return false;
+        return true;
+    }
+    std::vector<Replacement> replacements;
     for (const auto& copy : staged)
-        if (!putInPlace(*copy))
+        replacements.push_back({copy->made, copy->targetPath});
+    int osCode = 0;
+    bool decided = false;  // the journal is on the disk: the new set is the one
+    const bool placed = replaceTogether(replacements, osCode, [&decided](int step) { decided = decided || step == 1; });
+    // The journal has the staged files now, or they are gone with it unwritten.
+    for (const auto& copy : staged)
+        copy->made.clear();
+    if (placed)
+        return true;
+    // The renames the journal names are finished from it, now or by the next
+    // copy into this folder.
+    for (;;) {
+        if (decided && settleReplacement(folder, osCode) != Settled::Failed)
+            return true;
+        if (!raiseStore(gen::WRITE, "BASE", 2016,
+                        {.operation = copies.front().second, .osCode = osCode, .canRetry = decided,
+                         .canDefault = true}))
             return false;
-    return true;
+    }
 }
 
 bool fileHeldElsewhere(const std::string& path)

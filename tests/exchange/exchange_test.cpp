@@ -11,6 +11,7 @@
 #include "exchange/transfer.h"
 #include "store/dated_copies.h"
 #include "store/file.h"
+#include "store/replace_together.h"
 #include "toolkit/control.h"
 #include "layout_check.h"
 #include "workfolder.h"
@@ -159,22 +160,26 @@ TEST_F(Exchange, AFileSetFailingAtAnyStepLeavesThePreviousCopyAsItWas)
         frmFisier.window().Show();
         long steps = 0;
         failedOne = false;
+        // From that step on nothing reaches the disk, as when the process is
+        // ended there.
         store::fs::watchSteps([&](store::fs::Step) {
-            const bool fail = ++steps == step;
+            const bool fail = ++steps >= step;
             failedOne = failedOne || fail;
             return !fail;
         });
         frmFisier.OK();
         store::fs::watchSteps({});
         for (const fs::path& place : {set, stick}) {
-            // discipline.dbf is put in place last: before it, cadre.dbf only by a
-            // failure of that last rename itself.
+            // A step failing is a process ended there, as far as the disk goes:
+            // what the next copy into the folder finds is settled first.
+            int osCode = 0;
+            EXPECT_NE(store::settleReplacement(place, osCode), store::Settled::Failed) << place;
+            // Both tables new, or both as they were, never one of each.
             const bool previous = bytesOf(place / "discipline.dbf") == "the previous copy of discipline.dbf";
-            for (const char* table : {"cadre.dbf", "discipline.dbf"}) {
-                const std::string now = bytesOf(place / table);
-                EXPECT_TRUE(now == bytesOf(folder / table) || (previous && now == "the previous copy of " + std::string(table)))
+            for (const char* table : {"cadre.dbf", "discipline.dbf"})
+                EXPECT_EQ(bytesOf(place / table), previous ? "the previous copy of " + std::string(table)
+                                                           : bytesOf(folder / table))
                     << place << table;
-            }
             if (previous) {
                 ASSERT_FALSE(shown().empty()) << place;
                 EXPECT_TRUE(shown().back().starts_with("MsgStop|Eroare|")) << place;
