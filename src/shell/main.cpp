@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "exchange/frmfisier.h"
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         return 0;
     }
     store::settleFolder(std::filesystem::current_path());
+    exchange::settleDesktopFileSet();
     staff::removeBlankTeachers(ws);
 
     // The main window's icon is taken from the program's resources when it is

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/abrupt_end.h"
 #include "toolkit/end_signals.h"
 
 #ifdef Q_OS_WIN
@@ -54,6 +55,7 @@ void tryToEnd()
     state.end = nullptr;
     end();
     if (nested) {
+        runtime::runAbruptEnd();
         std::fflush(nullptr);
         std::_Exit(0);
     }
