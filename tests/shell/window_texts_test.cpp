@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -134,7 +135,18 @@ TEST_F(WindowTexts, EveryWindowShowsEachTextWholeAndEveryListWithoutAHorizontalS
              click("Frmcad", "Cautare");
              lookAtModal([] { click("Frmcad", "Adauga Discipline"); }, "frmTant");
          }},
-        {"frmViz", [this, noPrint] { viewer::VIZUALIZARE(ws, noPrint); }, [] { click("frmViz", "Cautare"); }},
+        {"frmViz", [this, noPrint] { viewer::VIZUALIZARE(ws, noPrint); },
+         [this] {
+             // Each teacher in turn: his school's name and his totals show whole.
+             auto* teachers = qobject_cast<QTableView*>(widget(toolkit::control("frmViz", "BrCadre")));
+             ASSERT_NE(teachers, nullptr);
+             for (int row = 0; row < teachers->model()->rowCount(); ++row) {
+                 teachers->selectRow(row);
+                 SCOPED_TRACE(teachers->model()->index(row, 0).data().toString().toStdString());
+                 windowtest::expectEveryTextWhole(widget(toolkit::window("frmViz")), "frmViz");
+             }
+             click("frmViz", "Cautare");
+         }},
         {"frmCopii", [this] { exchange::RESTAURARE(ws); }, {}},
         {"frmFisier", [this] { exchange::FISIER(ws); }, {}},
         {"frmPreluare", [this, noPrint] { exchange::PRELUARE(ws, noPrint); }, {}},
