@@ -141,8 +141,15 @@ bool BrowseView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
+namespace {
+
+// Text fields of at most this many characters hold short codes (a class).
+constexpr int kShortText = 10;
+
+}  // namespace
+
 // The columns as declared, each at least as wide as its heading and, for a
-// number or a date, as its field's widest value. Where the list has no room
+// number, a date or a short code, as its field's widest value. Where the list has no room
 // for them all (declared widths often fill the whole control, and the frame
 // and the vertical scroll bar take their part), the widest column gives up the
 // difference, down to its own least width, so that no column hides under the
@@ -157,6 +164,8 @@ void BrowseView::fitColumns()
     std::vector<int> widths(declaredWidths_.size());
     int total = 0;
     int widest = 0;
+    for (int k = 1; k < count; ++k)
+        if (declaredWidths_[static_cast<std::size_t>(k)] > declaredWidths_[static_cast<std::size_t>(widest)]) widest = k;
     for (int k = 0; k < count; ++k) {
         const auto at = static_cast<std::size_t>(k);
         const QString heading = model()->headerData(k, Qt::Horizontal).toString();
@@ -165,10 +174,13 @@ void BrowseView::fitColumns()
         if (shape.type == 'N' || shape.type == 'D') {
             const int characters = shape.type == 'D' ? 10 : shape.width;
             least[at] = std::max(least[at], fontMetrics().horizontalAdvance(QString(characters, '0')) + cellMargin);
+        } else if (shape.type == 'C' && shape.width <= kShortText && k != widest) {
+            // A short code such as a class: as wide as its field in capitals of average width.
+            const int capitals = fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+            least[at] = std::max(least[at], capitals * shape.width / 26 + cellMargin);
         }
         widths[at] = std::max(declaredWidths_[at], least[at]);
         total += widths[at];
-        if (declaredWidths_[at] > declaredWidths_[static_cast<std::size_t>(widest)]) widest = k;
     }
     const auto elastic = static_cast<std::size_t>(widest);
     int over = total - viewport()->width();
