@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -138,6 +140,18 @@ BrowseView::BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owne
 bool BrowseView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize) fitColumns();
+    // A cell whose text its column cuts shows it whole under the mouse; any
+    // other place shows the list's own tip.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data().toString().trimmed() : QString();
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + margin > columnWidth(index.column())) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
     return QTableView::viewportEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include <QHeaderView>
 
@@ -482,6 +483,37 @@ TEST_F(Browse, ColumnsFitTheirListBesideTheScrollBarAndShowTheirHeadingsAndNumbe
         w.Release();
         ws.DBCLOSEAREA();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A name longer than its column shows whole in a tip under the mouse; a name
+// that fits leaves the list's own tip.
+TEST_F(Browse, ANameItsColumnCutsShowsWholeInATipUnderTheMouse)
+{
+    table("lista", CADRE, {{{"POPESCU-ALEXANDRU I.", "1", "1"}}, {{"ALBU", "2", "2"}}});
+    ASSERT_TRUE(ws.DBUSEAREA(true, "lista", "lista"));
+    Window w = Window::define({.name = "frmViz", .title = "T", .rect = {0, 0, 640, 480}, .workspace = &ws});
+    w.browse("BrLista", {10, 10, 100, 200},
+             {.workArea = "lista", .columns = {{"Nume", 98, "NUME"}}, .font = arial(8), .tooltip = "Dublu clic"});
+    w.Show();
+    QApplication::processEvents();
+    QTableView* v = view(w.control("BrLista"));
+    struct Case {
+        int row;
+        const char* tip;
+    };
+    for (const Case c : {Case{0, "POPESCU-ALEXANDRU I."}, Case{1, "Dublu clic"}}) {
+        QToolTip::hideText();
+        const QPoint at = v->visualRect(v->model()->index(c.row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tip) << c.row;
+    }
+    QToolTip::hideText();
+    w.Release();
 }
 
 }  // namespace
