@@ -1,7 +1,8 @@
 // The printout of the teachers' list ("repc") over synthetic `cadre` tables,
 // rendered to PDF through the report engine and the Qt print surface, beside
 // the floor: the same texts at the same places drawn straight onto a
-// QPdfWriter. With --preview-memory N it instead shows the preview of N
+// QPdfWriter; and "Salvare PDF" of the same list's preview (the recorded
+// pages played onto a PDF), timed alone, beside the same floor. With --preview-memory N it instead shows the preview of N
 // teachers and reports the pages on disk and the process's memory.
 #include "cadre_data.h"
 #include "ratio_report.h"
@@ -24,6 +25,7 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -217,6 +219,36 @@ void repcOurs(benchmark::State& state)
     }
 }
 
+// The preview's "Salvare PDF": the list is laid out and recorded into the
+// preview's pages (not timed), then the pages are saved as one PDF (timed).
+void previewSaveOurs(benchmark::State& state)
+{
+    writeDefinition(true);
+    Run run(state.range(0));
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    toolkit::installPrompter(prompter);
+    double seconds = 0;
+    bool saved = false;
+    run.surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        prompter->answerSaveFile(stdfs::absolute("preview.pdf"));
+        const auto start = std::chrono::steady_clock::now();
+        saved = preview.SAVEPDF();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        preview.close();
+    });
+    for (auto _ : state) {
+        saved = false;
+        run.print(run.surface);
+        if (!saved) {
+            state.SkipWithError("the preview was not saved");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        stdfs::remove("preview.pdf");
+    }
+    writeDefinition(false);
+}
+
 // The floor: a PDF writer with the page of the report, each text in its font
 // at its place, fonts made once.
 void repcFloor(benchmark::State& state)
@@ -323,10 +355,18 @@ int main(int argc, char** argv)
         timed(benchmark::RegisterBenchmark("repc-pdf/ours", repcOurs)->Arg(size)->Unit(benchmark::kMillisecond), 0.5);
         timed(benchmark::RegisterBenchmark("repc-pdf/qpdfwriter", repcFloor)->Arg(size)->Unit(benchmark::kMillisecond),
               0.5);
+        timed(benchmark::RegisterBenchmark("preview-pdf/ours", previewSaveOurs)
+                  ->Arg(size)
+                  ->UseManualTime()
+                  ->Unit(benchmark::kMillisecond),
+              0.5);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.printTable({{"repc-pdf", "qpdfwriter", 1.5}});
+    // The preview's save is compared by the time that passed (it alone is
+    // timed, by the clock) with the floor's, which draws the same texts.
+    const bool met = reporter.printTable(
+        {{"repc-pdf", "qpdfwriter", 1.5}, {"preview-pdf", "qpdfwriter", 1.5, true, "repc-pdf"}});
     benchmark::Shutdown();
     if (smoke()) stdfs::remove_all(folder);
     return exitStatus(met);

@@ -30,7 +30,8 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
     for (const Comparison& c : comparisons) {
         for (const std::string& size : sizes) {
             const auto ours = millis_.find(c.operation + "/ours/" + size);
-            const auto theirs = millis_.find(c.operation + "/" + c.reference + "/" + size);
+            const std::string& referenceOperation = c.referenceOperation.empty() ? c.operation : c.referenceOperation;
+            const auto theirs = millis_.find(referenceOperation + "/" + c.reference + "/" + size);
             if (ours == millis_.end() || theirs == millis_.end())
                 continue;
             const double oursMs = c.wallClock ? ours->second.real : ours->second.cpu;

@@ -18,6 +18,9 @@ struct Comparison {
     // Compared by the time that passed rather than the processor's time: for
     // work that waits on the disk.
     bool wallClock = false;
+    // The operation whose reference run is compared (empty: this one), for
+    // work measured against another operation's floor.
+    std::string referenceOperation = {};
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
