@@ -526,6 +526,10 @@ void Layout::easyreport1()
         job_->begindoc();
         job_->beginpage();
         draw();
+        // The pages are drawn: their lines are not kept while the preview is open.
+        laidOut_ = {};
+        pages_ = {};
+        text_ = {};
         if (stopped_)
             job_->cancel();
         job_->endpage();
