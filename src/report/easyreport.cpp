@@ -487,9 +487,9 @@ void Layout::easyreport1()
     lpp_ = v_.linesPerPage.value_or(58);
 
     for (const Item& column : v_.fields)
-        columns_.emplace_back(runtime::upperCase(column.isText() ? column.text() : std::string{}));
+        columns_.emplace_back(runtime::upperCaseLetters(column.isText() ? column.text() : std::string{}));
     if (!v_.groupBy.empty())
-        group_.emplace(runtime::upperCase(v_.groupBy));
+        group_.emplace(runtime::upperCaseLetters(v_.groupBy));
 
     const std::string alias = std::string(runtime::trimmed(v_.workArea));
     if (alias.empty())
@@ -505,7 +505,7 @@ void Layout::easyreport1()
             fail(runtime::gen::NOALIAS, 1002, v_.relationInto);
         if (ws.in(v_.relationInto, [&ws] { return ws.INDEXORD(); }) == 0)
             fail(runtime::gen::NOORDER, 1201, "RELATION " + v_.relationInto);
-        relationKey_.emplace(runtime::upperCase(v_.relationKey));
+        relationKey_.emplace(runtime::upperCaseLetters(v_.relationKey));
     }
 
     job_ = std::make_unique<TPRINT>(s_.surface, ws.dateFormat());

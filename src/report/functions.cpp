@@ -145,7 +145,7 @@ Item transform(Env& env, Args a)
     }
     const std::string& s = v.text();
     if (pic.empty())
-        return Item(allUpper ? runtime::upperCase(s) : s);
+        return Item(allUpper ? runtime::upperCaseLetters(s) : s);
     std::string out;
     std::size_t next = 0;
     for (const char c : pic) {
@@ -153,7 +153,7 @@ Item transform(Env& env, Args a)
             char ch = next < s.size() ? s[next] : ' ';
             ++next;
             if (c == '!' || allUpper)
-                ch = runtime::upperCase(ch);
+                ch = runtime::upperCaseLetter(ch);
             out += ch;
         } else {
             out += c;

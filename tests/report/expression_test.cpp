@@ -117,6 +117,7 @@ TEST_F(ExpressionTest, TextsCompareAndChangeCaseInTheRomanianAlphabet)
         {"LOWER('\xC3\xC2\xCE\xAA\xDE ABC1')", "C:\xE3\xE2\xEE\xBA\xFE abc1"},
         {"LOWER('\xD7\xC1\x8A')", "C:\xD7\xE1\x9A"},  // × is no letter
         {"UPPE('\xE3')", "C:\xC3"},
+        {"TRANSFORM('\xE3" "b\xFE', '@!')", "C:\xC3" "B\xDE"}, {"TRANSFORM('\xE3" "b\xFE', '!X!')", "C:\xC3" "b\xDE"},
     };
     for (const ValueCase& c : cases)
         EXPECT_EQ(eval(c.expression), c.expected) << c.expression;

@@ -200,16 +200,17 @@ TEST_F(LayoutTest, CellsOfEveryKind)
     state.VTOT = 1234.5;
     ws.DBGOTOP();
     print("REPORT \n"
-          "HEADERS {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}\n"
+          "HEADERS {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}\n"
           "FIELDS {'vtot', 'TOTALORE + 12.5 - 18.5', 'totalore', 'vtot', 'casat', 'nascut', 'ALLTRIM(NUME)',"
-          " 'left(nume, 3) + \"x\"', 'NIL'}\n"
-          "WIDTHS {3, 5, 3, 8, 8, 6, 4, 4, 2}\n"
-          "NFORMATS {NIL, NIL, '', '9,999.99', NIL, NIL, NIL, NIL, NIL}\n"
+          " 'left(nume, 3) + \"x\"', 'NIL', '\"\xE3\xBA\xE1\"'}\n"
+          "WIDTHS {3, 5, 3, 8, 8, 6, 4, 4, 2, 3}\n"
+          "NFORMATS {NIL, NIL, '', '9,999.99', NIL, NIL, NIL, NIL, NIL, NIL}\n"
           "WORKAREA staff\n");
     const auto page = surface.pages().at(0);
     ASSERT_GE(page.size(), 9u);
     EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + " 18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
-                                "POPX " + "__ ");
+                                "POPX " + "__ " + "\xC3\xAA\xC1 ")
+        << "literals in capitals, Romanian letters too";
 }
 
 TEST_F(LayoutTest, PictureOnTheFirstPageOrOnEveryPageAndAMissingOne)
