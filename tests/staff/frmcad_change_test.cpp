@@ -79,7 +79,7 @@ const Operation kOperations[] = {
     {"Salveaza with a new code and school",
      [](StaffChange& t) {
          t.frmcad.EDIT();
-         t.type("Txtcnp", "1999999999999");
+         t.type("Txtcnp", "1800101351239");
          t.control("CboRetea").SetValue(1);  // 2414
          t.frmcad.SAVE();
      },
