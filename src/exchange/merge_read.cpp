@@ -158,11 +158,27 @@ std::string nameOf(const Layout& layout, const char* record)
 
 std::uint64_t recordHash(const char* record, int length)
 {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, then mixed
-    for (int i = 1; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(record[i])) * 1099511628211ull;
+    // Eight bytes at a time, each word mixed in with a multiply and a turn;
+    // the last bytes as one short word; then the whole mixed once more.
+    constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(length);
+    const char* at = record + 1;
+    std::size_t left = length > 1 ? static_cast<std::size_t>(length - 1) : 0;
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ word) * kPrime;
+        h = (h << 29) | (h >> 35);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, left);
+        h = (h ^ word ^ (static_cast<std::uint64_t>(left) << 59)) * kPrime;
+    }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     return h;
 }
@@ -239,19 +255,26 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     const Layout& cadre = view.layout.cadre;
     const Layout& discipline = view.layout.discipline;
 
-    std::set<long> brought;
+    // Each school's teachers coming in, as a guess of how many the register holds.
+    std::map<long, std::size_t> brought;
+    std::size_t teachersIn = 0;
+    for (const FileSet& set : sets)
+        if (set.accepted())
+            teachersIn += set.cadre.size();
+    view.holders.reserve(teachersIn);
     for (const FileSet& set : sets) {
         if (!set.accepted())
             continue;
         for (std::size_t i = 0; i < set.cadre.size(); ++i) {
-            brought.insert(schoolOf(cadre, set.cadre.at(i)));
+            ++brought[schoolOf(cadre, set.cadre.at(i))];
             view.holders.try_emplace(std::string(cnpOf(cadre, set.cadre.at(i))));
         }
         for (std::size_t i = 0; i < set.discipline.size(); ++i)
-            brought.insert(schoolOf(discipline, set.discipline.at(i)));
+            brought.try_emplace(schoolOf(discipline, set.discipline.at(i)), 0);
     }
-    for (long code : brought) {
+    for (const auto& [code, teachers] : brought) {
         view.cadreOf[code].length = cadre.recordLength;
+        view.cadreOf[code].bytes.reserve((teachers + teachers / 8) * static_cast<std::size_t>(cadre.recordLength));
         view.subjectsNow[code] = 0;
         view.subjectSum[code] = 0;
     }
