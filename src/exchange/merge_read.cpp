@@ -1,6 +1,7 @@
 #include "exchange/merge_read.h"
 
 #include "exchange/working_folder.h"
+#include "runtime/clock.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
 #include "store/field_codec.h"
@@ -101,15 +102,10 @@ bool readTable(const std::filesystem::path& path, const char* table, const Layou
 
 std::string dateText(std::int64_t stamp)
 {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{stamp}};
-    const auto day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
+    const runtime::Moment local = runtime::localMoment(stamp);
     char text[32];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d", static_cast<unsigned>(ymd.day()),
-                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()));
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.date.day, local.date.month,
+                  local.date.year, local.time.hour, local.time.minute);
     return text;
 }
 
