@@ -1,7 +1,8 @@
 // The printout of the teachers' list ("repc") over synthetic `cadre` tables,
 // rendered to PDF through the report engine and the Qt print surface, beside
 // the floor: the same texts at the same places drawn straight onto a
-// QPdfWriter. With --preview-memory N it instead shows the preview of N
+// QPdfWriter; and "Salvare PDF" of the same list's preview (the recorded
+// pages played onto a PDF), timed alone, beside the same floor. With --preview-memory N it instead shows the preview of N
 // teachers and reports the pages on disk and the process's memory.
 #include "cadre_data.h"
 #include "ratio_report.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,6 +219,39 @@ void repcOurs(benchmark::State& state)
     }
 }
 
+// The preview's "Salvare PDF": the list is laid out and recorded into the
+// preview's pages (not timed), then the pages are saved as one PDF (timed by
+// the processor time it takes).
+void previewSaveOurs(benchmark::State& state)
+{
+    writeDefinition(true);
+    Run run(state.range(0));
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    toolkit::installPrompter(prompter);
+    double seconds = 0;
+    bool saved = false;
+    run.surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        prompter->answerSaveFile(stdfs::absolute("preview.pdf"));
+        // The processor time of the save, as the floor is compared by its
+        // processor time: a busy machine does not move the ratio.
+        const std::clock_t start = std::clock();
+        saved = preview.SAVEPDF();
+        seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        preview.close();
+    });
+    for (auto _ : state) {
+        saved = false;
+        run.print(run.surface);
+        if (!saved) {
+            state.SkipWithError("the preview was not saved");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        stdfs::remove("preview.pdf");
+    }
+    writeDefinition(false);
+}
+
 // The floor: a PDF writer with the page of the report, each text in its font
 // at its place, fonts made once.
 void repcFloor(benchmark::State& state)
@@ -323,10 +358,18 @@ int main(int argc, char** argv)
         timed(benchmark::RegisterBenchmark("repc-pdf/ours", repcOurs)->Arg(size)->Unit(benchmark::kMillisecond), 0.5);
         timed(benchmark::RegisterBenchmark("repc-pdf/qpdfwriter", repcFloor)->Arg(size)->Unit(benchmark::kMillisecond),
               0.5);
+        timed(benchmark::RegisterBenchmark("preview-pdf/ours", previewSaveOurs)
+                  ->Arg(size)
+                  ->UseManualTime()
+                  ->Unit(benchmark::kMillisecond),
+              0.5);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.printTable({{"repc-pdf", "qpdfwriter", 1.5}});
+    // The preview's save alone is timed, beside the floor of the list, which
+    // draws the same texts.
+    const bool met = reporter.printTable(
+        {{"repc-pdf", "qpdfwriter", 1.5}, {"preview-pdf", "qpdfwriter", 1.5, false, "repc-pdf", true}});
     benchmark::Shutdown();
     if (smoke()) stdfs::remove_all(folder);
     return exitStatus(met);

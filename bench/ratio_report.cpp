@@ -30,10 +30,11 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
     for (const Comparison& c : comparisons) {
         for (const std::string& size : sizes) {
             const auto ours = millis_.find(c.operation + "/ours/" + size);
-            const auto theirs = millis_.find(c.operation + "/" + c.reference + "/" + size);
+            const std::string& referenceOperation = c.referenceOperation.empty() ? c.operation : c.referenceOperation;
+            const auto theirs = millis_.find(referenceOperation + "/" + c.reference + "/" + size);
             if (ours == millis_.end() || theirs == millis_.end())
                 continue;
-            const double oursMs = c.wallClock ? ours->second.real : ours->second.cpu;
+            const double oursMs = c.wallClock || c.oursManualProcessorTime ? ours->second.real : ours->second.cpu;
             const double theirsMs = c.wallClock ? theirs->second.real : theirs->second.cpu;
             const double ratio = oursMs / theirsMs;
             std::string verdict = "-";
@@ -48,7 +49,7 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
                 worstShapelib = std::max(worstShapelib, ratio);
             std::printf("%-22s %8s %12.3f %-10s %12.3f %7.2f  %s%s\n", c.operation.c_str(), size.c_str(),
                         oursMs, c.reference.c_str(), theirsMs, ratio, verdict.c_str(),
-                        c.wallClock ? " (wall clock)" : "");
+                        c.wallClock ? " (wall clock)" : c.oursManualProcessorTime ? " (processor time of the part timed)" : "");
         }
     }
     if (worstShapelib > 0)

@@ -18,6 +18,12 @@ struct Comparison {
     // Compared by the time that passed rather than the processor's time: for
     // work that waits on the disk.
     bool wallClock = false;
+    // The operation whose reference run is compared (empty: this one), for
+    // work measured against another operation's floor.
+    std::string referenceOperation = {};
+    // Ours is timed by hand (UseManualTime) as the processor time of the part
+    // measured: its manual time is set beside the reference's processor time.
+    bool oursManualProcessorTime = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

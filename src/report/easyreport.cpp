@@ -53,6 +53,11 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     return parts;
 }
 
+std::string pageWord(int page, int pageTotal)
+{
+    return "Pag. " + std::to_string(page) + " din " + std::to_string(pageTotal);
+}
+
 std::string rightAligned(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -136,8 +141,8 @@ private:
 
     void print(const std::string& text, bool bold, double sizeExtra = 0)
     {
-        if (!counting_)
-            job_->printdata(row_, nlmargin_, Item(text), std::nullopt, nfsize_ + sizeExtra, bold);
+        laidOut_.push_back({row_, text_.size(), text.size(), sizeExtra, bold, LineKind::Text, 0});
+        text_ += text;
     }
     // One record's detail line, read ahead of its placing so that a line is
     // placed knowing whether its group ends under it.
@@ -162,6 +167,29 @@ private:
     void place(const Pending& pending, bool endsGroup);
     double subtotalRows() const { return anyTotalled() ? 2 : 1; }
 
+    // The job is laid out whole before anything is drawn, so that every
+    // page can say how many there are and every expression is evaluated
+    // once per record: the lines of all pages, their texts end to end in
+    // text_, and where each page starts.
+    enum class LineKind : unsigned char { Text, PageWord, Plain };
+    struct LaidOutLine {
+        double row;
+        std::size_t at, size;  // the text in text_
+        double sizeExtra;
+        bool bold;
+        LineKind kind;
+        int page;  // a page word's page number
+    };
+    struct LaidOutPage {
+        std::size_t firstLine;
+        bool picture;
+    };
+    std::vector<LaidOutLine> laidOut_;
+    std::vector<LaidOutPage> pages_;
+    std::string text_;
+    void startPage() { pages_.push_back({laidOut_.size(), false}); }
+    void draw();
+
     const ReportValues& v_;
     ReportServices& s_;
     Env env_;
@@ -171,6 +199,10 @@ private:
     Array totals_, pictures_;
     std::vector<Expression> columns_;
     std::optional<Expression> group_;
+    std::optional<Expression> relationKey_;
+    int relationArea_ = 0;
+    // Seeks the related area for the current record's key (RELATION).
+    void relate();
     double lpp_ = 58;
     double nlmargin_ = 0;
     double nfsize_ = 0;
@@ -180,14 +212,11 @@ private:
     Item groupValue_;
     bool totalPrinted_ = false;
     int linesOnPage_ = 0;  // detail lines placed on the current page
-    bool counting_ = false;  // the pass that only counts the pages
-    int pageTotal_ = 0;      // pages of the job, known after the counting pass
     bool stopped_ = false;   // the user stopped the job
 
-    // One pass over the records from the current one: lays out every page;
-    // while counting_, draws nothing.
+    // One pass over the records from the current one: lays out every page.
     void layOut(int area);
-    bool going() { return !stopped_ && (counting_ || !job_->failed()); }
+    bool going() const { return !stopped_; }
 };
 
 bool Layout::sameGroup(const Item& value) const
@@ -247,11 +276,11 @@ std::string Layout::sumLine(const std::vector<Number>& sums) const
 
 void Layout::drawPicture()
 {
-    if (v_.imageFile.empty() || counting_)
+    if (v_.imageFile.empty())
         return;
     std::error_code ec;
     if (std::filesystem::exists(v_.imageFile, ec)) {
-        job_->printimage(v_.imageRow1, v_.imageCol1 + nlmargin_, v_.imageRow2, v_.imageCol2 + nlmargin_, v_.imageFile);
+        pages_.back().picture = true;
     } else {
         s_.surface.messageBox(runtime::MessageKind::Stop, "graphic file not found", "error");
     }
@@ -281,7 +310,10 @@ double Layout::headers(double r, const std::optional<Item>& group)
     // wide, the title one point larger: a title or subtitle that would touch
     // the page word, the date or the time on its row gets rows of its own
     // under the time, and the rest of the header moves down by as many rows.
-    const std::string pageText = "Pag. " + std::to_string(npager_) + " din " + std::to_string(std::max(pageTotal_, npager_));
+    // The page count is known once the whole job is laid out; the title keeps
+    // clear of a count of up to 9999 pages (of as many digits as this page's
+    // number past that).
+    const std::string pageText = pageWord(npager_, std::max(npager_, 9999));
     const double cell = nfsize_ * 0.6, titleCell = (nfsize_ + 1) * 0.6;
     const double dateAt = std::max(0.0, W + n - 11) * cell;
     const auto collides = [&](const std::string& text, double leftEnd) {
@@ -295,7 +327,7 @@ double Layout::headers(double r, const std::optional<Item>& group)
     const bool ownRows = collides(title, static_cast<double>(pageText.size()) * cell) ||
                          (subtitle && collides(*subtitle, -1e9));
     row_ = r;
-    print(pageText, false);
+    laidOut_.push_back({row_, 0, 0, 0, false, LineKind::PageWord, npager_});
     if (!ownRows)
         print(centred(title), true, 1);
     print(blanks(W + n - 11) + s_.ws.DTOC(now.date), false);
@@ -352,10 +384,7 @@ double Layout::headers(double r, const std::optional<Item>& group)
 void Layout::newPage(bool withPicture, const std::optional<Item>& group)
 {
     row_ = 1;
-    if (!counting_) {
-        job_->endpage();
-        job_->beginpage();
-    }
+    startPage();
     if (withPicture && v_.imageEveryPage)
         drawPicture();
     row_ = headers(1, group);
@@ -375,9 +404,23 @@ void Layout::closeGroupLines()
         sum.value = 0;
 }
 
+void Layout::relate()
+{
+    if (!relationKey_)
+        return;
+    const runtime::Value key = toValue(relationKey_->evaluate(env_));
+    store::Workspace& ws = s_.ws;
+    const int area = ws.currentArea();
+    ws.DBSELECTAREA(relationArea_);
+    if (ws.used())
+        ws.DBSEEK(key);
+    ws.DBSELECTAREA(area);
+}
+
 Layout::Pending Layout::readRecord()
 {
     Pending p;
+    relate();
     if (group_)
         p.group = group_->evaluate(env_);
     p.values.assign(columns(), Number{0, 10, 0});
@@ -444,9 +487,9 @@ void Layout::easyreport1()
     lpp_ = v_.linesPerPage.value_or(58);
 
     for (const Item& column : v_.fields)
-        columns_.emplace_back(runtime::upperCase(column.isText() ? column.text() : std::string{}));
+        columns_.emplace_back(runtime::upperCaseLetters(column.isText() ? column.text() : std::string{}));
     if (!v_.groupBy.empty())
-        group_.emplace(runtime::upperCase(v_.groupBy));
+        group_.emplace(runtime::upperCaseLetters(v_.groupBy));
 
     const std::string alias = std::string(runtime::trimmed(v_.workArea));
     if (alias.empty())
@@ -456,6 +499,14 @@ void Layout::easyreport1()
     if (!byNumberOrLetter && ws.areaOf(alias) == 0)
         throw Abandoned{};
     const int area = ws.currentArea();
+    if (!v_.relationInto.empty()) {
+        relationArea_ = ws.areaOf(v_.relationInto);
+        if (relationArea_ == 0)
+            fail(runtime::gen::NOALIAS, 1002, v_.relationInto);
+        if (ws.in(v_.relationInto, [&ws] { return ws.INDEXORD(); }) == 0)
+            fail(runtime::gen::NOORDER, 1201, "RELATION " + v_.relationInto);
+        relationKey_.emplace(runtime::upperCaseLetters(v_.relationKey));
+    }
 
     job_ = std::make_unique<TPRINT>(s_.surface, ws.dateFormat());
     nfsize_ = fontSizeForLine(v_.charsPerLine.value_or(80));
@@ -467,28 +518,18 @@ void Layout::easyreport1()
         job_->release();
         return;
     }
-    // The pages are counted first, so that every page can say how many there
-    // are; the records are then laid out again from the same record.
+    // The whole job is laid out first, so that every page can say how many
+    // there are; the laid-out pages are then drawn.
     ProgressShown progressShown(s_.surface);
-    const bool startsAtEnd = ws.EOF_();
-    const long start = ws.RECNO();
-    counting_ = true;
     layOut(area);
-    pageTotal_ = npager_;
-    counting_ = false;
     if (!stopped_) {
-        if (ws.currentArea() != area)
-            ws.DBSELECTAREA(area);
-        if (ws.used() && !startsAtEnd)
-            ws.DBGOTO(start);
-        npager_ = 0;
-        grandTotals_.assign(columns(), Number{0, 10, 0});
-        angrpby_ = grandTotals_;
-        groupValue_ = Item();
-        totalPrinted_ = false;
         job_->begindoc();
         job_->beginpage();
-        layOut(area);
+        draw();
+        // The pages are drawn: their lines are not kept while the preview is open.
+        laidOut_ = {};
+        pages_ = {};
+        text_ = {};
         if (stopped_)
             job_->cancel();
         job_->endpage();
@@ -498,20 +539,65 @@ void Layout::easyreport1()
     job_->release();
 }
 
+void Layout::draw()
+{
+    const int pageTotal = static_cast<int>(pages_.size());
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+        s_.surface.processMessages();
+        if (!s_.surface.progress(static_cast<int>(p) + 1, false)) {
+            stopped_ = true;
+            return;
+        }
+        if (p > 0) {
+            job_->endpage();
+            job_->beginpage();
+        }
+        if (job_->failed())
+            return;
+        if (pages_[p].picture)
+            job_->printimage(v_.imageRow1, v_.imageCol1 + nlmargin_, v_.imageRow2, v_.imageCol2 + nlmargin_, v_.imageFile);
+        const std::size_t end = p + 1 < pages_.size() ? pages_[p + 1].firstLine : laidOut_.size();
+        for (std::size_t i = pages_[p].firstLine; i < end; ++i) {
+            const LaidOutLine& line = laidOut_[i];
+            switch (line.kind) {
+            case LineKind::Text:
+                job_->printdata(line.row, nlmargin_, Item(text_.substr(line.at, line.size)), std::nullopt,
+                                nfsize_ + line.sizeExtra, line.bold);
+                break;
+            case LineKind::PageWord:
+                job_->printdata(line.row, nlmargin_, Item(pageWord(line.page, pageTotal)), std::nullopt, nfsize_, false);
+                break;
+            case LineKind::Plain:
+                job_->printdata(line.row, nlmargin_, Item(" "));
+                break;
+            }
+        }
+    }
+}
+
 void Layout::layOut(int area)
 {
     store::Workspace& ws = s_.ws;
     row_ = 1;
+    startPage();
     drawPicture();
-    if (group_)
+    // The first record is read before the first page header, which names its
+    // group: every record's expressions are evaluated once.
+    std::optional<Pending> first;
+    if (!ws.EOF_()) {
+        first = readRecord();
+        groupValue_ = first->group;
+    } else if (group_) {
+        relate();
         groupValue_ = group_->evaluate(env_);
+    }
     row_ = headers(1, group_ ? std::optional(groupValue_) : std::nullopt);
     linesOnPage_ = 0;
 
     std::optional<Pending> pending;
     while (!ws.EOF_() && going()) {
         s_.surface.processMessages();
-        if (!s_.surface.progress(npager_, counting_)) {
+        if (!s_.surface.progress(npager_, true)) {
             stopped_ = true;
             break;
         }
@@ -522,7 +608,8 @@ void Layout::layOut(int area)
         if (!ws.used() || ws.EOF_())
             break;
 
-        Pending next = readRecord();
+        Pending next = first ? std::move(*first) : readRecord();
+        first.reset();
         next.startsGroup = group_ && pending && !sameGroup(next.group);
         if (pending)
             place(*pending, next.startsGroup);
@@ -551,6 +638,7 @@ void Layout::layOut(int area)
         // from the value at the end of the area.
         bool endsGroup = false;
         if (totalPrinted_ && group_) {
+            relate();
             const Item atEnd = group_->evaluate(env_);
             endsGroup = !(atEnd.isText() && groupValue_.isText() ? atEnd.text() == groupValue_.text()
                                                                   : sameGroup(atEnd));
@@ -571,8 +659,7 @@ void Layout::layOut(int area)
         ++row_;
         print(sumLine(grandTotals_), true);
         ++row_;
-        if (!counting_)
-            job_->printdata(row_, nlmargin_, Item(" "));
+        laidOut_.push_back({row_, 0, 0, 0, false, LineKind::Plain, 0});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "report/dates.h"
 #include "report/failures.h"
+#include "runtime/alphabet.h"
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
 #include "runtime/text.h"
@@ -84,8 +85,8 @@ Item checkedNumber(double value, int width, int decimals)
     return Item(Number{value, std::max(width, 10), decimals});
 }
 
-// -1, 0, 1 as `left` sorts before, equal to, after `right`; texts with the
-// prefix rule (an empty right-hand text, or a left text that begins with it, is equal).
+// -1, 0, 1 as `left` sorts before, equal to, after `right`; texts in the
+// program's alphabetical order, with the prefix rule (an empty right-hand text, or a left text that begins with it, is equal).
 int compareItems(const Item& a, const Item& b, Op op)
 {
     if (a.isText() && b.isText()) {
@@ -93,7 +94,8 @@ int compareItems(const Item& a, const Item& b, Op op)
         const std::string& r = b.text();
         const std::size_t n = std::min(l.size(), r.size());
         for (std::size_t i = 0; i < n; ++i) {
-            const auto x = static_cast<unsigned char>(l[i]), y = static_cast<unsigned char>(r[i]);
+            const unsigned char x = runtime::alphabeticalWeight(static_cast<unsigned char>(l[i]));
+            const unsigned char y = runtime::alphabeticalWeight(static_cast<unsigned char>(r[i]));
             if (x != y)
                 return x < y ? -1 : 1;
         }

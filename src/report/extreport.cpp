@@ -5,6 +5,7 @@
 #include "report/failures.h"
 #include "report/paper_size.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,16 @@ std::optional<ReportValues> readDefinitionText(const DefinitionText& def, Report
         if (!text.isText())
             fail(runtime::gen::ARG, 1099, "NORECORDS");
         v.noRecords = text.text();
+    }
+    if (const std::string relation = def.leadato("REPORT", "RELATION", ""); !relation.empty()) {
+        const std::string upper = runtime::upperCase(relation);
+        const auto into = upper.rfind(" INTO ");
+        if (into != std::string::npos) {
+            v.relationKey = std::string(runtime::trimmed(std::string_view(relation).substr(0, into)));
+            v.relationInto = std::string(runtime::trimmed(std::string_view(relation).substr(into + 6)));
+        }
+        if (v.relationKey.empty() || v.relationInto.empty())
+            fail(runtime::gen::SYNTAX, 1449, "RELATION " + relation);
     }
     return v;
 }

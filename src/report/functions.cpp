@@ -145,7 +145,7 @@ Item transform(Env& env, Args a)
     }
     const std::string& s = v.text();
     if (pic.empty())
-        return Item(allUpper ? runtime::upperCase(s) : s);
+        return Item(allUpper ? runtime::upperCaseLetters(s) : s);
     std::string out;
     std::size_t next = 0;
     for (const char c : pic) {
@@ -153,7 +153,7 @@ Item transform(Env& env, Args a)
             char ch = next < s.size() ? s[next] : ' ';
             ++next;
             if (c == '!' || allUpper)
-                ch = runtime::upperCase(ch);
+                ch = runtime::upperCaseLetter(ch);
             out += ch;
         } else {
             out += c;
@@ -314,7 +314,8 @@ const std::array kFunctions = {
     FunctionDef{"LOG", true, 1, 1, F(const double v = num(a, 0);
                                      if (!(v > 0)) fail(runtime::gen::NUMERR, 1095, "LOG");
                                      return Item(Number{std::log(v), 10, 2});)},
-    FunctionDef{"LOWER", true, 1, 1, F(return Item(runtime::lowerCase(text(a, 0)));)},
+    FunctionDef{"LOWER", true, 1, 1, F(std::string s = text(a, 0); for (char& c : s) c = runtime::lowerCaseLetter(c);
+                                       return Item(std::move(s));)},
     FunctionDef{"LTRIM", true, 1, 1, F(return Item(std::string(runtime::trimmedLeft(text(a, 0))));)},
     FunctionDef{"MAX", true, 2, 2, F(return maxMin(a, true);)},
     FunctionDef{"MIN", true, 2, 2, F(return maxMin(a, false);)},
@@ -348,7 +349,7 @@ const std::array kFunctions = {
     FunctionDef{"TRANSFORM", true, 2, 2, transform},
     FunctionDef{"TRIM", true, 1, 1, F(return Item(std::string(runtime::trimmedRight(text(a, 0))));)},
     FunctionDef{"TYPE", true, 1, 1, type},
-    FunctionDef{"UPPER", true, 1, 1, F(return Item(runtime::upperCase(text(a, 0)));)},
+    FunctionDef{"UPPER", true, 1, 1, F(return Item(runtime::upperCaseLetters(text(a, 0)));)},
     FunctionDef{"VAL", true, 1, 1, val},
     FunctionDef{"VALTYPE", true, 1, 1, F(return Item(std::string(1, typeLetter(a[0])));)},
     FunctionDef{"WORD", true, 1, 1, F(return whole(std::trunc(num(a, 0)));)},

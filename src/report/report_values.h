@@ -40,6 +40,11 @@ struct ReportValues {
     // Beyond the layout's arguments:
     bool wrapText = false;   // "WRAPTEXT": a text longer than its column goes on over the next lines
     std::string noRecords;   // "NORECORDS": printed under the header when no detail line was printed
+    // "RELATION key INTO alias": before each record is laid out, the open work
+    // area `alias` is sought (its controlling order) for the key's value, so
+    // that alias->field names the matching record's field (blank when none).
+    std::string relationKey;
+    std::string relationInto;
 };
 
 }  // namespace report

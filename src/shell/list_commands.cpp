@@ -63,7 +63,22 @@ void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT)
         return runtime::Value(schoolKey(ws) + text(ws, "NUME") + text(ws, "CNP") + classKey(ws));
     });
     ws.DBGOTOP();
+    // The schools' names, found by code for each subject's school.
+    const int subjects = ws.currentArea();
+    if (!ws.DBUSEAREA(true, "retea", std::nullopt, true, true)) {
+        ws.in("DISCIPLINE", [&] {
+            ws.DBCLEARINDEX();
+            ws.DBCLOSEAREA();
+        });
+        return;
+    }
+    ws.DBCREATEINDEX("IDRETEA", "CODSC");
+    ws.DBSELECTAREA(subjects);
     EXTREPORT("raportore");
+    ws.in("RETEA", [&] {
+        ws.DBCLEARINDEX();
+        ws.DBCLOSEAREA();
+    });
     ws.in("DISCIPLINE", [&] {
         ws.DBCLEARINDEX();
         ws.DBCLOSEAREA();

@@ -21,8 +21,9 @@ void RAPORT(store::Workspace& ws, const PrintReport& EXTREPORT);
 
 // The list of teachers and subjects: orders `discipline` by name (idNUME) and
 // then by school, teacher and class (IDCODSC, which stays controlling), so that
-// a teacher's subjects stand together whatever order they were entered in, and
-// prints "raportore".
+// a teacher's subjects stand together whatever order they were entered in;
+// opens `retea` beside it, ordered by school code (IDRETEA), so that the
+// definition's relation finds each subject's school name, and prints "raportore".
 void RAPCD(store::Workspace& ws, const PrintReport& EXTREPORT);
 
 }  // namespace shell

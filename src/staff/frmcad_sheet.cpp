@@ -39,11 +39,17 @@ int decimalsOf(store::Workspace& ws, const char* field)
     return pos ? ws.fields()[static_cast<std::size_t>(pos - 1)].decimals : 0;
 }
 
-// The number a line holds and how many decimals it is written with.
-int decimalsOfText(const std::string& text)
+// A number as the sheet's reader writes it: a comma before the decimals and a
+// point between thousands (2.504,00).
+std::string romanianNumber(double value, int decimals)
 {
-    const auto point = text.find('.');
-    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    const std::string plain = runtime::formatDecimal(value, decimals);
+    const auto point = plain.find('.');
+    std::string whole = plain.substr(0, point);
+    const std::size_t digitsFrom = !whole.empty() && whole.front() == '-' ? 1 : 0;
+    for (std::size_t at = whole.size(); at > digitsFrom + 3; at -= 3)
+        whole.insert(at - 3, 1, '.');
+    return point == std::string::npos ? whole : whole + ',' + plain.substr(point + 1);
 }
 
 // Makes cadre current again and removes VSCOALA however TIP ends.
@@ -72,6 +78,9 @@ void Frmcad::TIP()
     state_.VSCOALA = control("CboRetea").DisplayValue();
 
     ws_.DBSELECTAREA("cadre");
+    // The norm and the total as their lines show them, for the hours above the norm.
+    double shown[std::size(kSheet)] = {};
+    int shownDecimals[std::size(kSheet)] = {};
     for (std::size_t k = 0; k < std::size(kSheet); ++k) {
         const SheetLine& line = kSheet[k];
         switch (line.kind) {
@@ -79,7 +88,10 @@ void Frmcad::TIP()
             A[k] = std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET(line.field))));
             break;
         case Line::Number:
-            A[k] = runtime::formatDecimal(runtime::numberOf(ws_.FIELDGET(line.field)), decimalsOf(ws_, line.field));
+            shownDecimals[k] = decimalsOf(ws_, line.field);
+            shown[k] = runtime::parseNumber(
+                runtime::formatDecimal(runtime::numberOf(ws_.FIELDGET(line.field)), shownDecimals[k]));
+            A[k] = romanianNumber(shown[k], shownDecimals[k]);
             break;
         case Line::Year: {
             // A year not given (0) is left blank, not printed as 0.
@@ -93,11 +105,9 @@ void Frmcad::TIP()
         case Line::AboveNorm: {
             // Total minus norm as the two lines above read, 0 below the norm:
             // the same rule as the hours above the norm of the teachers' list.
-            const std::string& norm = *A[22];
-            const std::string& total = *A[23];
-            const int decimals = std::max(decimalsOfText(norm), decimalsOfText(total));
-            const double above = runtime::parseNumber(total) - runtime::parseNumber(norm);
-            A[k] = runtime::formatDecimal(above < 0 ? 0 : above, decimals);
+            const int decimals = std::max(shownDecimals[22], shownDecimals[23]);
+            const double above = shown[23] - shown[22];
+            A[k] = romanianNumber(above < 0 ? 0 : above, decimals);
             break;
         }
         }

@@ -79,7 +79,8 @@ void Frmtant::defineWindow()
                         return writeCell(recno, field, value);
                     }});
     window_.label("LBPN", {388, 42, 80, 20}, caption("Peste norma"));
-    window_.label("LbSc", {18, 440, 350, 20},
+    // As wide as the list above it: a long school name shows whole.
+    window_.label("LbSc", {18, 440, 604, 20},
                   {.caption = school, .font = arial(8), .colour = toolkit::Colour{0, 128, 128}});
     window_.imageButton("BtSave", {600, 119, 20, 22},
                         {.picture = "SELECT.BMP", .tooltip = "Adauga discipline", .onClick = action(&Frmtant::SAVET)});

@@ -1,9 +1,14 @@
 #include "toolkit/browse_view.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "toolkit/entries.h"
@@ -120,14 +125,93 @@ BrowseView::BrowseView(QWidget* parent, const BrowseDef& def, ControlEntry* owne
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
-    for (std::size_t k = 0; k < def.columns.size(); ++k)
+    for (std::size_t k = 0; k < def.columns.size(); ++k) {
         setColumnWidth(static_cast<int>(k), def.columns[k].width);
+        declaredWidths_.push_back(def.columns[k].width);
+    }
     if (!def.tooltip.empty()) setToolTip(toQt(def.tooltip));
     if (!def.tabStop) setFocusPolicy(Qt::ClickFocus);
     model_->setEditRules(def.upperCaseEdits, def.onCellWrite);
     if (inPlaceEdit_) setItemDelegate(new CellDelegate(model_, [this](bool written) { editorClosed(written); }, this));
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { selectionMoved(); });
+}
+
+bool BrowseView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) fitColumns();
+    // A cell whose text its column cuts shows it whole under the mouse; any
+    // other place shows the list's own tip.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data().toString().trimmed() : QString();
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + margin > columnWidth(index.column())) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+namespace {
+
+// Text fields of at most this many characters hold short codes (a class).
+constexpr int kShortText = 10;
+
+}  // namespace
+
+// The columns as declared, each at least as wide as its heading and, for a
+// number, a date or a short code, as its field's widest value. Where the list has no room
+// for them all (declared widths often fill the whole control, and the frame
+// and the vertical scroll bar take their part), the widest column gives up the
+// difference, down to its own least width, so that no column hides under the
+// scroll bar and no horizontal scroll bar appears.
+void BrowseView::fitColumns()
+{
+    const int count = static_cast<int>(declaredWidths_.size());
+    if (count == 0) return;
+    const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    std::vector<int> least(declaredWidths_.size());
+    std::vector<int> widths(declaredWidths_.size());
+    int total = 0;
+    int widest = 0;
+    for (int k = 1; k < count; ++k)
+        if (declaredWidths_[static_cast<std::size_t>(k)] > declaredWidths_[static_cast<std::size_t>(widest)]) widest = k;
+    for (int k = 0; k < count; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        const QString heading = model()->headerData(k, Qt::Horizontal).toString();
+        least[at] = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + headingMargin;
+        const BrowseModel::FieldShape shape = model_->shapeOf(k);
+        if (shape.type == 'N' || shape.type == 'D') {
+            const int characters = shape.type == 'D' ? 10 : shape.width;
+            least[at] = std::max(least[at], fontMetrics().horizontalAdvance(QString(characters, '0')) + cellMargin);
+        } else if (shape.type == 'C' && shape.width <= kShortText && k != widest) {
+            // A short code such as a class: as wide as its field in capitals of average width.
+            const int capitals = fontMetrics().horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+            least[at] = std::max(least[at], capitals * shape.width / 26 + cellMargin);
+        }
+        widths[at] = std::max(declaredWidths_[at], least[at]);
+        total += widths[at];
+    }
+    const auto elastic = static_cast<std::size_t>(widest);
+    int over = total - viewport()->width();
+    if (over > 0) {
+        const int given = std::min(over, std::max(0, widths[elastic] - least[elastic]));
+        widths[elastic] -= given;
+        over -= given;
+    }
+    // Still too wide: the columns widened for their values give back, down to
+    // their declared widths.
+    for (std::size_t k = 0; over > 0 && k < widths.size(); ++k) {
+        const int given = std::min(over, widths[k] - std::min(widths[k], declaredWidths_[k]));
+        widths[k] -= given;
+        over -= given;
+    }
+    for (int k = 0; k < count; ++k)
+        if (columnWidth(k) != widths[static_cast<std::size_t>(k)]) setColumnWidth(k, widths[static_cast<std::size_t>(k)]);
 }
 
 long BrowseView::value() const
@@ -217,6 +301,7 @@ void BrowseView::activate()
     const bool wasQuiet = quiet_;
     quiet_ = true;
     model_->reload();
+    fitColumns();
     long recno = last_;
     if (recno == 0 && areaOpen(model_->workAreas(), model_->workArea())) {
         store::Workspace& ws = model_->workAreas();

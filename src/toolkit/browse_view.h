@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 #include "toolkit/browse_model.h"
 #include "toolkit/control_defs.h"
 
@@ -32,6 +34,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -40,8 +43,10 @@ private:
     void synchronise(long recno);
     void editCell(int row, int column, bool walking);
     void editorClosed(bool written);
+    void fitColumns();
 
     BrowseModel* model_;
+    std::vector<int> declaredWidths_;
     ControlEntry* owner_;
     bool inPlaceEdit_;
     bool quiet_ = false;  // selection changes made by the toolkit itself

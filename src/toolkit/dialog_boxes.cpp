@@ -1,6 +1,11 @@
 #include "toolkit/dialog_boxes.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,9 +18,24 @@ namespace toolkit::detail {
 
 namespace {
 
+// Icon, the buttons of a title bar and the gaps between them.
+constexpr int kTitleBarExtras = 130;
+// Enough for a name to be typed.
+constexpr int kInputWidth = 360;
+
 QString titleOf(const std::string& title)
 {
     return title.empty() ? QString(kProgramName) : toQt(title);
+}
+
+// The width a box needs for the system to show its title whole: the title in
+// the bold face title bars commonly use, beside the window's icon and its
+// buttons.
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
 }
 
 }  // namespace
@@ -53,10 +73,13 @@ std::unique_ptr<QInputDialog> inputBoxFor(const std::string& prompt, const std::
     box->setInputMode(QInputDialog::TextInput);
     box->setWindowTitle(titleOf(title));
     box->setLabelText(toQt(prompt));
-    // Wide enough for its title and a name to be typed.
-    box->setMinimumWidth(360);
     // What is typed there meets the rules of every box.
     if (auto* line = box->findChild<QLineEdit*>()) {
+        // The dialog's layout sizes it from its contents: the line is made wide
+        // enough for the box to show its title whole and a name to be typed.
+        const int margins = box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                            box->style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+        line->setMinimumWidth(std::max(kInputWidth, titleBarWidth(box->windowTitle())) - margins);
         line->setMaxLength(32767);
         line->setValidator(new TextValidator({}, line));
     }

@@ -45,7 +45,8 @@ void Frmviz::defineWindow()
     window_.label("Label_1", {10, 37, kLabelWidth, kLabelHeight}, {.caption = "Cadre didactice", .font = arial(9)});
     window_.label("Label_2", {160, 37, kLabelWidth, kLabelHeight},
                   {.caption = "Discipline predate", .font = arial(9)});
-    window_.label("Label_7", {350, 425, 350, 20}, {.caption = "", .font = arial(8), .colour = kSchoolColour});
+    // Within the window and two lines high: a long school name wraps and shows whole.
+    window_.label("Label_7", {350, 425, 280, 30}, {.caption = "", .font = arial(8), .colour = kSchoolColour});
     window_.label("Label_5", {10, 425, kLabelWidth, kLabelHeight},
                   {.caption = "Total cadre :", .font = arial(9, true)});
     window_.label("Label_6", {90, 425, 50, 20}, {.caption = "", .font = arial(9, true)});

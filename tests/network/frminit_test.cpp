@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QLabel>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include "caption_check.h"
 #include "layout_check.h"
 #include "network/frminit.h"
 #include "toolkit/control.h"
@@ -80,9 +82,13 @@ TEST_F(SchoolSelection, WindowShowsBothListsWithTheirFirstRowsSelected)
     EXPECT_EQ(master->model()->headerData(0, Qt::Horizontal).toString(), "Denumirea unitatii");
     EXPECT_EQ(master->model()->headerData(1, Qt::Horizontal).toString(), "Cod Sir.");
     EXPECT_EQ(master->model()->headerData(2, Qt::Horizontal).toString(), "Cod Unitate");
-    EXPECT_EQ(master->columnWidth(0), 315);
+    // "Cod Unitate" is declared narrower than its heading and its numbers: it
+    // takes what it needs from the names, and the columns stay within the list.
+    EXPECT_LE(master->columnWidth(0), 315);
     EXPECT_EQ(master->columnWidth(1), 65);
-    EXPECT_EQ(master->columnWidth(2), 40);
+    EXPECT_GT(master->columnWidth(2), 40);
+    EXPECT_LE(master->horizontalHeader()->length(), master->viewport()->width());
+    EXPECT_EQ(windowtest::cutTexts(widget(w)), std::vector<std::string>{});
     EXPECT_FALSE(master->showGrid());
     EXPECT_EQ(master->model()->index(1, 0).data().toString(), "LICEUL DE ARTE");
     EXPECT_EQ(master->model()->index(1, 1).data().toString(), "2379");

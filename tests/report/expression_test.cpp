@@ -95,6 +95,35 @@ TEST_F(ExpressionTest, EvaluatesLiteralsNamesOperatorsAndFunctions)
     EXPECT_TRUE(failures.empty()) << failures.size() << " failure(s), first: " << failures.front().operation;
 }
 
+// Texts compare in the program's Romanian alphabetical order (each capital
+// beside its small letter, the Romanian letters after their plain ones, other
+// accented letters right after theirs, blanks and digits before letters), and
+// UPPER() and LOWER() change every Windows-1250 letter.
+TEST_F(ExpressionTest, TextsCompareAndChangeCaseInTheRomanianAlphabet)
+{
+    const ValueCase cases[] = {
+        {"'a' < 'B'", "L:T"}, {"'Z' > 'a'", "L:T"}, {"'A' < 'a'", "L:T"},
+        {"'\xC3' < 'B'", "L:T"}, {"'\xC3' > 'a'", "L:T"}, {"'\xE3' < '\xC2'", "L:T"},   // Ă after a, before Â
+        {"'\xCE' < 'J'", "L:T"}, {"'\xEE' > 'i'", "L:T"},                              // Î between I and J
+        {"'\xAA' < 'T'", "L:T"}, {"'\xAA' > 's'", "L:T"}, {"'\xDE' < 'U'", "L:T"},     // Ş, Ţ
+        {"'\xE1' > 'a'", "L:T"}, {"'\xE1' < 'b'", "L:T"}, {"'\x8A' < 'T'", "L:T"},     // á, Š
+        {"' ' < '0'", "L:T"}, {"'9' < 'A'", "L:T"}, {"'.' < 'a'", "L:T"},
+        {"'B\xC3LAN' < 'BALTA'", "L:F"}, {"'BALAN' < 'B\xC3LAN'", "L:T"}, {"'\xAATEFAN' > 'SZABO'", "L:T"},
+        {"'\xC3' = '\xE3'", "L:F"}, {"'\xC3' == 'A'", "L:F"}, {"'\xC3LAN' = '\xC3'", "L:T"},
+        {"'\xC3LAN' != '\xC3'", "L:F"}, {"'\xC3' >= '\xC3'", "L:T"},
+        {"UPPER('\xE3\xE2\xEE\xBA\xFE abc1')", "C:\xC3\xC2\xCE\xAA\xDE ABC1"},
+        {"UPPER('\xE1\xF6\xE8\x9A\xB3\x9E\xB9')", "C:\xC1\xD6\xC8\x8A\xA3\x8E\xA5"},
+        {"UPPER('\xDF\xF7\xFF')", "C:\xDF\xF7\xFF"},  // ß has no capital; ÷ and ˙ are no letters
+        {"LOWER('\xC3\xC2\xCE\xAA\xDE ABC1')", "C:\xE3\xE2\xEE\xBA\xFE abc1"},
+        {"LOWER('\xD7\xC1\x8A')", "C:\xD7\xE1\x9A"},  // × is no letter
+        {"UPPE('\xE3')", "C:\xC3"},
+        {"TRANSFORM('\xE3" "b\xFE', '@!')", "C:\xC3" "B\xDE"}, {"TRANSFORM('\xE3" "b\xFE', '!X!')", "C:\xC3" "b\xDE"},
+    };
+    for (const ValueCase& c : cases)
+        EXPECT_EQ(eval(c.expression), c.expected) << c.expression;
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(ExpressionTest, ParsedOnceReadsEachRecordAndTheEndPosition)
 {
     report::Env env{ws, state};

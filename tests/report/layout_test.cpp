@@ -87,7 +87,7 @@ TEST_F(LayoutTest, PageHeaderDetailLinesAndTotals)
         "19 2 10 | |",
     };
     EXPECT_EQ(lines(pages[0]), expected);
-    EXPECT_EQ(surface.named("processMessages").size(), 10u) << "once per record, counting the pages and drawing them";
+    EXPECT_EQ(surface.named("processMessages").size(), 6u) << "once per record laid out, once per page drawn";
     EXPECT_TRUE(ws.EOF_()) << "the work area is left at its end";
     const std::vector<std::string> ops = surface.ops();
     EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()),
@@ -115,7 +115,9 @@ TEST_F(LayoutTest, PreviewLandscapeOnA4WithThePrinterChosen)
     ASSERT_EQ(image.size(), 1u);
     EXPECT_NEAR(image[0].x, 64 * 10 / 4.75 + 2 * 3.2432432, 1e-9);
     EXPECT_EQ(surface.named("showPreview").size(), 1u);
-    EXPECT_EQ(line(surface.pages()[0][9]), "9 4 10 |POPESCU ION                       18.50 |");
+    // The title, centred over 38 columns, would touch the page word once the
+    // job ran to four-digit page counts: it takes rows of its own.
+    EXPECT_EQ(line(surface.pages()[0][9]), "11 4 10 |POPESCU ION                       18.50 |");
     EXPECT_TRUE(failures.empty());
 }
 
@@ -198,16 +200,17 @@ TEST_F(LayoutTest, CellsOfEveryKind)
     state.VTOT = 1234.5;
     ws.DBGOTOP();
     print("REPORT \n"
-          "HEADERS {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}\n"
+          "HEADERS {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}\n"
           "FIELDS {'vtot', 'TOTALORE + 12.5 - 18.5', 'totalore', 'vtot', 'casat', 'nascut', 'ALLTRIM(NUME)',"
-          " 'left(nume, 3) + \"x\"', 'NIL'}\n"
-          "WIDTHS {3, 5, 3, 8, 8, 6, 4, 4, 2}\n"
-          "NFORMATS {NIL, NIL, '', '9,999.99', NIL, NIL, NIL, NIL, NIL}\n"
+          " 'left(nume, 3) + \"x\"', 'NIL', '\"\xE3\xBA\xE1\"'}\n"
+          "WIDTHS {3, 5, 3, 8, 8, 6, 4, 4, 2, 3}\n"
+          "NFORMATS {NIL, NIL, '', '9,999.99', NIL, NIL, NIL, NIL, NIL, NIL}\n"
           "WORKAREA staff\n");
     const auto page = surface.pages().at(0);
     ASSERT_GE(page.size(), 9u);
     EXPECT_EQ(page[8].text, std::string("*** ") + "   13 " + " 18.50 " + "1,234.50 " + ".T. " + "01/02/ " + "____ " +
-                                "POPX " + "__ ");
+                                "POPX " + "__ " + "\xC3\xAA\xC1 ")
+        << "literals in capitals, Romanian letters too";
 }
 
 TEST_F(LayoutTest, PictureOnTheFirstPageOrOnEveryPageAndAMissingOne)
@@ -294,7 +297,92 @@ TEST_F(LayoutTest, DivisionByZeroInAColumnPrintsZeroAndGoesOn)
     const auto page = surface.pages().at(0);
     ASSERT_EQ(page.size(), 13u);
     EXPECT_EQ(page[8].text, "  0 ");
-    EXPECT_EQ(failures.size(), 10u) << "once per record in each of the two passes";
+    EXPECT_EQ(failures.size(), 5u) << "once per record, though the pages are counted before they are drawn";
+}
+
+// Over several pages, with the first record's group named by the first page
+// header: the handler still hears of each record's failure once per expression.
+TEST_F(LayoutTest, AFailureReachesTheHandlerOncePerRecordOverManyPages)
+{
+    print("REPORT \nHEADERS {'N'}\nFIELDS {'TOTALORE / 0'}\nWIDTHS {3}\nLPP 11\n"
+          "GROUPED BY STR(TOTALORE / 0, 3)\nWORKAREA staff\n");
+    EXPECT_GE(surface.pages().size(), 3u);
+    ASSERT_EQ(failures.size(), 10u) << "five records, two expressions each";
+    for (const runtime::Error& e : failures)
+        EXPECT_EQ(e.genCode, runtime::gen::ZERODIV);
+    const auto pages = surface.pages();
+    EXPECT_EQ(pages.back().front().text, "Pag. " + std::to_string(pages.size()) + " din " + std::to_string(pages.size()));
+}
+
+// RELATION key INTO alias: each record's key is sought in the other area's
+// controlling order, and alias->field reads the matching record, blank when
+// none matches; as a column it prints like any field.
+TEST_F(LayoutTest, ARelationFindsEachRecordsMatchInAnotherTable)
+{
+    table("units", {{"COD", 'C', 10}, {"NUMEU", 'C', 24}},
+          {{{"\xC5" "COALA B", "SCOALA GIMNAZIALA B"}}, {{"LICEUL A", "LICEUL TEORETIC A"}}});
+    ws.in("units", [&] { ws.DBCREATEINDEX("units_cod", "COD"); });
+    ws.DBSELECTAREA("staff");
+    ws.DBGOTOP();
+    print("REPORT \nHEADERS {'N', 'U'}\nFIELDS {'NUME', 'UNITS->NUMEU'}\nWIDTHS {12, 20}\nLPP 60\n"
+          "RELATION DENS INTO units\nGROUPED BY TRIM(DENS) + ' ' + UNITS->NUMEU\nHEADRGRP 'U'\nWORKAREA staff\n");
+    ASSERT_TRUE(failures.empty());
+    std::vector<std::string> texts;
+    const auto firstPages = surface.pages();
+    for (const PrintedText& t : firstPages.at(0))
+        if (t.row >= 9)
+            texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "** U ** LICEUL A LICEUL TEORETIC A       ",
+                         "POPESCU ION  LICEUL TEORETIC A    ",
+                         "IONESCU ANA  LICEUL TEORETIC A    ",
+                         std::string(34, ' '),
+                         "** U ** \xC5" "COALA B SCOALA GIMNAZIALA B     ",
+                         "\xC3LAN MIHAI   SCOALA GIMNAZIALA B  ",
+                         "POP DAN      SCOALA GIMNAZIALA B  ",
+                         "ENE RODICA   SCOALA GIMNAZIALA B  ",
+                     }));
+
+    // A key that matches nothing leaves the fields blank.
+    ws.in("units", [&] {
+        ws.DBGOTOP();
+        ws.FIELDPUT("COD", std::string("LICEUL X"));
+    });
+    ws.DBSELECTAREA("staff");
+    ws.DBGOTOP();
+    print("REPORT \nHEADERS {'N', 'U'}\nFIELDS {'NUME', 'UNITS->NUMEU'}\nWIDTHS {12, 20}\n"
+          "RELATION DENS INTO units\nWORKAREA staff\n");
+    ASSERT_TRUE(failures.empty());
+    const auto page = surface.pages().back();
+    std::vector<std::string> rows;
+    for (const PrintedText& t : page)
+        if (t.row >= 9)
+            rows.push_back(t.text);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "POPESCU ION                       ");
+    EXPECT_EQ(rows[2], "\xC3LAN MIHAI   SCOALA GIMNAZIALA B  ");
+}
+
+TEST_F(LayoutTest, ARelationToNoOpenAreaOrOneWithoutAnOrderIsARunTimeFailure)
+{
+    table("units", {{"COD", 'C', 10}, {"NUMEU", 'C', 24}}, {{{"LICEUL A", "LICEUL TEORETIC A"}}});
+    const std::pair<const char*, int> cases[] = {
+        {"RELATION DENS INTO nowhere\n", runtime::gen::NOALIAS},
+        {"RELATION DENS INTO units\n", runtime::gen::NOORDER},
+        {"RELATION DENS\n", runtime::gen::SYNTAX},
+        {"RELATION INTO units\n", runtime::gen::SYNTAX},
+    };
+    for (const auto& [relation, genCode] : cases) {
+        SCOPED_TRACE(relation);
+        failures.clear();
+        surface.calls.clear();
+        ws.DBSELECTAREA("staff");
+        ws.DBGOTOP();
+        print(std::string("REPORT \nHEADERS {'N'}\nFIELDS {'NUME'}\nWIDTHS {4}\nWORKAREA staff\n") + relation);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].genCode, genCode);
+        EXPECT_TRUE(surface.named("drawText").empty());
+    }
 }
 
 // What a reader of a page needs whatever the page length: nothing past the

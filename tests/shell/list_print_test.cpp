@@ -163,13 +163,24 @@ TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersByS
 
 TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
 {
+    // A school that left the network: its teachers' subjects still print, under its code.
+    ASSERT_TRUE(ws.DBUSEAREA(false, "retea"));
+    ws.DBGOTOP();
+    while (!ws.EOF_() && runtime::numberOf(ws.FIELDGET("CODSC")) != 2753)
+        ws.DBSKIP(1);
+    ASSERT_FALSE(ws.EOF_());
+    ws.FIELDPUT("CODSC", 9999.0);
+    ws.DBCLOSEAREA();
+
     const fs::path pdf = folder / "raportore.pdf";
     saveThePreview(pdf, "raportore-preview");
     shell::RAPCD(ws, printer());
 
     EXPECT_EQ(ws.areaOf("DISCIPLINE"), 0);
+    EXPECT_EQ(ws.areaOf("RETEA"), 0);
     EXPECT_TRUE(fs::exists(folder / "idNUME.ntx"));
     EXPECT_TRUE(fs::exists(folder / "IDCODSC.ntx"));
+    EXPECT_TRUE(fs::exists(folder / "IDRETEA.ntx"));
     EXPECT_TRUE(pageFiles().empty());
     lookAt(pdf);
     const std::string text = pdfText(pdf);
@@ -179,6 +190,30 @@ TEST_F(ListPrintTest, RapcdListsEverySubjectBySchoolCode)
           "*** Total ***"})
         EXPECT_NE(text.find(expectedText), std::string::npos) << expectedText << "\n" << text;
     EXPECT_LT(text.find("2304"), text.find("2753"));
+    // Each teacher's group line names the school by its code and its name
+    // (blanks read back from the page counted as one).
+    const std::map<std::string, std::string> schools = {
+        {"2304", "COLEGIUL NATIONAL MIHAI EMINESCU VALDORA"}, {"2414", "SCOALA GIMNAZIALA NR. 1 VALDORA"},
+        {"2524", "GRADINITA CU PROGRAM PRELUNGIT NR. 1 VALDORA"}, {"2643", "LICEUL TEHNOLOGIC DORNESTI"},
+        {"2753", ""}};
+    std::istringstream lines(text);
+    int groupLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string single;
+        for (std::string word; words >> word;)
+            single += (single.empty() ? "" : " ") + word;
+        const std::size_t at = single.find("** Unitatea, cadrul didactic ** COD ");
+        if (at == std::string::npos)
+            continue;
+        ++groupLines;
+        const std::string code = single.substr(at + 36, 4);
+        ASSERT_TRUE(schools.count(code)) << single;
+        const std::string& name = schools.at(code);
+        EXPECT_NE(single.find("COD " + code + " " + name + (name.empty() ? "" : " ") + "CNP "), std::string::npos)
+            << single;
+    }
+    EXPECT_GT(groupLines, 5);
     // One group per teacher: each teacher's name line stands once.
     const std::string teacher = "IONESCU V. ANDREI";
     EXPECT_EQ(text.find(teacher, text.find(teacher) + 1), std::string::npos) << text;
@@ -405,6 +440,7 @@ TEST_F(ListPrintTest, EveryDefinitionPrintsFullFieldsWholeWithinThePrintableArea
     };
     fill("cadre");
     fill("discipline");
+    fill("retea");
     ASSERT_LT(letters.size(), 26u);
     const char obs = letters.at("OBS");
 

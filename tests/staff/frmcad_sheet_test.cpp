@@ -44,16 +44,17 @@ protected:
 
 const Lines kPopescu = {
     "PROFESOR", "WALDORF", "ORTODOX", "POPESCU ION", kPopescuCnp, "MAGHIARA", "VALDORA", "MASTER",
-    "SUPLINITOR CALIFICAT", "DEC. 12/2001", "22.50", "GRADUL I", "2008", "EVALUARE", "2019", "BINE", "ENGLEZA",
-    "STR. LUNGA 1", "0744 123 456", "MEDIC", "2", kHyphens, "18.00", "20.00", "2.00", "DETASAT",
+    "SUPLINITOR CALIFICAT", "DEC. 12/2001", "22,50", "GRADUL I", "2008", "EVALUARE", "2019", "BINE", "ENGLEZA",
+    "STR. LUNGA 1", "0744 123 456", "MEDIC", "2", kHyphens, "18,00", "20,00", "2,00", "DETASAT",
 };
 
+// Numbers in the Romanian form (a comma before the decimals), years plain.
 // No remarks, no seniority, no years, no total: empty texts, blank years, zeros
 // with the fields' decimals, and no hours above the norm (never negative).
 const Lines kMarin = {
     "PROFESOR", "FARA AVIZ", "FARA AVIZ", "MARIN DAN", kMarinCnp, "ROMANA", "", "MASTER", "TITULAR",
-    "DEC. 7/2005", "0.00", "GRADUL II", "", "", "", "FOARTE BINE", "", "", "", "", "0", kHyphens, "18.00",
-    "0.00", "0.00", "",
+    "DEC. 7/2005", "0,00", "GRADUL II", "", "", "", "FOARTE BINE", "", "", "", "", "0", kHyphens, "18,00",
+    "0,00", "0,00", "",
 };
 
 TEST_F(RecordSheet, TheTeachersLinesGoIntoTempcaAndThePrintoutSeesTheSchoolOnlyWhileItRuns)
@@ -94,9 +95,11 @@ TEST_F(RecordSheet, HoursAboveTheNormAreNeverNegativeAndKeepTheDecimalsOfTheLine
         const char* total;
         const char* norm;
         const char* above;
+        const char* totalLine = nullptr;
     };
-    for (const Case c : {Case{"20", "18", "2.00"}, Case{"16", "18", "0.00"}, Case{"18.5", "18.5", "0.00"},
-                         Case{"0.01", "0", "0.01"}}) {
+    for (const Case c : {Case{"20", "18", "2,00"}, Case{"16", "18", "0,00"}, Case{"18.5", "18.5", "0,00"},
+                         Case{"0.01", "0", "0,01"}, Case{"1250.5", "18", "1.232,50", "1.250,50"},
+                         Case{"9999.99", "0", "9.999,99", "9.999,99"}}) {
         SCOPED_TRACE(c.total + std::string(" - ") + c.norm);
         auto teachers = threeTeachers();
         teachers[1]["TOTALORE"] = c.total;
@@ -107,6 +110,8 @@ TEST_F(RecordSheet, HoursAboveTheNormAreNeverNegativeAndKeepTheDecimalsOfTheLine
         frmcad.TIP();
         ASSERT_EQ(linesWhilePrinting.size(), 26u);
         EXPECT_EQ(linesWhilePrinting[24], c.above);
+        if (c.totalLine)
+            EXPECT_EQ(linesWhilePrinting[23], c.totalLine);
         close();
     }
 }

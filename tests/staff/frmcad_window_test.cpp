@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -70,8 +71,11 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     auto* list = static_cast<QTableView*>(widget(control("brnume")));
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Numele si prenumele");
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Ore");
-    EXPECT_EQ(list->columnWidth(0), 120);
-    EXPECT_EQ(list->columnWidth(1), 40);
+    // The hours column at least as declared, wide enough for its field's
+    // widest value, and both columns within the list beside its scroll bar.
+    EXPECT_LE(list->columnWidth(0), 120);
+    EXPECT_GE(list->columnWidth(1), 40);
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
     EXPECT_EQ(list->toolTip(), "Dublu clic pe nume pentru adaugare discipline");
     EXPECT_EQ(list->model()->index(2, 1).data().toString(), "20.00");
 

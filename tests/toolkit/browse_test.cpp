@@ -5,7 +5,11 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
+#include <QHeaderView>
+
+#include "caption_check.h"
 #include "fixture.h"
 #include "toolkit/browse_view.h"
 #include "toolkit/settings.h"
@@ -427,6 +431,89 @@ TEST_F(LargeBrowse, ARowKeepsItsRecordUntilTheListIsReadAgain)
     auto* view = static_cast<detail::BrowseView*>(widget(list));
     EXPECT_EQ(view->records().rowCount(), 3000);
     EXPECT_EQ(view->records().recnoAt(0), 3001);
+}
+
+}  // namespace
+
+namespace {
+
+// Lists whose declared columns fill the whole control, as the program's forms
+// declare them, with few rows and with rows enough for a vertical scroll bar:
+// the columns fit beside the bar, each shows its heading whole, a number
+// column is as wide as its field's widest value, and no horizontal scroll bar
+// appears.
+TEST_F(Browse, ColumnsFitTheirListBesideTheScrollBarAndShowTheirHeadingsAndNumbersWhole)
+{
+    struct Case {
+        const char* what;
+        int listWidth;
+        std::vector<Column> columns;
+        int rows;
+    };
+    const Case cases[] = {
+        {"one column as wide as the list", 150, {{"Numele si Prenumele", 150, "NUME"}}, 40},
+        {"columns summing to the list's width, few rows", 460,
+         {{"Denumirea disciplinelor", 300, "NUME"}, {"Ore", 40, "TOTALORE"}, {"Cod", 40, "CNP"}, {"Sectia", 80, "NUME"}},
+         3},
+        {"columns summing to the list's width, many rows", 460,
+         {{"Denumirea disciplinelor", 300, "NUME"}, {"Ore", 40, "TOTALORE"}, {"Cod", 40, "CNP"}, {"Sectia", 80, "NUME"}},
+         40},
+        {"a number column narrower than its heading and its field", 450,
+         {{"Denumirea unitatii", 315, "NUME"}, {"Cod Sir.", 65, "CNP"}, {"Cod Unitate total ore", 40, "TOTALORE"}}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Row> records;
+        for (int k = 0; k < c.rows; ++k)
+            records.push_back({{"POPESCU ION " + std::to_string(k), "9999.99", std::to_string(k)}});
+        table("lista", CADRE, records);
+        ASSERT_TRUE(ws.DBUSEAREA(true, "lista", "lista"));
+        Window w = Window::define({.name = "frmViz", .title = "T", .rect = {0, 0, 640, 480}, .workspace = &ws});
+        w.browse("BrLista", {10, 10, c.listWidth, 350}, {.workArea = "lista", .columns = c.columns, .font = arial(8)});
+        w.Show();
+        QApplication::processEvents();
+        QTableView* v = view(w.control("BrLista"));
+        EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(v->verticalScrollBar()->isVisible(), c.rows > 10);
+        EXPECT_LE(v->horizontalHeader()->length(), v->viewport()->width());
+        EXPECT_EQ(windowtest::cutTexts(widget(w)), std::vector<std::string>{});
+        const int numbers = v->fontMetrics().horizontalAdvance("9999.99");
+        for (int k = 0; k < static_cast<int>(c.columns.size()); ++k)
+            if (c.columns[static_cast<std::size_t>(k)].field == "TOTALORE") EXPECT_GT(v->columnWidth(k), numbers);
+        w.Release();
+        ws.DBCLOSEAREA();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A name longer than its column shows whole in a tip under the mouse; a name
+// that fits leaves the list's own tip.
+TEST_F(Browse, ANameItsColumnCutsShowsWholeInATipUnderTheMouse)
+{
+    table("lista", CADRE, {{{"POPESCU-ALEXANDRU I.", "1", "1"}}, {{"ALBU", "2", "2"}}});
+    ASSERT_TRUE(ws.DBUSEAREA(true, "lista", "lista"));
+    Window w = Window::define({.name = "frmViz", .title = "T", .rect = {0, 0, 640, 480}, .workspace = &ws});
+    w.browse("BrLista", {10, 10, 100, 200},
+             {.workArea = "lista", .columns = {{"Nume", 98, "NUME"}}, .font = arial(8), .tooltip = "Dublu clic"});
+    w.Show();
+    QApplication::processEvents();
+    QTableView* v = view(w.control("BrLista"));
+    struct Case {
+        int row;
+        const char* tip;
+    };
+    for (const Case c : {Case{0, "POPESCU-ALEXANDRU I."}, Case{1, "Dublu clic"}}) {
+        QToolTip::hideText();
+        const QPoint at = v->visualRect(v->model()->index(c.row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tip) << c.row;
+    }
+    QToolTip::hideText();
+    w.Release();
 }
 
 }  // namespace
