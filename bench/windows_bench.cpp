@@ -5,7 +5,12 @@
 // subject table's bytes once; Ctrl+End and Ctrl+Home in the viewer's teacher
 // list, sent as keys, repaint included; and the windows' opening times, which
 // must not grow with the register beyond building the name order (no list
-// reads its table whole: the teacher lists know their rows by place).
+// reads its table whole: the teacher lists know their rows by place). Then
+// the staff window's PgDn and a click on a row, the viewer's search, a
+// subject's add, delete and in-place edit, and the staff window's close with
+// a pack. With --prepare the register is written and the program ends; with
+// --memory it opens every window on a register written before and reports the
+// process's peak memory.
 #include "ratio_report.h"
 #include "smoke.h"
 
@@ -16,6 +21,8 @@
 #include "subjects/frmtant.h"
 #include "toolkit/application.h"
 #include "toolkit/entries.h"
+#include "toolkit/prompter.h"
+#include "toolkit/scripted_prompter.h"
 #include "toolkit/settings.h"
 #include "tools/dbf_writer.h"
 #include "tools/supplied_tables.h"
@@ -26,6 +33,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QWidget>
@@ -34,7 +42,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -267,6 +277,231 @@ void staffAndSubjectsOpen(benchmark::State& state)
     });
 }
 
+QTableView* tableOf(toolkit::Window& window, const char* name)
+{
+    return qobject_cast<QTableView*>(window.control(name).entry()->widget);
+}
+
+// A key pressed in a list, the list repainted.
+void press(QTableView* list, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(list, &event);
+    list->viewport()->repaint();
+}
+
+void staffOpen(benchmark::State& state)
+{
+    opening(state, [](store::Workspace& ws, benchmark::State& s) {
+        runtime::ProgramState programState;
+        staff::Frmcad frmcad(ws, programState);
+        frmcad.build();
+        frmcad.window().Show();
+        frmcad.window().control("brnume").entry()->widget->repaint();
+        s.counters["teacher rows listed"] = listRows(frmcad.window(), "brnume");
+        frmcad.window().Release();
+    });
+}
+
+// PgDn in the staff window's list, the form following the teacher it reaches.
+void staffPageDown(benchmark::State& state)
+{
+    store::Workspace ws;
+    runtime::ProgramState programState;
+    ws.SET(store::setting::DELETED, true);
+    staff::Frmcad frmcad(ws, programState);
+    frmcad.build();
+    frmcad.window().Show();
+    QTableView* list = tableOf(frmcad.window(), "brnume");
+    list->setFocus();
+    long moves = 0;
+    for (auto _ : state) {
+        if (++moves % 1000 == 0) press(list, Qt::Key_Home, Qt::ControlModifier);
+        press(list, Qt::Key_PageDown);
+    }
+    state.counters["row reached"] = list->currentIndex().row();
+    frmcad.window().Release();
+    setRecords(state);
+}
+
+// A click on a row of the staff window's list.
+void staffClick(benchmark::State& state)
+{
+    store::Workspace ws;
+    runtime::ProgramState programState;
+    ws.SET(store::setting::DELETED, true);
+    staff::Frmcad frmcad(ws, programState);
+    frmcad.build();
+    frmcad.window().Show();
+    QTableView* list = tableOf(frmcad.window(), "brnume");
+    int row = 0;
+    const int rows = std::max(1, std::min(list->model()->rowCount(), 10));
+    for (auto _ : state) {
+        row = (row + 1) % rows;
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &down);
+        QApplication::sendEvent(list->viewport(), &up);
+        list->viewport()->repaint();
+    }
+    state.counters["row reached"] = list->currentIndex().row();
+    frmcad.window().Release();
+    setRecords(state);
+}
+
+// The viewer's search by the beginning of a name.
+void viewerSearch(benchmark::State& state)
+{
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    auto previous = toolkit::installPrompter(prompter);
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    viewer::Frmviz frmviz(ws);
+    frmviz.build();
+    frmviz.window().Show();
+    QTableView* list = tableOf(frmviz.window(), "BrCadre");
+    const char* const names[] = {"STAN MIHAI", "ALBU", "RADU IOANA 9", "POPESCU ION 1"};
+    long iteration = 0;
+    for (auto _ : state) {
+        prompter->answerInput(names[iteration++ % 4]);
+        frmviz.VCAUTA();
+        list->viewport()->repaint();
+    }
+    state.counters["not found"] = static_cast<double>(prompter->shown().size()) - static_cast<double>(iteration);
+    frmviz.window().Release();
+    toolkit::installPrompter(previous);
+    setRecords(state);
+}
+
+// The subjects window open over the staff window on a teacher far down the table.
+struct SubjectsOpen {
+    store::Workspace ws;
+    runtime::ProgramState programState;
+    std::shared_ptr<toolkit::ScriptedPrompter> prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    std::shared_ptr<toolkit::Prompter> previous = toolkit::installPrompter(prompter);
+    staff::Frmcad frmcad{ws, programState};
+    subjects::Frmtant frmtant{ws, programState};
+
+    SubjectsOpen()
+    {
+        ws.SET(store::setting::DELETED, true);
+        frmcad.build();
+        frmcad.window().Show();
+        frmcad.window().control("brnume").SetValue(teacherRecord(kTeachers / 2));
+        frmtant.build();
+        frmtant.window().Show();
+    }
+    ~SubjectsOpen()
+    {
+        frmtant.IESID();
+        // The deletes are left marked: the close of the staff window packs only where it is timed.
+        programState.ASTERS = false;
+        frmcad.window().Release();
+        toolkit::installPrompter(previous);
+    }
+    void add()
+    {
+        frmtant.window().control("CBODIS").SetValue(6);
+        frmtant.window().control("TXTNRORE").SetValue(2.0);
+        frmtant.window().control("TXTCLASA").SetValue("8C");
+        frmtant.SAVET();
+        repaint();
+    }
+    void repaint() { tableOf(frmtant.window(), "BRDIS")->viewport()->repaint(); }
+    int rows() { return tableOf(frmtant.window(), "BRDIS")->model()->rowCount(); }
+};
+
+void subjectAdd(benchmark::State& state)
+{
+    SubjectsOpen open;
+    for (auto _ : state) open.add();
+    state.counters["subject rows"] = open.rows();
+    setRecords(state);
+}
+
+void subjectDelete(benchmark::State& state)
+{
+    SubjectsOpen open;
+    for (auto _ : state) {
+        state.PauseTiming();
+        open.add();
+        open.prompter->answerYesNo(true);
+        state.ResumeTiming();
+        open.frmtant.DELETET();
+        open.repaint();
+    }
+    state.counters["subject rows"] = open.rows();
+    setRecords(state);
+}
+
+// The hours of the first subject edited in place, the teacher's total with them.
+void subjectEdit(benchmark::State& state)
+{
+    SubjectsOpen open;
+    QAbstractItemModel* model = tableOf(open.frmtant.window(), "BRDIS")->model();
+    long iteration = 0;
+    bool written = true;
+    for (auto _ : state) {
+        written = model->setData(model->index(0, 1), QString::number(1 + iteration++ % 5), Qt::EditRole) && written;
+        open.repaint();
+    }
+    state.counters["written"] = written ? 1 : 0;
+    setRecords(state);
+}
+
+// The staff window closed after a delete: both tables packed.
+void staffClosePack(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        runtime::ProgramState programState;
+        staff::Frmcad frmcad(ws, programState);
+        frmcad.build();
+        frmcad.window().Show();
+        programState.ASTERS = true;
+        state.ResumeTiming();
+        frmcad.window().Release();
+    }
+    setRecords(state);
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Every window open on the register written by --prepare: the staff window
+// with the subjects window over it, then the viewer; the peak memory.
+int reportMemory()
+{
+    const long before = peakKilobytes();
+    {
+        SubjectsOpen open;
+        open.add();
+    }
+    {
+        store::Workspace ws;
+        ws.SET(store::setting::DELETED, true);
+        viewer::Frmviz frmviz(ws);
+        frmviz.build();
+        frmviz.window().Show();
+        press(tableOf(frmviz.window(), "BrCadre"), Qt::Key_End, Qt::ControlModifier);
+        frmviz.window().Release();
+    }
+    const long after = peakKilobytes();
+    std::printf("windows on %ld teachers and %ld subjects: peak memory before %ld KB, after %ld KB "
+                "(target under 100 MB)\n",
+                kTeachers, kSubjects, before, after);
+    return after < 100 * 1024 || smoke() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -286,7 +521,15 @@ int main(int argc, char** argv)
     });
     toolkit::Application application(argc, argv);
     toolkit::SetBrowseSync(true);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--memory") {
+        const int status = reportMemory();
+        std::error_code ignored;
+        stdfs::remove_all(folder, ignored);
+        return status;
+    }
     writeRegister();
+    if (mode == "--prepare") return 0;
 
     benchmark::Initialize(&argc, argv);
     const auto add = [](const char* name, void (*run)(benchmark::State&)) {
@@ -302,6 +545,22 @@ int main(int argc, char** argv)
     add("viewer-open/bytes", readSubjectBytes);
     add("staff-subjects-open/ours", staffAndSubjectsOpen);
     add("staff-subjects-open/bytes", readSubjectBytes);
+    add("staff-open/ours", staffOpen);
+    add("staff-open/bytes", readSubjectBytes);
+    add("staff-pgdn/ours", staffPageDown);
+    add("staff-pgdn/bytes", readSubjectBytes);
+    add("staff-click/ours", staffClick);
+    add("staff-click/bytes", readSubjectBytes);
+    add("viewer-search/ours", viewerSearch);
+    add("viewer-search/bytes", readSubjectBytes);
+    add("subject-add/ours", subjectAdd);
+    add("subject-add/bytes", readSubjectBytes);
+    add("subject-delete/ours", subjectDelete);
+    add("subject-delete/bytes", readSubjectBytes);
+    add("subject-edit/ours", subjectEdit);
+    add("subject-edit/bytes", readSubjectBytes);
+    add("staff-close-pack/ours", staffClosePack);
+    add("staff-close-pack/bytes", readSubjectBytes);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({
@@ -310,8 +569,17 @@ int main(int argc, char** argv)
         {"subjects-totals", "bytes", 3},
         {"viewer-open", "bytes", 0},
         {"staff-subjects-open", "bytes", 0},
+        {"staff-open", "bytes", 1},
+        {"staff-pgdn", "bytes", 1},
+        {"staff-click", "bytes", 1},
+        {"viewer-search", "bytes", 1},
+        {"subject-add", "bytes", 1},
+        {"subject-delete", "bytes", 1},
+        {"subject-edit", "bytes", 1},
+        {"staff-close-pack", "bytes", 0, true},
     });
     benchmark::Shutdown();
+    if (smoke()) reportMemory();  // the memory report's path, on the small register
     std::error_code ignored;
     stdfs::remove_all(folder, ignored);
     return exitStatus(met);

@@ -28,13 +28,6 @@ std::string records(long n)
     return n < 0 ? std::string("deteriorata") : std::to_string(n) + (n == 1 ? " inregistrare" : " inregistrari");
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
-}
-
 }  // namespace
 
 Frmcopii::Frmcopii(store::Workspace& ws) : ws_(ws) {}
@@ -55,9 +48,10 @@ void Frmcopii::define()
     window_.label("Lbinfo", {5, 8, 480, 20},
                   {.caption = "Copiile pastrate inainte de importuri si de stergeri, cele mai noi primele:",
                    .font = arial(9)});
-    window_.listBox("Lstcopii", {5, 30, 480, 260},
-                    {.font = toolkit::Font{"Courier New", 9},
-                     .onDblClick = toolkit::blockAction("RESTAURARE", this, &Frmcopii::RESTORE)});
+    window_.list("Lstcopii", {5, 30, 480, 260},
+                 {.columns = {{"Tabela", 110}, {"Data copiei", 140}, {"Inregistrari", 200}},
+                  .font = arial(9),
+                  .onDblClick = toolkit::blockAction("RESTAURARE", this, &Frmcopii::RESTORE)});
     window_.button("cmdRestaurare", {5, 300, 120, 30},
                    {.caption = "&Restaurare", .font = arial(9),
                     .onClick = toolkit::blockAction("RESTAURARE", this, &Frmcopii::RESTORE)});
@@ -84,15 +78,19 @@ void Frmcopii::LISTA()
     runtime::OperationFrame frame("LISTA");
     toolkit::Busy busy("Se citesc copiile...", kTitle);
     copies_ = store::listDatedCopies(working_);
-    std::vector<std::string> lines;
+    std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         const store::DatedCopy& c = copies_[i];
-        lines.push_back(padded(c.table, 12) + padded(when(c), 18) + records(store::liveRecordsOf(c.path)));
+        rows.push_back({c.table, when(c), records(store::liveRecordsOf(c.path))});
         busy.progress(static_cast<double>(i + 1) / static_cast<double>(copies_.size()));
     }
-    if (lines.empty())
-        lines.push_back("Nu exista nicio copie.");
-    window_.control("Lstcopii").SetItems(lines);
+    if (rows.empty())
+        rows.push_back({"Nu exista nicio copie."});
+    toolkit::Control list = window_.control("Lstcopii");
+    list.SetRows(rows);
+    // The newest copy is chosen, ready for Enter.
+    if (!copies_.empty())
+        list.SetValue(1);
     window_.control("cmdRestaurare").SetEnabled(!copies_.empty());
 }
 

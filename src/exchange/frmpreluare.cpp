@@ -285,7 +285,7 @@ void Frmpreluare::PREIA()
         toolkit::MsgInfo("Nu este nimic de schimbat.", kTitle);
         return;
     }
-    if (!toolkit::MsgYesNo(merge::applyQuestion(plan_), kTitle))
+    if (!toolkit::MsgNoYes(merge::applyQuestion(plan_), kTitle))
         return;
     ws_.DBCLOSEALL();
     std::string reason;

@@ -1,6 +1,7 @@
 #include "exchange/merge_read.h"
 
 #include "exchange/working_folder.h"
+#include "runtime/clock.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
 #include "store/field_codec.h"
@@ -101,15 +102,10 @@ bool readTable(const std::filesystem::path& path, const char* table, const Layou
 
 std::string dateText(std::int64_t stamp)
 {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{stamp}};
-    const auto day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
+    const runtime::Moment local = runtime::localMoment(stamp);
     char text[32];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d", static_cast<unsigned>(ymd.day()),
-                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()));
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.date.day, local.date.month,
+                  local.date.year, local.time.hour, local.time.minute);
     return text;
 }
 
@@ -158,11 +154,27 @@ std::string nameOf(const Layout& layout, const char* record)
 
 std::uint64_t recordHash(const char* record, int length)
 {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, then mixed
-    for (int i = 1; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(record[i])) * 1099511628211ull;
+    // Eight bytes at a time, each word mixed in with a multiply and a turn;
+    // the last bytes as one short word; then the whole mixed once more.
+    constexpr std::uint64_t kPrime = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(length);
+    const char* at = record + 1;
+    std::size_t left = length > 1 ? static_cast<std::size_t>(length - 1) : 0;
+    for (; left >= 8; left -= 8, at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ word) * kPrime;
+        h = (h << 29) | (h >> 35);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, left);
+        h = (h ^ word ^ (static_cast<std::uint64_t>(left) << 59)) * kPrime;
+    }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     return h;
 }
@@ -239,19 +251,26 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     const Layout& cadre = view.layout.cadre;
     const Layout& discipline = view.layout.discipline;
 
-    std::set<long> brought;
+    // Each school's teachers coming in, as a guess of how many the register holds.
+    std::map<long, std::size_t> brought;
+    std::size_t teachersIn = 0;
+    for (const FileSet& set : sets)
+        if (set.accepted())
+            teachersIn += set.cadre.size();
+    view.holders.reserve(teachersIn);
     for (const FileSet& set : sets) {
         if (!set.accepted())
             continue;
         for (std::size_t i = 0; i < set.cadre.size(); ++i) {
-            brought.insert(schoolOf(cadre, set.cadre.at(i)));
+            ++brought[schoolOf(cadre, set.cadre.at(i))];
             view.holders.try_emplace(std::string(cnpOf(cadre, set.cadre.at(i))));
         }
         for (std::size_t i = 0; i < set.discipline.size(); ++i)
-            brought.insert(schoolOf(discipline, set.discipline.at(i)));
+            brought.try_emplace(schoolOf(discipline, set.discipline.at(i)), 0);
     }
-    for (long code : brought) {
+    for (const auto& [code, teachers] : brought) {
         view.cadreOf[code].length = cadre.recordLength;
+        view.cadreOf[code].bytes.reserve((teachers + teachers / 8) * static_cast<std::size_t>(cadre.recordLength));
         view.subjectsNow[code] = 0;
         view.subjectSum[code] = 0;
     }

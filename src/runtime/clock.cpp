@@ -13,11 +13,9 @@ std::optional<Moment>& fixedMoment()
 }
 }  // namespace
 
-Moment Clock::now()
+Moment localMoment(std::int64_t secondsSinceEpoch)
 {
-    if (fixedMoment())
-        return *fixedMoment();
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const auto t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &t);
@@ -26,6 +24,13 @@ Moment Clock::now()
 #endif
     return Moment{Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
                   TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec}};
+}
+
+Moment Clock::now()
+{
+    if (fixedMoment())
+        return *fixedMoment();
+    return localMoment(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
 }
 
 void Clock::set(std::optional<Moment> fixed)

@@ -1,6 +1,7 @@
 // Today's date and the time of day, from one clock that tests can set.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace runtime {
@@ -19,6 +20,10 @@ struct Moment {
     Date date;
     TimeOfDay time;
 };
+
+// The local date and time of a moment given as seconds since 1970 UTC (a file's
+// time, for instance).
+Moment localMoment(std::int64_t secondsSinceEpoch);
 
 class Clock {
 public:

@@ -116,6 +116,8 @@ bool Area::flush()
     wrote_ = true;
     headerDirty_ = headerDirty_ || wasAppended;  // today's date, on close
     places_.set(recno_, buffer_[0] == '*');
+    if (byField_)
+        byField_->set(recno_, buffer_.data());
     if (order_) {
         keyOfBuffer(keyScratch_.data());
         order_->update(recno_, keyScratch_.data());
@@ -183,15 +185,83 @@ bool Area::passesFilter()
     return asCurrent([this] { return filter(); });
 }
 
-long Area::first() const { return order_ ? order_->first() : (recordCount() > 0 ? 1 : 0); }
-long Area::last() const { return order_ ? order_->last() : recordCount(); }
-long Area::next(long r) const { return order_ ? order_->next(r) : (r < recordCount() ? r + 1 : 0); }
-long Area::previous(long r) const { return order_ ? order_->previous(r) : (r > 1 ? r - 1 : 0); }
+long Area::first() const
+{
+    if (narrowed_)
+        return walkable_.empty() ? 0 : static_cast<long>(walkable_.front());
+    return order_ ? order_->first() : (recordCount() > 0 ? 1 : 0);
+}
+
+long Area::last() const
+{
+    if (narrowed_)
+        return walkable_.empty() ? 0 : static_cast<long>(walkable_.back());
+    return order_ ? order_->last() : recordCount();
+}
+
+long Area::next(long r) const
+{
+    if (narrowed_) {
+        const auto at = std::upper_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)));
+        return at == walkable_.end() ? 0 : static_cast<long>(*at);
+    }
+    return order_ ? order_->next(r) : (r < recordCount() ? r + 1 : 0);
+}
+
+long Area::previous(long r) const
+{
+    if (narrowed_) {
+        const auto at = std::lower_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)));
+        return at == walkable_.begin() ? 0 : static_cast<long>(*(at - 1));
+    }
+    return order_ ? order_->previous(r) : (r > 1 ? r - 1 : 0);
+}
+
+void Area::setFilterKey(int field, std::function<std::string()> text)
+{
+    filterKeyField_ = text ? field : -1;
+    filterKeyText_ = filterKeyField_ >= 0 ? std::move(text) : nullptr;
+}
+
+bool Area::narrow()
+{
+    if (filterKeyField_ < 0 || !filter || order_ || table_->shared())
+        return false;
+    if (byField_ && (byField_->field() != filterKeyField_ || byField_->count() != recordCount()))
+        byField_.reset();
+    if (!byField_) {
+        auto made = std::make_unique<RecordsByField>(filterKeyField_, fields()[static_cast<std::size_t>(filterKeyField_)]);
+        int osCode = 0;
+        if (!made->build(*table_, osCode))
+            return false;  // the walk reads every record and meets the failure itself
+        byField_ = std::move(made);
+    }
+    const std::string text = asCurrent([this] { return filterKeyText_(); });
+    walkable_ = byField_->records(text);
+    return true;
+}
+
+// Narrows the walks of one operation (see Area::narrow).
+class Area::Narrowing {
+public:
+    explicit Narrowing(Area& a) : a_(a) { a_.narrowed_ = a_.narrow(); }
+    ~Narrowing()
+    {
+        a_.narrowed_ = false;
+        a_.walkable_ = {};
+    }
+    Narrowing(const Narrowing&) = delete;
+    Narrowing& operator=(const Narrowing&) = delete;
+
+private:
+    Area& a_;
+};
 
 void Area::goTop()
 {
     flush();
     found = false;
+    const Narrowing narrowing(*this);
     for (long r = first(); r != 0; r = next(r)) {
         if (!load(r))
             return;
@@ -208,6 +278,7 @@ void Area::goBottom()
 {
     flush();
     found = false;
+    const Narrowing narrowing(*this);
     for (long r = last(); r != 0; r = previous(r)) {
         if (!load(r))
             return;
@@ -237,6 +308,7 @@ void Area::skip(long n)
 {
     flush();
     found = false;
+    const Narrowing narrowing(*this);
     if (n == 0) {
         if (!atEnd())
             load(recno_);
@@ -316,8 +388,15 @@ bool Area::appendRecords(std::vector<char>& records, long count)
     }
     headerDirty_ = wrote_ = true;
     const auto length = static_cast<std::size_t>(table_->recordLength());
-    for (long i = 0; i < count; ++i)
-        places_.set(recordCount() - count + 1 + i, records[static_cast<std::size_t>(i) * length] == '*');
+    // Many records at once: the values are read again when next needed.
+    if (byField_ && count > 1000)
+        byField_.reset();
+    for (long i = 0; i < count; ++i) {
+        const char* record = records.data() + static_cast<std::size_t>(i) * length;
+        places_.set(recordCount() - count + 1 + i, record[0] == '*');
+        if (byField_)
+            byField_->set(recordCount() - count + 1 + i, record);
+    }
     recno_ = recordCount();
     std::memcpy(buffer_.data(), records.data() + records.size() - buffer_.size(), buffer_.size());
     bof = eof = found = false;
@@ -328,6 +407,7 @@ void Area::afterRewrite()
 {
     changed_ = appended_ = false;
     places_.forget();
+    byField_.reset();
     if (order_)
         fillOrder();
 }
@@ -349,6 +429,7 @@ void Area::afterUndo()
     // The undone records took their old marks back, and appended ones are gone:
     // the list's marks are learned again when next needed.
     places_.forget();
+    byField_.reset();
     headerDirty_ = !table_->readOnly() && !table_->shared() && !table_->countAgrees();
     if (order_)
         fillOrder();
@@ -372,7 +453,7 @@ void Area::keyOfBuffer(char* out)
     order_->encode(asCurrent([this] { return orderKey_(); }), out);
 }
 
-void Area::fillOrder()
+void Area::fillOrder(const std::function<void(const char*)>& visit)
 {
     order_->clear();
     // The walk learns the deletion marks on the way.
@@ -391,6 +472,8 @@ void Area::fillOrder()
                 break;
             }
             places_.learn(r, record[0] == '*');
+            if (visit)
+                visit(record);
             if (f.type == 'C') {
                 order_->add(record + f.offset);
             } else {
@@ -405,6 +488,8 @@ void Area::fillOrder()
                 break;
             }
             places_.learn(r, buffer_[0] == '*');
+            if (visit)
+                visit(buffer_.data());
             keyOfBuffer(keyScratch_.data());
             order_->add(keyScratch_.data());
         }
@@ -413,7 +498,7 @@ void Area::fillOrder()
 }
 
 void Area::buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
-                      KeyExpression key, int keyField)
+                      KeyExpression key, int keyField, const std::function<void(const char*)>& visit)
 {
     flush();
     order_.reset();
@@ -437,7 +522,7 @@ void Area::buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::
     orderKey_ = std::move(key);
     orderField_ = keyField;
     keyScratch_.assign(static_cast<std::size_t>(order_->keyWidth()), ' ');
-    fillOrder();
+    fillOrder(visit);
 
     // The index file: the order as built, for the record (nothing reads it back).
     int osCode = 0;

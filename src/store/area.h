@@ -5,10 +5,13 @@
 #include "store/field_codec.h"
 #include "store/list_places.h"
 #include "store/order.h"
+#include "store/records_by_field.h"
 #include "store/table.h"
 #include "store/workspace.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,11 +80,14 @@ public:
     bool passesFilter();
     Condition filter;
     std::string filterText;
+    // The filter's key (workspace.h, FilterKey): the 0-based field, -1 for none.
+    void setFilterKey(int field, std::function<std::string()> text);
 
     // Orders
     // Builds the order, writes it into the (just created) index file and goes to the top.
+    // `visit`, when given, sees every record's bytes on the way.
     void buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
-                    KeyExpression key, int keyField);
+                    KeyExpression key, int keyField, const std::function<void(const char*)>& visit = {});
     const std::filesystem::path& orderPath() const { return orderPath_; }
     void clearOrder();
     Order* order() { return order_.get(); }
@@ -100,6 +106,17 @@ public:
     long listRowOf(long recno);   // -1 when the record is not listed
 
 private:
+    // While a walk runs, the only records it can find visible: those the
+    // filter's key names, when the area walks in record order on a table held
+    // here alone. Set by a Narrowing at the start of each walk.
+    class Narrowing;
+    bool narrow();
+    bool narrowed_ = false;
+    std::span<const std::uint32_t> walkable_;
+    int filterKeyField_ = -1;
+    std::function<std::string()> filterKeyText_;
+    std::unique_ptr<RecordsByField> byField_;
+
     bool load(long recno);
     void toEndPosition();
     bool visible();
@@ -108,7 +125,7 @@ private:
     long next(long recno) const;
     long previous(long recno) const;
     void keyOfBuffer(char* out);
-    void fillOrder();
+    void fillOrder(const std::function<void(const char*)>& visit = {});
     // Makes this area current while a condition or key of the caller runs.
     template <class F>
     auto asCurrent(F&& f);

@@ -338,6 +338,10 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 {
     if (!mayTake(Step::Rename, osCode))
         return false;
+    // The new file takes the permissions of the one it replaces.
+    struct stat st{};
+    if (::stat(to.c_str(), &st) == 0)
+        ::chmod(from.c_str(), st.st_mode & 07777);
     if (::rename(from.c_str(), to.c_str()) != 0) {
         osCode = dosCode(errno);
         return false;

@@ -101,7 +101,8 @@ std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder
                                              const std::string& fileName = {});
 
 // Puts the closed file `from` in the place of `to` (a file not held open) in
-// one step, replacing what was there, and commits the folder's entries.
+// one step, replacing what was there with the permissions it had, and makes
+// the folder's new entry durable before it returns.
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode);
 
 // Removes a file by its name; true when it is gone (or was never there).
@@ -116,10 +117,6 @@ enum class Step { Write, Cut, Sync, Rename, Remove };
 // write, cut, sync, rename and removal first asks `watcher`; false fails that
 // step as a full disk does (DISK_FULL), with nothing done. Empty: none.
 void watchSteps(std::function<bool(Step)> watcher);
-
-// Renames the closed file `from` over `to` (replacing it) in one step, and
-// makes the folder's new entry durable before it returns.
-bool renameOver(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode);
 
 // A disk with this many bytes free from now on, for tests of a full disk:
 // writes that need more new space than is left write what fits and fail

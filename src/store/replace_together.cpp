@@ -82,7 +82,7 @@ bool writeJournal(const std::filesystem::path& journal, const std::string& text,
         return false;
     const bool written = file.writeAt(0, text.data(), text.size(), osCode) && file.sync(osCode);
     file.close();
-    if (!written || !fs::renameOver(temp, journal, osCode)) {
+    if (!written || !fs::replaceFile(temp, journal, osCode)) {
         removeQuietly(temp);
         return false;
     }
@@ -96,7 +96,7 @@ bool carryOut(const std::vector<Replacement>& replacements, int& osCode, const R
     int number = 1;
     for (const Replacement& r : replacements) {
         std::error_code ec;
-        if (std::filesystem::exists(r.prepared, ec) && !fs::renameOver(r.prepared, r.target, osCode))
+        if (std::filesystem::exists(r.prepared, ec) && !fs::replaceFile(r.prepared, r.target, osCode))
             return false;
         if (step)
             step(++number);

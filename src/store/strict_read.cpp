@@ -25,7 +25,7 @@ constexpr unsigned char kVersion = 0x03;
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kHeaderSize = 32;
-constexpr std::size_t kDescriptorSize = 32;
+constexpr std::size_t kDescriptorSize = kFieldDescriptorSize;
 constexpr std::size_t kChunkBytes = 1 << 20;
 
 // The code page a table header's mark byte (byte 29) names; none for a mark
@@ -198,31 +198,11 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
     for (; pos < header.size() && header[pos] != kHeaderEnd; pos += kDescriptorSize) {
         if (pos + kDescriptorSize >= header.size())
             return check;  // no room for the descriptor and the end mark
-        const char* d = header.data() + pos;
         Field f;
-        for (int i = 0; i < 11 && d[i] != '\0'; ++i)
-            f.name += runtime::upperCase(d[i]);
-        f.name = std::string(runtime::trimmed(f.name));
-        f.type = d[11];
-        const int low = static_cast<unsigned char>(d[16]);
-        const int high = static_cast<unsigned char>(d[17]);
-        switch (f.type) {
-        case 'C':
-            f.width = low + 256 * high;
-            break;
-        case 'N':
-            f.width = low;
-            f.decimals = high;
-            if (f.decimals > 0 && f.decimals + 2 > f.width)
-                return check;
-            break;
-        case 'L':
-        case 'D':
-            f.width = low;
-            break;
-        default:
+        if (!readFieldDescriptor(header.data() + pos, f))
             return check;
-        }
+        if (f.type == 'N' && f.decimals > 0 && f.decimals + 2 > f.width)
+            return check;
         if (f.name.empty() || f.width == 0)
             return check;
         if (!seen.insert(f.name).second) {
@@ -470,6 +450,9 @@ StrictRecords readStrictRecords(const std::filesystem::path& file, const TableLa
     result.check = readStrict(
         file, target,
         [&](const char* records, long count) {
+            // The header's count, checked against the file's length, sizes the whole lot once.
+            if (result.records.empty())
+                result.records.reserve(static_cast<std::size_t>(result.summary.records) * length);
             result.records.insert(result.records.end(), records, records + static_cast<std::size_t>(count) * length);
             return true;
         },

@@ -15,7 +15,7 @@ constexpr unsigned char VERSION = 0x03;
 constexpr char HEADER_END = 0x0D;
 constexpr char END_OF_FILE = 0x1A;
 constexpr std::size_t HEADER_SIZE = 32;
-constexpr std::size_t DESCRIPTOR_SIZE = 32;
+constexpr std::size_t DESCRIPTOR_SIZE = kFieldDescriptorSize;
 constexpr std::size_t WINDOW_BYTES = 64 * 1024;
 
 constexpr std::size_t COUNT_AT = 4;  // the record count in the header
@@ -50,31 +50,14 @@ Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, 
         }
         if (pos + DESCRIPTOR_SIZE > header.size())
             break;
-        const char* d = header.data() + pos;
         Field f;
-        for (int i = 0; i < 11 && d[i] != '\0'; ++i)
-            f.name += runtime::upperCase(d[i]);
-        f.name = std::string(runtime::trimmed(f.name));
-        f.type = d[11];
-        const int low = static_cast<unsigned char>(d[16]);
-        const int high = static_cast<unsigned char>(d[17]);
-        switch (f.type) {
-        case 'C':
-            f.width = low + 256 * high;
-            break;
-        case 'N':
-            f.width = low;
-            f.decimals = high;
-            break;
-        case 'L':
-            f.width = 1;
-            break;
-        case 'D':
-            f.width = low == 3 || low == 4 ? low : 8;
-            break;
-        default:
+        if (!readFieldDescriptor(header.data() + pos, f))
             return Table::OpenStatus::BadFieldType;
-        }
+        // Widths other programs write wrong where the type fixes them.
+        if (f.type == 'L')
+            f.width = 1;
+        else if (f.type == 'D' && f.width != 3 && f.width != 4)
+            f.width = 8;
         if (f.width == 0)
             return Table::OpenStatus::BadHeader;
         f.offset = offset;
@@ -86,6 +69,32 @@ Table::OpenStatus readFields(const std::vector<char>& header, int recordLength, 
     return Table::OpenStatus::Opened;
 }
 }  // namespace
+
+bool readFieldDescriptor(const char* d, Field& f)
+{
+    f = Field{};
+    for (int i = 0; i < 11 && d[i] != '\0'; ++i)
+        f.name += runtime::upperCase(d[i]);
+    f.name = std::string(runtime::trimmed(f.name));
+    f.type = d[11];
+    const int low = static_cast<unsigned char>(d[16]);
+    const int high = static_cast<unsigned char>(d[17]);
+    switch (f.type) {
+    case 'C':
+        f.width = low + 256 * high;
+        return true;
+    case 'N':
+        f.width = low;
+        f.decimals = high;
+        return true;
+    case 'L':
+    case 'D':
+        f.width = low;
+        return true;
+    default:
+        return false;
+    }
+}
 
 Table::OpenResult Table::open(const std::filesystem::path& path, bool readOnly, bool shared)
 {

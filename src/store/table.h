@@ -16,6 +16,15 @@
 
 namespace store {
 
+// The size of one field descriptor in a table header.
+inline constexpr std::size_t kFieldDescriptorSize = 32;
+
+// Reads one field descriptor (kFieldDescriptorSize bytes): the name in upper
+// case and trimmed, the type, and the width and decimals as the descriptor
+// stores them (a C field's width takes both bytes). False for a type other
+// than C, N, L, D. How far a width may be trusted is left to the reader.
+bool readFieldDescriptor(const char* descriptor, Field& field);
+
 class Table {
 public:
     enum class OpenStatus {

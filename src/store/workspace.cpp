@@ -366,6 +366,16 @@ void Workspace::DBSETFILTER(Condition condition, std::string text)
     if (Area* a = currentOrRaise("DBSETFILTER")) {
         a->filter = std::move(condition);
         a->filterText = std::move(text);
+        a->setFilterKey(-1, {});
+    }
+}
+
+void Workspace::DBSETFILTER(Condition condition, std::string text, FilterKey key)
+{
+    if (Area* a = currentOrRaise("DBSETFILTER")) {
+        a->filter = std::move(condition);
+        a->filterText = std::move(text);
+        a->setFilterKey(a->fieldIndex(key.field), std::move(key.text));
     }
 }
 
@@ -374,6 +384,7 @@ void Workspace::DBCLEARFILTER()
     if (Area* a = currentOrRaise("DBCLEARFILTER")) {
         a->filter = {};
         a->filterText.clear();
+        a->setFilterKey(-1, {});
     }
 }
 

@@ -44,6 +44,26 @@ using Action = std::function<void()>;
 // A key expression, evaluated with the indexed area current.
 using KeyExpression = std::function<Value()>;
 
+// What a filter needs of a record before its condition is worth asking: the
+// field `field`, blanks trimmed, holds the text `text()` gives at that moment
+// (trimmed too). A walk under such a filter visits only the records that
+// hold it, found through the field's values kept in memory, so its cost
+// follows the records that pass rather than the table's size. The condition
+// still decides; it must pass no record the key leaves out.
+struct FilterKey {
+    std::string field;
+    std::function<std::string()> text;
+};
+
+// Records counted on the walk that builds an order (DBCREATEINDEX): those a
+// walk without a filter visits (SET DELETED heeded) whose field `field`
+// passes `counts`, given the field's stored bytes.
+struct RecordTally {
+    std::string field;
+    std::function<bool(std::string_view)> counts;
+    long count = 0;
+};
+
 // Setting numbers for SET.
 namespace setting {
 inline constexpr int DATEFORMAT = 4;  // text such as "dd/mm/yyyy"; engine default "mm/dd/yy"
@@ -198,6 +218,7 @@ public:
 
     // ---- filters
     void DBSETFILTER(Condition condition, std::string text);
+    void DBSETFILTER(Condition condition, std::string text, FilterKey key);
     void DBCLEARFILTER();
     std::string DBFILTER() const;
     // Whether the current record passes the current area's filter (true without one).
@@ -222,6 +243,8 @@ public:
     // without an extension, in the current folder) and makes it controlling.
     // `key` empty: `keyText` is taken as a field name.
     void DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key = {});
+    // The same, counting `tally` on the way (an unknown field counts nothing).
+    void DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key, RecordTally& tally);
     void DBCLEARINDEX();
     bool DBSEEK(const Value& key);
     int INDEXORD() const;
@@ -269,6 +292,7 @@ private:
     Area* fieldOrRaise(std::string_view name, const char* operation, int& index);
     void assign(Area& a, int index, const Value& value);
     int lowestFreeArea() const;
+    void buildIndex(const std::string& bag, const std::string& keyText, KeyExpression key, RecordTally* tally);
 
     void beginChange();
     bool endChange(bool keep);

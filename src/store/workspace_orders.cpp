@@ -11,6 +11,17 @@ namespace store {
 
 void Workspace::DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key)
 {
+    buildIndex(bag, keyText, std::move(key), nullptr);
+}
+
+void Workspace::DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key,
+                              RecordTally& tally)
+{
+    buildIndex(bag, keyText, std::move(key), &tally);
+}
+
+void Workspace::buildIndex(const std::string& bag, const std::string& keyText, KeyExpression key, RecordTally* tally)
+{
     Area* a = currentOrRaise("DBCREATEINDEX");
     if (!a || !a->flush())
         return;
@@ -34,7 +45,18 @@ void Workspace::DBCREATEINDEX(const std::string& bag, const std::string& keyText
         int osCode = 0;
         fs::File file = fs::File::create(path, osCode);
         if (file.isOpen()) {
-            a->buildOrder(std::move(file), path, keyText, std::move(key), field);
+            std::function<void(const char*)> visit;
+            const int counted = tally ? a->fieldIndex(tally->field) : -1;
+            if (counted >= 0) {
+                const Field& f = a->fields()[static_cast<std::size_t>(counted)];
+                visit = [this, tally, &f](const char* record) {
+                    if (deletedHidden_ && record[0] == '*')
+                        return;
+                    if (tally->counts(std::string_view(record + f.offset, static_cast<std::size_t>(f.width))))
+                        ++tally->count;
+                };
+            }
+            a->buildOrder(std::move(file), path, keyText, std::move(key), field, visit);
             return;
         }
         if (!raiseStore(gen::CREATE, "DBFNTX", 1006,

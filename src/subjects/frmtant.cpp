@@ -40,7 +40,9 @@ void setTeacherFilter(store::Workspace& ws, const std::string& cnp, double codsc
             ws.FIELDGET(schoolField, school);
             return runtime::numberOf(school) == codsc;
         },
-        "CNP == VCNP .AND. CODSC == VCODSC");
+        "CNP == VCNP .AND. CODSC == VCODSC",
+        // Only records holding the code can pass.
+        store::FilterKey{"CNP", [cnp] { return cnp; }});
 }
 
 }  // namespace

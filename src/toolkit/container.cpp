@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -261,24 +260,6 @@ Control Container::checkBox(const std::string& name, Rect rect, CheckBoxDef def)
     entry->onChange = def.onChange;
     runOn(w, &QCheckBox::clicked, *entry, &ControlEntry::onChange);
     return Control(entry);
-}
-
-Control Container::listBox(const std::string& name, Rect rect, ListBoxDef def)
-{
-    const char* op = "DEFINE LISTBOX";
-    std::shared_ptr<ControlEntry> entry;
-    auto* w = make<QListWidget>(placeOf(window_, tabName_, page_, op), name, Kind::ListBox, rect, op, entry);
-    w->setFont(qtFont(def.font));
-    entry->declaredFont = def.font;
-    w->setSelectionMode(QAbstractItemView::SingleSelection);
-    noTabStop(w, def.tabStop);
-    entry->onChange = def.onChange;
-    entry->onClick = def.onDblClick;
-    Control control(entry);
-    control.SetItems(def.items);
-    runOn(w, &QListWidget::currentRowChanged, *entry, &ControlEntry::onChange);
-    runOn(w, &QListWidget::itemActivated, *entry, &ControlEntry::onClick);
-    return control;
 }
 
 Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)

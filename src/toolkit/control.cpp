@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -99,7 +98,6 @@ Datum Control::Value() const
         return item && item->isSelected() ? tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
     }
     case Kind::Tab: return static_cast<QTabWidget*>(w)->currentIndex() + 1;
-    case Kind::ListBox: return static_cast<QListWidget*>(w)->currentRow() + 1;
     default: return DisplayValue();
     }
 }
@@ -144,13 +142,6 @@ void Control::SetValue(const Datum& value)
         break;
     }
     case Kind::Tab: static_cast<QTabWidget*>(w)->setCurrentIndex(static_cast<int>(value.number()) - 1); break;
-    case Kind::ListBox: {
-        auto* list = static_cast<QListWidget*>(w);
-        const QSignalBlocker quiet(list);
-        list->setCurrentRow(static_cast<int>(value.number()) - 1);
-        detail::runAction(e->onChange);
-        break;
-    }
     case Kind::Label: static_cast<QLabel*>(w)->setText(toQt(textOfDatum(value))); break;
     case Kind::Button:
     case Kind::ToolButton: static_cast<QAbstractButton*>(w)->setText(toQt(textOfDatum(value))); break;
@@ -162,20 +153,6 @@ void Control::SetValue(const Datum& value)
     }
     default: break;
     }
-}
-
-void Control::SetItems(const std::vector<std::string>& items)
-{
-    auto e = entry();
-    if (e->kind != Kind::ListBox)
-        return;
-    auto* list = static_cast<QListWidget*>(e->widget.data());
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const std::string& item : items)
-        list->addItem(toQt(item));
-    if (!items.empty())
-        list->setCurrentRow(0);
 }
 
 std::string Control::DisplayValue() const
@@ -194,10 +171,6 @@ std::string Control::DisplayValue() const
     case Kind::EditBox: return withCrLf(static_cast<QPlainTextEdit*>(w)->toPlainText());
     case Kind::CheckBox: return static_cast<QCheckBox*>(w)->isChecked() ? "T" : "F";
     case Kind::Tab: return fromQt(static_cast<QTabWidget*>(w)->tabText(static_cast<QTabWidget*>(w)->currentIndex()));
-    case Kind::ListBox: {
-        const QListWidgetItem* item = static_cast<QListWidget*>(w)->currentItem();
-        return item ? fromQt(item->text()) : std::string();
-    }
     case Kind::List: {
         const QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->currentItem();
         return item ? fromQt(item->text(0)) : std::string();

@@ -18,7 +18,7 @@ struct ControlEntry;
 
 enum class Kind {
     Label, Button, ImageButton, Frame, TextBox, NumberBox, EditBox, CheckBox,
-    Combo, Browse, List, Tab, Toolbar, ToolButton, StatusBar, ListBox, Chart,
+    Combo, Browse, List, Tab, Toolbar, ToolButton, StatusBar, Chart,
 };
 
 // A control as its window declared it.
@@ -70,8 +70,6 @@ public:
     // Combo: refills the items from the table, keeping the chosen record.
     void Refresh();
 
-    // List box: its lines anew, the first chosen (none when there are none).
-    void SetItems(const std::vector<std::string>& items);
     // List: replaces its rows (stored text, one entry per column); no row is
     // selected afterwards. Misuse on any other control.
     void SetRows(const std::vector<std::vector<std::string>>& rows);

@@ -86,16 +86,6 @@ struct CheckBoxDef {
     Action onChange {};  // runs on every click and on every setting of the value
 };
 
-// A list of lines of text that the window fills (SetItems); its value is the
-// chosen line, from 1.
-struct ListBoxDef {
-    std::vector<std::string> items {};
-    Font font = {};
-    bool tabStop = true;
-    Action onChange {};    // the chosen line changed
-    Action onDblClick {};  // double-click on a line, or Enter
-};
-
 // Drop-down list over a table: one item per visible record of the work area
 // `workArea`, in its order, showing `itemField`; its value is `valueField` of
 // the chosen record. The list chooses only among its items.

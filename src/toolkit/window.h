@@ -64,7 +64,6 @@ public:
     // The height is the height with the list open.
     Control comboBox(const std::string& name, Rect rect, ComboDef def);
     Control browse(const std::string& name, Rect rect, BrowseDef def);
-    Control listBox(const std::string& name, Rect rect, ListBoxDef def);
     Control list(const std::string& name, Rect rect, ListDef def);
     Control chart(const std::string& name, Rect rect, ChartDef def);
     Tab tab(const std::string& name, Rect rect, TabDef def);

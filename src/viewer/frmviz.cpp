@@ -2,6 +2,7 @@
 // printing and closing.
 #include "viewer/frmviz.h"
 
+#include <memory>
 #include <string>
 
 #include "runtime/failure.h"
@@ -29,23 +30,35 @@ void setTeacherFilter(store::Workspace& ws)
         long recno = -1;
         std::string cnp;
         double codsc = 0;
-    };
-    ws.DBSETFILTER(
-        [&ws, cnpField, schoolField, teacher = Teacher{ws.areaOf("cadre"), -1, {}, 0}, school = runtime::Value()]() mutable {
-            runtime::OperationFrame block("(b)UPDATEIT");
+        // Reads the teacher's fields again when cadre stands on another record.
+        void follow(store::Workspace& ws)
+        {
             const int here = ws.currentArea();
-            ws.DBSELECTAREA(teacher.area);
-            if (ws.RECNO() != teacher.recno) {
-                teacher.recno = ws.RECNO();
-                teacher.cnp = runtime::textOf(ws.FIELDGET("CNP"));
-                teacher.codsc = runtime::numberOf(ws.FIELDGET("CODSC"));
+            ws.DBSELECTAREA(area);
+            if (ws.RECNO() != recno) {
+                recno = ws.RECNO();
+                cnp = runtime::textOf(ws.FIELDGET("CNP"));
+                codsc = runtime::numberOf(ws.FIELDGET("CODSC"));
             }
             ws.DBSELECTAREA(here);
-            if (ws.fieldBytes(cnpField) != teacher.cnp) return false;
+        }
+    };
+    auto teacher = std::make_shared<Teacher>(Teacher{ws.areaOf("cadre"), -1, {}, 0});
+    ws.DBSETFILTER(
+        [&ws, cnpField, schoolField, teacher, school = runtime::Value()]() mutable {
+            runtime::OperationFrame block("(b)UPDATEIT");
+            teacher->follow(ws);
+            if (ws.fieldBytes(cnpField) != teacher->cnp) return false;
             ws.FIELDGET(schoolField, school);
-            return runtime::numberOf(school) == teacher.codsc;
+            return runtime::numberOf(school) == teacher->codsc;
         },
-        "CNP == Cadre->CNP .AND. CODSC == Cadre->CODSC");
+        "CNP == Cadre->CNP .AND. CODSC == Cadre->CODSC",
+        // Only records holding the teacher's code can pass.
+        store::FilterKey{"CNP", [&ws, teacher] {
+                             runtime::OperationFrame block("(b)UPDATEIT");
+                             teacher->follow(ws);
+                             return teacher->cnp;
+                         }});
 }
 
 }  // namespace
@@ -81,15 +94,19 @@ void Frmviz::OPENT()
 {
     runtime::OperationFrame frame("OPENT");
     ws_.DBUSEAREA(true, "cadre");
-    // Teachers whose code, blanks trimmed, is longer than 2 characters. The
-    // count does not depend on the order: it walks the file in stored order,
-    // before the name order is built.
-    const int cnp = ws_.FIELDPOS("CNP");
-    if (cnp == 0) ws_.FIELDGET("CNP");  // raises: no such field
-    long count = 0;
-    for (ws_.DBGOTOP(); !ws_.EOF_(); ws_.DBSKIP(1))
-        if (runtime::trimmed(ws_.fieldBytes(cnp)).size() > 2) ++count;
-    ws_.DBCREATEINDEX("idnume", "NUME");
+    // Teachers whose code, blanks trimmed, is longer than 2 characters,
+    // counted on the walk that builds the name order.
+    if (ws_.FIELDPOS("CNP") == 0) ws_.FIELDGET("CNP");  // raises: no such field
+    store::RecordTally teachers{"CNP", [](std::string_view cnp) { return runtime::trimmed(cnp).size() > 2; }};
+    ws_.DBCREATEINDEX("idnume", "NUME", {}, teachers);
+    long count = teachers.count;
+    if (ws_.INDEXORD() == 0) {
+        // No order was built (its file could not be made): the teachers are counted by a walk.
+        const int cnp = ws_.FIELDPOS("CNP");
+        count = 0;
+        for (ws_.DBGOTOP(); !ws_.EOF_(); ws_.DBSKIP(1))
+            if (runtime::trimmed(ws_.fieldBytes(cnp)).size() > 2) ++count;
+    }
     MTOTCAD = static_cast<double>(count);
     control("Label_6").SetValue(std::to_string(count));
 

@@ -329,8 +329,11 @@ TEST_F(Exchange, AnImportAsksFirstKeepsADatedCopyAndRestaurareCopieBringsItBack)
     exchange::Frmcopii frmCopii(ws);
     frmCopii.define();
     frmCopii.window().Show();
-    EXPECT_EQ(frmCopii.window().control("Lstcopii").DisplayValue().substr(0, 12), "cadre       ");
-    EXPECT_NE(frmCopii.window().control("Lstcopii").DisplayValue().find("4 inregistrari"), std::string::npos);
+    const toolkit::Control list = frmCopii.window().control("Lstcopii");
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Value().number(), 1);  // chosen, so Enter restores it
+    EXPECT_EQ(list.RowText(1, 1), "cadre");
+    EXPECT_EQ(list.RowText(1, 3), "4 inregistrari");
     frmCopii.RESTORE();  // answered No
     EXPECT_EQ(read("cadre")[0].text("NUME"), "NOU");
     prompter->answerYesNo(true);

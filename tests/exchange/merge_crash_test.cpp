@@ -7,6 +7,10 @@
 #include "file_bytes.h"
 #include "temp_folder.h"
 
+#include "exchange/merge_apply.h"
+#include "exchange/merge_plan.h"
+#include "exchange/merge_read.h"
+#include "store/file.h"
 #include "store/replace_together.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 
 namespace fs = std::filesystem;
 using namespace mergetest;
+using namespace exchange::merge;
 
 namespace {
 
@@ -73,6 +78,49 @@ TEST(MergeCrash, EndedAtAnyStepTheRegisterIsWholeOldOrWholeMerged)
         EXPECT_EQ(settled == store::Settled::Finished, step >= 1 && step <= 4) << "step " << step;
         for (const auto& entry : fs::directory_iterator(work))
             EXPECT_NE(entry.path().filename().string()[0], '.') << "step " << step << ": " << entry.path();
+    }
+}
+
+// A rename the disk refuses (full, denied) fails the apply with its reason:
+// refused before the journal stood, the register stays as it was; after,
+// the next settle of the folder finishes the merge.
+TEST(MergeCrash, ARenameRefusedAtAnyPointFailsTheApplyAndLeavesTheRegisterWhole)
+{
+    // The journal's rename, then the three tables'.
+    for (int refused = 1; refused <= 4; ++refused) {
+        testsupport::TempFolder root("merge-refused");
+        const fs::path work = root / "lucru";
+        writeRegister(work);
+        const Register before = registerIn(work);
+        writeTables(root / "s2304", {{2304, "3333333333333", "STAN ION"}}, {{2304, "3333333333333", "CHIMIE"}});
+        writeTables(root / "s2524", {{2524, "4444444444444", "ENE RADU"}}, {});
+
+        RegisterLayout layout;
+        RegisterView view;
+        std::string reason;
+        ASSERT_TRUE(readLayout(work, layout, reason)) << reason;
+        const std::vector<FileSet> sets = readFileSets({root / "s2304", root / "s2524"}, work, layout);
+        ASSERT_TRUE(readRegister(work, sets, view, reason)) << reason;
+        const Plan plan = makePlan(view, sets, defaultChoices(view, sets));
+        const Register merged = {
+            {{2304, "3333333333333", "STAN ION"}, {2414, "2222222222222", "IONESCU DAN"},
+             {2524, "4444444444444", "ENE RADU"}},
+            {{2304, "3333333333333", "CHIMIE"}, {2414, "2222222222222", "FIZICA"}},
+            {2304, 2414, 2524}};
+
+        int renames = 0;
+        store::fs::watchSteps(
+            [&](store::fs::Step kind) { return kind != store::fs::Step::Rename || ++renames != refused; });
+        const bool applied = applyMerge(work, view, sets, plan, reason);
+        store::fs::watchSteps({});
+        EXPECT_FALSE(applied) << "rename " << refused;
+        EXPECT_NE(reason.find("eroarea 112"), std::string::npos) << reason;
+
+        int osCode = 0;
+        ASSERT_NE(store::settleReplacement(work, osCode), store::Settled::Failed) << "rename " << refused;
+        EXPECT_EQ(registerIn(work), refused == 1 ? before : merged) << "rename " << refused;
+        for (const auto& entry : fs::directory_iterator(work))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "rename " << refused << ": " << entry.path();
     }
 }
 

@@ -29,49 +29,17 @@
 #include "toolkit/print_surface_qt.h"
 #include "toolkit/scripted_prompter.h"
 #include "tools/workdir.h"
-#include "window_test_base.h"
+#include "demo_folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace printtest;
 
-// The common start of window tests, its working folder filled from the
-// supplied files with the demo register, and the real print surface.
-class ListPrintTest : public windowtest::WindowTestBase {
+// The demo register's working folder, with the preview's page files and
+// the pictures of what was printed.
+class ListPrintTest : public windowtest::DemoFolderTest {
 protected:
-    void SetUp() override
-    {
-        WindowTestBase::SetUp();
-        tools::WorkdirOptions options;
-        options.data = TARVELIS_DATA_DIR;
-        options.out = folder;
-        options.demo = true;
-        options.supplied = fs::path(TARVELIS_SUPPLIED_DIR);
-        options.date = runtime::Date{2026, 9, 1};
-        tools::buildWorkdir(options);
-        fs::create_directories(folder / "tmp");
-        const char* tmp = std::getenv("TMPDIR");
-        previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-        ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
-    }
-
-    void TearDown() override
-    {
-        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
-        WindowTestBase::TearDown();
-    }
-
-    shell::PrintReport printer()
-    {
-        return [this](const std::string& name) {
-            report::ReportServices services{ws, state, surface};
-            report::EXTREPORT(name, services);
-        };
-    }
-
     std::vector<fs::path> pageFiles() const
     {
         std::vector<fs::path> files;
@@ -105,12 +73,7 @@ protected:
         keepForLooking(pdfFirstPagePng(pdf, 110));
     }
 
-    runtime::ProgramState state;
-    toolkit::QtPrintSurface surface;
     std::vector<fs::path> previewPages_;
-
-private:
-    std::optional<std::string> previousTmp_;
 };
 
 TEST_F(ListPrintTest, RaportRecomputesTheHoursAboveTheNormAndListsTheTeachersBySchool)

@@ -22,46 +22,19 @@
 #include "toolkit/widgets.h"
 #include "layout_check.h"
 #include "tools/workdir.h"
-#include "window_test_base.h"
+#include "demo_folder_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace printtest;
 
-class PreluareWindow : public windowtest::WindowTestBase {
+class PreluareWindow : public windowtest::DemoFolderTest {
 protected:
     void SetUp() override
     {
-        WindowTestBase::SetUp();
-        tools::WorkdirOptions options;
-        options.data = TARVELIS_DATA_DIR;
-        options.out = folder;
-        options.demo = true;
-        options.supplied = fs::path(TARVELIS_SUPPLIED_DIR);
-        options.date = runtime::Date{2026, 9, 1};
-        tools::buildWorkdir(options);
-        fs::create_directories(folder / "tmp");
-        const char* tmp = std::getenv("TMPDIR");
-        previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-        ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
+        DemoFolderTest::SetUp();
         ws.SET(store::setting::DELETED, true);
-    }
-
-    void TearDown() override
-    {
-        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
-        WindowTestBase::TearDown();
-    }
-
-    runtime::PrintReport printer()
-    {
-        return [this](const std::string& name) {
-            report::ReportServices services{ws, state, surface};
-            report::EXTREPORT(name, services);
-        };
     }
 
     // A school's file set as the school makes it: its own teachers and subjects
@@ -100,11 +73,6 @@ protected:
         return n;
     }
 
-    runtime::ProgramState state;
-    toolkit::QtPrintSurface surface;
-
-private:
-    std::optional<std::string> previousTmp_;
 };
 
 TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
@@ -174,12 +142,20 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
                                  "NROREN 18.00 -> 20.00"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
-    // Preluare: one question with the counts, then the register holds the file sets' schools.
+    // Preluare asks once, No being its default: answered so, nothing is written.
+    const std::string cadreBefore = testsupport::readFile(folder / "cadre.dbf");
+    QTest::keyClick(toolkit::widgetOf(frm.window()), Qt::Key_P, Qt::AltModifier);
+    ASSERT_FALSE(prompter->shown().empty());
+    EXPECT_EQ(prompter->shown().back().what, "MsgNoYes");
+    EXPECT_EQ(testsupport::readFile(folder / "cadre.dbf"), cadreBefore);
+    EXPECT_TRUE(store::listDatedCopies(folder).empty());
+
+    // Answered Yes, the register holds the file sets' schools.
     prompter->answerYesNo(true);
     QTest::keyClick(toolkit::widgetOf(frm.window()), Qt::Key_P, Qt::AltModifier);
     const auto& shown = prompter->shown();
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[shown.size() - 2].what, "MsgYesNo");
+    EXPECT_EQ(shown[shown.size() - 2].what, "MsgNoYes");
     EXPECT_NE(shown[shown.size() - 2].text.find("1 eliminate, 1 modificate"), std::string::npos)
         << shown[shown.size() - 2].text;
     EXPECT_EQ(shown.back().what, "MsgInfo");

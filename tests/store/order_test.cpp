@@ -221,3 +221,31 @@ TEST_F(Orders, KeyExpressionsAreEvaluatedWithTheAreaCurrent)
     ws.DBGOTOP();
     EXPECT_EQ(ws.RECNO(), 3);
 }
+
+TEST_F(Orders, ATallyCountsWhatAWalkVisitsWhileTheOrderIsBuilt)
+{
+    ws.DBGOTO(3);
+    ws.DBDELETE();  // pending: the build writes it first
+    // A field key (records viewed in place) and an expression key (records loaded).
+    struct Case {
+        bool hideDeleted;
+        bool expression;
+        long counted;  // names beginning with "P" or "A"
+    };
+    for (const Case c : {Case{true, false, 3}, Case{false, false, 4}, Case{true, true, 3}, Case{false, true, 4}}) {
+        SCOPED_TRACE(::testing::Message() << "hide deleted " << c.hideDeleted << ", expression " << c.expression);
+        ws.SET(setting::DELETED, c.hideDeleted);
+        RecordTally named{"NUME", [](std::string_view nume) { return nume[0] == 'P' || nume[0] == 'A'; }};
+        RecordTally all{"codsc", [](std::string_view) { return true; }};
+        RecordTally none{"NOSUCH", [](std::string_view) { return true; }};
+        KeyExpression key;
+        if (c.expression) key = [this] { return ws.FIELDGET("CODSC"); };
+        ws.DBCREATEINDEX("idnume", c.expression ? "CODSC" : "NUME", key, named);
+        EXPECT_EQ(named.count, c.counted);
+        ws.DBCREATEINDEX("idnume", "NUME", {}, all);
+        EXPECT_EQ(all.count, c.hideDeleted ? 4 : 5);
+        EXPECT_EQ(static_cast<long>(walk().size()), all.count);
+        ws.DBCREATEINDEX("idnume", "NUME", {}, none);
+        EXPECT_EQ(none.count, 0);
+    }
+}

@@ -399,6 +399,57 @@ TEST_F(SubjectsWindow, EveryCloseStoresTheTotalRemovesTheFilterAndTheStaffListSh
     EXPECT_EQ(teacher(cadre, kAlbuCnp)->number("TOTALORE"), 4);
 }
 
+TEST_F(SubjectsWindow, EachOpeningListsTheSubjectsAsTheStaffWindowLeftThem)
+{
+    // One staff window, the subjects window opened over it again and again:
+    // what an earlier opening found is no guide once the subjects were rewritten.
+    open();
+    const auto listed = [this](long teacher) {
+        control("brnume").SetValue(teacher);
+        subjects::Frmtant window(ws, state);
+        window.build();
+        window.window().Show();
+        auto* view = qobject_cast<QTableView*>(widget(window.window().control("BRDIS")));
+        std::vector<std::string> names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names.push_back(view->model()->index(row, 0).data().toString().toStdString());
+        window.IESID();
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    const Names popescu{"MATEMATICA", "FIZICA", "ASTRONOMIE"};
+    EXPECT_EQ(listed(1), popescu);
+    EXPECT_EQ(listed(2), Names{"CITIRE"});
+    EXPECT_EQ(listed(3), Names{});
+
+    // A new code for POPESCU ION: his subjects are rewritten under it.
+    control("brnume").SetValue(1);
+    frmcad.EDIT();
+    type("Txtcnp", "1700101129991");
+    frmcad.SAVE();
+    ASSERT_FALSE(editing());
+    EXPECT_EQ(listed(1), popescu);
+
+    // ALBU MARIA goes with her subjects; a subject added for MARIN DAN.
+    control("brnume").SetValue(2);
+    prompter->answerYesNo(true);
+    frmcad.DEL();
+    EXPECT_EQ(listed(1), popescu);
+    control("brnume").SetValue(3);
+    {
+        subjects::Frmtant window(ws, state);
+        window.build();
+        window.window().Show();
+        window.window().control("CBODIS").SetValue(6);
+        window.window().control("TXTNRORE").SetValue(3.0);
+        window.window().control("TXTCLASA").SetValue("8C");
+        window.SAVET();
+        window.IESID();
+    }
+    EXPECT_EQ(listed(3).size(), 1u);
+    EXPECT_EQ(listed(1), popescu);
+}
+
 TEST_F(SubjectsWindow, ATotalBeyondTheBoxesIsShownWholeAndOneBeyondTheRecordIsNotStored)
 {
     std::vector<windowtest::Record> many;

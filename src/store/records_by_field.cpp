@@ -1,0 +1,123 @@
+#include "store/records_by_field.h"
+
+#include "runtime/text.h"
+#include "store/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace store {
+
+RecordsByField::RecordsByField(int field, const Field& described)
+    : field_(field), offset_(described.offset), width_(std::max(1, described.width)), scratch_(width(), ' ')
+{
+}
+
+void RecordsByField::keyInto(const char* record, char* out) const
+{
+    const std::string_view text = runtime::trimmed(std::string_view(record + offset_, width()));
+    std::memset(out, ' ', width());
+    std::memcpy(out, text.data(), text.size());
+}
+
+bool RecordsByField::before(std::uint32_t a, std::uint32_t b) const
+{
+    const int c = std::memcmp(keyOf(a), keyOf(b), width());
+    return c < 0 || (c == 0 && a < b);
+}
+
+bool RecordsByField::build(Table& table, int& osCode)
+{
+    const long records = table.recordCount();
+    keys_.assign(static_cast<std::size_t>(records) * width(), ' ');
+    sequence_.clear();
+    sequence_.reserve(static_cast<std::size_t>(records));
+    for (long r = 1; r <= records; ++r) {
+        const char* record = table.view(r, osCode);
+        if (!record) {
+            keys_.clear();
+            sequence_.clear();
+            return false;
+        }
+        keyInto(record, keys_.data() + static_cast<std::size_t>(r - 1) * width());
+        sequence_.push_back(static_cast<std::uint32_t>(r));
+    }
+    // Sorted by the keys' first 16 bytes as two numbers, the rest compared
+    // only where those agree; equal keys stay in record order.
+    struct Entry {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t recno;
+    };
+    const std::size_t headBytes = std::min<std::size_t>(16, width());
+    const auto word = [headBytes](const char* key, std::size_t from) {
+        std::uint64_t value = 0;
+        for (std::size_t b = from; b < from + 8; ++b)
+            value = (value << 8) | (b < headBytes ? static_cast<unsigned char>(key[b]) : 0u);
+        return value;
+    };
+    std::vector<Entry> entries(sequence_.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const char* key = keyOf(sequence_[i]);
+        entries[i] = {word(key, 0), word(key, 8), sequence_[i]};
+    }
+    std::sort(entries.begin(), entries.end(), [this, headBytes](const Entry& a, const Entry& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        if (headBytes < width()) {
+            const int c = std::memcmp(keyOf(a.recno) + headBytes, keyOf(b.recno) + headBytes, width() - headBytes);
+            if (c != 0)
+                return c < 0;
+        }
+        return a.recno < b.recno;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        sequence_[i] = entries[i].recno;
+    return true;
+}
+
+void RecordsByField::set(long recno, const char* record)
+{
+    const auto r = static_cast<std::uint32_t>(recno);
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return before(a, b); };
+    if (recno == count() + 1) {
+        keys_.resize(keys_.size() + width());
+    } else if (recno >= 1 && recno <= count()) {
+        keyInto(record, scratch_.data());
+        if (std::memcmp(scratch_.data(), keyOf(r), width()) == 0)
+            return;
+        const auto at = std::lower_bound(sequence_.begin(), sequence_.end(), r, less);
+        if (at != sequence_.end() && *at == r)
+            sequence_.erase(at);
+    } else {
+        return;
+    }
+    keyInto(record, keys_.data() + (r - 1) * width());
+    sequence_.insert(std::lower_bound(sequence_.begin(), sequence_.end(), r, less), r);
+}
+
+std::span<const std::uint32_t> RecordsByField::records(std::string_view text) const
+{
+    text = runtime::trimmed(text);
+    if (text.size() > width())
+        return {};
+    std::string key(text);
+    key.resize(width(), ' ');
+    struct Less {
+        const RecordsByField* self;
+        bool operator()(std::uint32_t a, const std::string& k) const
+        {
+            return std::memcmp(self->keyOf(a), k.data(), self->width()) < 0;
+        }
+        bool operator()(const std::string& k, std::uint32_t a) const
+        {
+            return std::memcmp(k.data(), self->keyOf(a), self->width()) < 0;
+        }
+    };
+    const auto [from, to] = std::equal_range(sequence_.begin(), sequence_.end(), key, Less{this});
+    return {sequence_.data() + (from - sequence_.begin()), static_cast<std::size_t>(to - from)};
+}
+
+}  // namespace store
