@@ -102,9 +102,11 @@ TEST_F(CopyFile, ACopyFailingAtAnyStepLeavesEveryTargetAsItWas)
         });
         const bool done = COPYFILES({{"a.bin", "out/a.bin"}, {"b.bin", "out/b.bin"}});
         fs::watchSteps({});
-        EXPECT_EQ(done, !failedOne);
-        const std::string a = readFile("out/a.bin");
-        EXPECT_TRUE(a == pattern(20001) || (!done && a == "previous a"));
+        // A step failing once the set's journal is on the disk is finished from
+        // the journal: the copy is then done all the same.
+        if (!failedOne)
+            EXPECT_TRUE(done);
+        EXPECT_EQ(readFile("out/a.bin"), done ? pattern(20001) : "previous a");
         EXPECT_EQ(readFile("out/b.bin"), done ? pattern(9000) : "previous b");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), std::filesystem::directory_iterator()), 2);
         failures.clear();
