@@ -526,6 +526,72 @@ void saveUnsynced(benchmark::State& state) { saveTeacher(state, true, false); }
 void saveNewOurs(benchmark::State& state) { saveTeacher(state, false, true); }
 void saveNewUnsynced(benchmark::State& state) { saveTeacher(state, false, false); }
 
+// ---- a change over the two tables, as Salveaza with a new personal code and
+// Stergere make it: the teacher and his subjects (five, the usual count) in one
+// step behind the change journal, beside the same writes committed one table
+// after the other without it. On the disk, as the saves above.
+
+enum class TeacherChange { Move, Delete };
+
+void changeTeacher(benchmark::State& state, TeacherChange kind, bool inOneStep)
+{
+    constexpr long kSubjectsEach = 5;
+    Files& f = files(state.range(0));
+    Subjects& s = subjects(state.range(0) * kSubjectsEach);
+    const std::string tag = std::to_string(f.data.records);
+    const stdfs::path teachers = diskFolder() / ("change_cadre_" + tag + ".dbf");
+    const stdfs::path taught = diskFolder() / ("change_discipline_" + tag + ".dbf");
+    stdfs::copy_file(f.full, teachers, stdfs::copy_options::overwrite_existing);
+    stdfs::copy_file(s.full, taught, stdfs::copy_options::overwrite_existing);
+    std::mt19937 rng(17);
+    Workspace ws;
+    ws.DBUSEAREA(true, teachers.string(), "teachers");
+    ws.DBUSEAREA(true, taught.string(), "subjects");
+    if (ws.areaOf("TEACHERS") == 0 || ws.areaOf("SUBJECTS") == 0) {
+        state.SkipWithError("the tables did not open");
+        return;
+    }
+    long long code = 0;
+    for (auto _ : state) {
+        const long teacher = 1 + static_cast<long>(rng() % static_cast<unsigned>(f.data.records));
+        const Value newCode = std::to_string(1000000000000LL + ++code);
+        auto write = [&] {
+            ws.DBSELECTAREA("subjects");
+            for (long k = 0; k < kSubjectsEach; ++k) {
+                ws.DBGOTO((teacher - 1) * kSubjectsEach + k + 1);
+                if (kind == TeacherChange::Move)
+                    ws.FIELDPUT("CNP", newCode);
+                else
+                    ws.DBDELETE();
+            }
+            ws.DBSELECTAREA("teachers");
+            ws.DBGOTO(teacher);
+            if (kind == TeacherChange::Move)
+                ws.FIELDPUT("CNP", newCode);
+            else
+                ws.DBDELETE();
+        };
+        if (inOneStep) {
+            Workspace::Change change(ws);
+            write();
+            if (!change.commit())
+                state.SkipWithError("the change failed");
+        } else {
+            write();
+            ws.DBCOMMITALL();
+        }
+    }
+    ws.DBCLOSEALL();
+    stdfs::remove(teachers);
+    stdfs::remove(taught);
+    setRecords(state, f.data.records);
+}
+
+void moveTeacherOurs(benchmark::State& state) { changeTeacher(state, TeacherChange::Move, true); }
+void moveTeacherCommitted(benchmark::State& state) { changeTeacher(state, TeacherChange::Move, false); }
+void deleteTeacherOurs(benchmark::State& state) { changeTeacher(state, TeacherChange::Delete, true); }
+void deleteTeacherCommitted(benchmark::State& state) { changeTeacher(state, TeacherChange::Delete, false); }
+
 // ---- the staff window's look for blank teachers left by a crash, on opening
 
 void blankCheckOurs(benchmark::State& state)
@@ -564,7 +630,9 @@ void registerAll()
         {"save/unsynced", saveUnsynced},   {"save-new/ours", saveNewOurs},
         {"save-new/unsynced", saveNewUnsynced}, {"blank-check/ours", blankCheckOurs},
         {"blank-check/bytes", readBytes},  {"dated-copy/ours", datedCopyOurs},
-        {"dated-copy/copy-file", copyFloor},
+        {"dated-copy/copy-file", copyFloor}, {"move-teacher/ours", moveTeacherOurs},
+        {"move-teacher/committed", moveTeacherCommitted}, {"delete-teacher/ours", deleteTeacherOurs},
+        {"delete-teacher/committed", deleteTeacherCommitted},
     };
     for (const Entry& e : entries)
         for (long size : sizes({std::begin(kSizes), std::end(kSizes)}))
@@ -623,6 +691,8 @@ int main(int argc, char** argv)
         {"save", "unsynced", 0, true},
         {"save-new", "unsynced", 0, true},
         {"blank-check", "bytes", 0},
+        {"move-teacher", "committed", 0, true},
+        {"delete-teacher", "committed", 0, true},
     });
     benchmark::Shutdown();
     std::error_code ignored;

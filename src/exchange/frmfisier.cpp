@@ -5,6 +5,7 @@
 #include "exchange/overtime.h"
 #include "exchange/working_folder.h"
 #include "runtime/failure.h"
+#include "store/replace_together.h"
 #include "toolkit/busy.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
@@ -16,8 +17,28 @@ namespace {
 const char* const kInsert = "Introduceti discheta.";
 const char* const kCopying = "Copierea datelor pe discheta...";
 const char* const kCopied = "Datele au fost copiate cu succes.";
-const char* const kNotAll = "Nu s-au copiat toate datele.";
+const char* const kNotCopied = "Copierea nu s-a efectuat.";
+
+// The working tables another program holds, named so the user knows what to close.
+std::string heldTables(const std::filesystem::path& working)
+{
+    std::string text;
+    for (const char* table : {"cadre.dbf", "discipline.dbf"})
+        if (store::fileHeldElsewhere((working / table).string()))
+            text += "\r\nTabela " + std::string(table) + " este folosita de alt program: inchideti-l si repetati.";
+    return text;
+}
 }  // namespace
+
+std::filesystem::path desktopFileSetFolder() { return toolkit::GetDesktopFolder() / "Inspectorat_"; }
+
+void settleDesktopFileSet()
+{
+    std::error_code ec;
+    int osCode = 0;
+    if (std::filesystem::is_directory(desktopFileSetFolder(), ec))
+        store::settleReplacement(desktopFileSetFolder(), osCode);
+}
 
 Frmfisier::Frmfisier(store::Workspace& ws, std::vector<std::string> drives)
     : ws_(ws), drives_(std::move(drives))
@@ -73,7 +94,7 @@ void Frmfisier::OK()
 {
     runtime::OperationFrame frame("OK");
     const std::filesystem::path working = currentFolder();
-    const std::filesystem::path target = toolkit::GetDesktopFolder() / "Inspectorat_";
+    const std::filesystem::path target = desktopFileSetFolder();
 
     if (!holdsFile(working, "CADRE.DBF") || !holdsFile(working, "discipline.DBF")) {
         toolkit::MsgStop("Nu gasesc fisierele : cadre.dbf si discipline.dbf");
@@ -87,23 +108,21 @@ void Frmfisier::OK()
 
     std::error_code ignored;
     std::filesystem::create_directories(target, ignored);
-    // A table held by another program is skipped quietly by the copy; the
-    // user is told which one afterwards, and that its old copy stands.
-    skipped_.clear();
-    if (!store::COPYFILE("Cadre.dbf", (target / "cadre.dbf").string()))
-        skipped_.push_back((target / "cadre.dbf").string());
-    if (!store::COPYFILE("discipline.dbf", (target / "discipline.dbf").string()))
-        skipped_.push_back((target / "discipline.dbf").string());
+    // Both copies replace the ones before only once both are whole: a copy that
+    // fails leaves the previous file set as it was, and the user is told.
+    const bool copied = store::COPYFILES(
+        {{"Cadre.dbf", (target / "cadre.dbf").string()}, {"discipline.dbf", (target / "discipline.dbf").string()}});
     makeCurrent(working);
+    if (!copied) {
+        window_.control("Lbstare").SetValue(std::string(kNotCopied));
+        toolkit::MsgStop("Fisierele pentru inspectorat nu au putut fi copiate in " + target.string() +
+                             ".\r\nFisierele copiate inainte au ramas neschimbate." + heldTables(working),
+                         "Eroare");
+        return;
+    }
 
     FLOPY();
     makeCurrent(working);
-    if (!skipped_.empty()) {
-        std::string text = "Tabela folosita de alt program nu a fost copiata:";
-        for (const std::string& file : skipped_)
-            text += "\n" + file;
-        toolkit::MsgStop(text + "\nAcolo a ramas copia veche. Inchideti celalalt program si repetati.", "Atentie !");
-    }
 }
 
 void Frmfisier::FLOPY()
@@ -135,12 +154,15 @@ bool Frmfisier::IS_READY(const std::string& drive)
     status.SetValue(std::string(kCopying));
     toolkit::PaintNow();
     // The copies go to the drive that was tested: "A:\" for the diskette.
-    const std::size_t before = skipped_.size();
-    if (!store::COPYFILE("Cadre.dbf", (root / "cadre.dbf").string()))
-        skipped_.push_back((root / "cadre.dbf").string());
-    if (!store::COPYFILE("discipline.dbf", (root / "discipline.dbf").string()))
-        skipped_.push_back((root / "discipline.dbf").string());
-    status.SetValue(std::string(skipped_.size() == before ? kCopied : kNotAll));
+    if (!store::COPYFILES(
+            {{"Cadre.dbf", (root / "cadre.dbf").string()}, {"discipline.dbf", (root / "discipline.dbf").string()}})) {
+        status.SetValue(std::string(kNotCopied));
+        toolkit::MsgStop("Copierea pe discheta nu s-a efectuat.\r\nFisierele de pe discheta au ramas cele de "
+                         "dinainte; cele noi le gasiti pe desktop.",
+                         "Eroare");
+        return true;  // the drive was ready: no second message
+    }
+    status.SetValue(std::string(kCopied));
     return true;
 }
 

@@ -12,6 +12,14 @@
 
 namespace exchange {
 
+// The file set's folder on the desktop.
+std::filesystem::path desktopFileSetFolder();
+
+// Finishes a file set that a copy of the program ended between its renames
+// left half in place on the desktop (the program does it when it starts; a
+// drive's set is finished by the next copy onto it).
+void settleDesktopFileSet();
+
 class Frmfisier {
 public:
     // `drives`: the diskette drive list; empty: the drives the system has now.
@@ -44,7 +52,6 @@ private:
 
     store::Workspace& ws_;
     std::vector<std::string> drives_;
-    std::vector<std::string> skipped_;  // the copies of the last run that were not made
     toolkit::OwnedWindow window_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "shell/error_log.h"
 #include "shell/error_message.h"
+#include "runtime/abrupt_end.h"
 #include "runtime/clock.h"
 #include "store/workspace.h"
 
@@ -107,6 +108,9 @@ void ErrorSys::SHOWERROR(const std::string& text)
     } catch (...) {
         // The process ends whether or not the box could be shown.
     }
+    // No destructor runs on this path: what must not outlive the process (the
+    // working folder's lock file) goes now.
+    runtime::runAbruptEnd();
     if (setup_.exitProcess)
         setup_.exitProcess(kFatalExitCode);
     endProcessAtOnce(kFatalExitCode);

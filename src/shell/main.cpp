@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "exchange/frmfisier.h"
 #include "shell/errorsys.h"
 #include "shell/main_program.h"
 #include "shell/program_commands.h"
@@ -19,8 +20,9 @@
 #include "shell/start_folder.h"
 #include "runtime/clock.h"
 #include "toolkit/dialogs.h"
-#include "store/file.h"
 #include "store/replace_together.h"
+#include "staff/blank_teachers.h"
+#include "store/settle_folder.h"
 #include "store/workspace.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
@@ -68,8 +70,10 @@ int main(int argc, char** argv)
     runtime::ProgramState state;
     shell::ERRORSYS(ws, shell::programErrorSetup());
     // A second copy on the same working folder says so and ends here; the one
-    // that holds the folder first finishes a merge that was cut short and
-    // clears what interrupted packs left in it.
+    // that holds the folder first finishes a merge that was cut short, settles
+    // what a copy that ended half way left in it (interrupted packs, changes,
+    // rewritten records) and removes the teacher that copy added without
+    // anything typed.
     const auto workingFolder = shell::holdWorkingFolder();
     if (!workingFolder)
         return 0;
@@ -79,7 +83,9 @@ int main(int argc, char** argv)
                          "Atentie !");
         return 0;
     }
-    store::fs::removeLeftovers(std::filesystem::current_path());
+    store::settleFolder(std::filesystem::current_path());
+    exchange::settleDesktopFileSet();
+    staff::removeBlankTeachers(ws);
 
     // The main window's icon is taken from the program's resources when it is
     // built in, otherwise from the file in the working folder.

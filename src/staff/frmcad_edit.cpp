@@ -89,7 +89,9 @@ void Frmcad::SAVE()
     }
     if (!keepPersonalCode(code)) return;
 
-    // The teacher's subjects follow a new code, school or name.
+    // The teacher and his subjects under a new code, school or name are one
+    // step, on the disk before the window goes back to browsing.
+    store::Workspace::Change change(ws_);
     if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {
         ws_.DBSELECTAREA("discipline");
         const runtime::Value oldCode = OLDCNP;
@@ -106,14 +108,17 @@ void Frmcad::SAVE()
                 return ws_.FIELDGET("CNP") == oldCode && ws_.FIELDGET("CODSC") == oldSchool;
             });
     }
-    ED = false;
-    appended_ = 0;
-
     ws_.DBSELECTAREA("cadre");
     form_.save(window_, ws_);
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
-    // What was saved is on the disk before the window goes back to browsing.
-    ws_.DBCOMMITALL();
+    // A failed write was reported; nothing of the change is left and the form
+    // keeps what was typed.
+    if (!change.commit()) {
+        ws_.DBSELECTAREA("cadre");
+        return;
+    }
+    ED = false;
+    appended_ = 0;
 
     DEACTIVARE();
     control("brnume").Refresh();
@@ -135,6 +140,7 @@ void Frmcad::CANCEL()
     if (appended != 0 && appended == state_.VRECNO.value_or(0)) {
         ws_.DBSELECTAREA("cadre");
         ws_.DBDELETE();
+        ws_.DBCOMMIT();
         state_.ASTERS = true;
         ws_.DBGOBOTTOM();
         list.SetValue(ws_.RECNO());
@@ -157,6 +163,8 @@ void Frmcad::DEL()
                                  "\r\nNume: " + std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))));
     if (!toolkit::MsgYesNo(question, "")) return;
 
+    // The teacher and his subjects go in one step, on the disk before the list shows it.
+    store::Workspace::Change change(ws_);
     ws_.DBDELETE();
     state_.ASTERS = true;
     ws_.DBSELECTAREA("discipline");
@@ -169,6 +177,8 @@ void Frmcad::DEL()
             runtime::OperationFrame block("(b)DEL");
             return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
         });
+    ws_.DBSELECTAREA("cadre");
+    change.commit();
     ws_.DBSELECTAREA("cadre");
     ws_.DBGOBOTTOM();
     list.SetValue(ws_.RECNO());

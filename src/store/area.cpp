@@ -426,6 +426,9 @@ void Area::dropPending()
 void Area::afterUndo()
 {
     changed_ = appended_ = false;
+    // The undone records took their old marks back, and appended ones are gone:
+    // the list's marks are learned again when next needed.
+    places_.forget();
     byField_.reset();
     headerDirty_ = !table_->readOnly() && !table_->shared() && !table_->countAgrees();
     if (order_)

@@ -315,6 +315,9 @@ private:
 bool COPYFILE(const std::string& source, const std::string& target);
 // Several copies as COPYFILE makes them, each (source, target); none is put in
 // place before every one is whole, so a failure leaves every target as it was.
+// Targets in one folder are put in place together (replace_together.h): a
+// process ended between their renames leaves a journal there, and the next
+// COPYFILES into that folder (or a settle of it) finishes the set first.
 bool COPYFILES(const std::vector<std::pair<std::string, std::string>>& copies);
 
 // True when another program (or another open here) holds `path` so that a copy

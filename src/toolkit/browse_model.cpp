@@ -282,6 +282,8 @@ bool BrowseModel::setData(const QModelIndex& index, const QVariant& value, int r
             if (!write_(recno, field, stored)) return false;
         } else {
             ws.FIELDPUT(field, stored);
+            // What is typed into a cell is on the disk once the cell is left, as a save is.
+            ws.DBCOMMIT();
         }
     }
     cache_.erase(index.row());

@@ -5,6 +5,8 @@
 #include <QLockFile>
 #include <QString>
 
+#include "runtime/abrupt_end.h"
+
 namespace toolkit {
 
 struct FolderLock::Held {
@@ -51,11 +53,17 @@ FolderLock::FolderLock(const std::filesystem::path& folder)
                                               QStringLiteral(".lck")),
                         lockError);
     }
+    // Ended at once (the fatal path, an end by the system inside a window's
+    // loop), the program still lets go of the folder.
+    if (held_) abruptEnd_ = runtime::onAbruptEnd([held = held_.get()] { held->file.unlock(); });
     state_ = held_                                      ? State::Held
              : lockError == QLockFile::LockFailedError ? State::HeldElsewhere
                                                         : State::Unavailable;
 }
 
-FolderLock::~FolderLock() = default;
+FolderLock::~FolderLock()
+{
+    if (abruptEnd_) runtime::dropAbruptEnd(abruptEnd_);
+}
 
 }  // namespace toolkit

@@ -34,6 +34,7 @@ private:
     struct Held;
     std::unique_ptr<Held> held_;
     State state_ = State::Unavailable;
+    int abruptEnd_ = 0;  // the release registered for an abrupt end
 };
 
 }  // namespace toolkit

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/abrupt_end.h"
 #include "toolkit/end_signals.h"
 
 #ifdef Q_OS_WIN
@@ -41,9 +46,19 @@ void tryToEnd()
         QTimer::singleShot(kRetryMilliseconds, qApp, tryToEnd);
         return;
     }
+    // Asked inside another window's loop (a modal window, a preview), the end
+    // releases every window and closes every table; what would follow that loop
+    // belongs to windows that are gone, so the program ends here, as it ends
+    // after its main window: exit code 0, nothing more shown.
+    const bool nested = QThread::currentThread()->loopLevel() > 1;
     const Action end = std::move(state.end);
     state.end = nullptr;
     end();
+    if (nested) {
+        runtime::runAbruptEnd();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
 }
 
 }  // namespace

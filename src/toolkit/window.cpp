@@ -380,6 +380,13 @@ void releaseEntry(const std::shared_ptr<WindowEntry>& entry)
     auto& all = detail::windows();
     all.erase(std::remove(all.begin(), all.end(), entry), all.end());
     if (entry->widget) {
+        // Windows it owns that are none of ours (a preview) close first and
+        // the loops they wait in end: their owners delete them then. Deleted as
+        // its children, from inside their own loop, a preview took the heap
+        // with it (an abort in Qt's exit handlers once main had returned).
+        for (QWidget* owned : entry->widget->findChildren<QWidget*>())
+            if (owned->isWindow() && owned->isVisible() && !dynamic_cast<detail::WindowWidget*>(owned))
+                owned->close();
         entry->widget->closeForRelease();
         entry->widget->hide();
         entry->widget->deleteLater();

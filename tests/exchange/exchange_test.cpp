@@ -11,6 +11,7 @@
 #include "exchange/transfer.h"
 #include "store/dated_copies.h"
 #include "store/file.h"
+#include "store/replace_together.h"
 #include "toolkit/control.h"
 #include "layout_check.h"
 #include "workfolder.h"
@@ -125,18 +126,75 @@ TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
     std::ofstream("release.txt") << "go";
     holder.waitForFinished();
 
-    EXPECT_TRUE(fs::exists(desktop / "Inspectorat_" / "cadre.dbf"));
+    // A file set is both tables or none: the one copy made is not put in place.
+    EXPECT_FALSE(fs::exists(desktop / "Inspectorat_" / "cadre.dbf"));
     EXPECT_FALSE(fs::exists(desktop / "Inspectorat_" / "discipline.dbf"));
-    ASSERT_EQ(shown().size(), 2u);  // the diskette box, then the file that was not copied
-    EXPECT_TRUE(shown()[0].starts_with("MsgStop|Eroare|"));
-    EXPECT_EQ(shown()[1], "MsgStop|Atentie !|Tabela folosita de alt program nu a fost copiata:\n" +
-                              (desktop / "Inspectorat_" / "discipline.dbf").string() +
-                              "\nAcolo a ramas copia veche. Inchideti celalalt program si repetati.");
+    ASSERT_EQ(shown().size(), 1u);  // the failed copy, naming the table held, and no diskette after it
+    EXPECT_EQ(shown()[0], "MsgStop|Eroare|Fisierele pentru inspectorat nu au putut fi copiate in " +
+                              (desktop / "Inspectorat_").string() +
+                              ".\r\nFisierele copiate inainte au ramas neschimbate.\r\nTabela discipline.dbf este "
+                              "folosita de alt program: inchideti-l si repetati.");
+    EXPECT_EQ(frmFisier.window().control("Lbstare").DisplayValue(), "Copierea nu s-a efectuat.");
     // The refused open reached the handler, which gives such a refusal up quietly.
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].genCode, runtime::gen::OPEN);
     EXPECT_EQ(failures[0].osCode, 32);
     failures.clear();
+}
+
+TEST_F(Exchange, AFileSetFailingAtAnyStepLeavesThePreviousCopyAsItWas)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    const fs::path stick = folder / "stick";
+    bool failedOne = false;
+    for (long step = 1; step == 1 || failedOne; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " failing");
+        ASSERT_LT(step, 300);
+        for (const fs::path& place : {set, stick}) {
+            fs::create_directories(place);
+            for (const char* table : {"cadre.dbf", "discipline.dbf"})
+                std::ofstream(place / table, std::ios::binary) << "the previous copy of " << table;
+        }
+        exchange::Frmfisier frmFisier(ws, {stick.string()});
+        frmFisier.define();
+        frmFisier.window().Show();
+        long steps = 0;
+        failedOne = false;
+        // From that step on nothing reaches the disk, as when the process is
+        // ended there.
+        store::fs::watchSteps([&](store::fs::Step) {
+            const bool fail = ++steps >= step;
+            failedOne = failedOne || fail;
+            return !fail;
+        });
+        frmFisier.OK();
+        store::fs::watchSteps({});
+        for (const fs::path& place : {set, stick}) {
+            // A step failing is a process ended there, as far as the disk goes:
+            // what the next copy into the folder finds is settled first.
+            int osCode = 0;
+            EXPECT_NE(store::settleReplacement(place, osCode), store::Settled::Failed) << place;
+            // Both tables new, or both as they were, never one of each.
+            const bool previous = bytesOf(place / "discipline.dbf") == "the previous copy of discipline.dbf";
+            for (const char* table : {"cadre.dbf", "discipline.dbf"})
+                EXPECT_EQ(bytesOf(place / table), previous ? "the previous copy of " + std::string(table)
+                                                           : bytesOf(folder / table))
+                    << place << table;
+            if (previous) {
+                ASSERT_FALSE(shown().empty()) << place;
+                EXPECT_TRUE(shown().back().starts_with("MsgStop|Eroare|")) << place;
+            }
+            for (const auto& entry : fs::directory_iterator(place))
+                EXPECT_TRUE(entry.path().extension() == ".dbf") << entry.path();
+        }
+        if (!failedOne) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_EQ(frmFisier.window().control("Lbstare").DisplayValue(), "Datele au fost copiate cu succes.");
+        }
+        failures.clear();
+        prompter->clear();
+        frmFisier.window().Release();
+    }
 }
 
 // ---- imports

@@ -1,7 +1,9 @@
-// Ending by the system: the program, with the staff window adding a teacher,
-// gets SIGTERM or SIGHUP and ends as if its main window had been closed. The
-// tables are read afterwards: the unsaved record is gone and every header
-// agrees with its file.
+// Ending by the system: the program, with the staff window adding a teacher or
+// another window, box or preview open, gets SIGTERM or SIGHUP and ends as if its
+// main window had been closed. The tables are read afterwards: the unsaved
+// record is gone, every header agrees with its file and the working folder's
+// lock file is gone. The same holds when the program ends itself with a list's
+// preview open, and when it ends on the fatal path.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "store/workspace.h"
@@ -61,7 +64,17 @@ void expectWholeTable(const fs::path& file)
     EXPECT_EQ(bytes.size(), header + count * record + 1) << file;
 }
 
-class SystemEnd : public ::testing::TestWithParam<std::pair<int, const char*>> {
+// One way the program is ended: a signal sent once it is ready (0: it ends
+// itself), the scripted mode of the program, and the exit code it must give.
+struct Case {
+    int signal;
+    const char* mode;
+    int exitCode = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.mode << "/" << c.signal; }
+
+class SystemEnd : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
@@ -77,24 +90,31 @@ protected:
 
 TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
 {
-    const auto [signal, mode] = GetParam();
+    const Case c = GetParam();
     const Read before = readCadre(folder);
 
     QProcess program;
     program.setWorkingDirectory(QString::fromStdString(folder.string()));
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(SYSTEM_END_PROGRAM, QStringList{mode});
+    program.start(SYSTEM_END_PROGRAM, QStringList{c.mode});
     ASSERT_TRUE(program.waitForStarted(10000));
-    QByteArray out;
-    for (int waited = 0; waited < 300 && !out.contains("ready") && program.state() == QProcess::Running; ++waited) {
-        program.waitForReadyRead(200);
-        out += program.readAllStandardOutput();
+    if (c.signal != 0) {
+        QByteArray out;
+        for (int waited = 0; waited < 300 && !out.contains("ready") && program.state() == QProcess::Running;
+             ++waited) {
+            program.waitForReadyRead(200);
+            out += program.readAllStandardOutput();
+        }
+        ASSERT_TRUE(out.contains("ready")) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(fs::exists(folder / "Tarvelis.lck"));
+        ::kill(static_cast<pid_t>(program.processId()), c.signal);
     }
-    ASSERT_TRUE(out.contains("ready")) << program.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(program.processId()), signal);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const std::string errors = program.readAllStandardError().toStdString();
+    // A crash or a heap fault found by the allocator at exit ends it by a signal.
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(program.exitCode(), c.exitCode) << errors;
+    EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
 
     const Read after = readCadre(folder);
     EXPECT_EQ(after.blankLive, 0);
@@ -102,12 +122,21 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
     EXPECT_EQ(after.live, before.live);
     EXPECT_EQ(after.lastRec, before.lastRec);  // the record dropped and packed away
     for (const char* table : {"cadre.dbf", "discipline.dbf"}) expectWholeTable(folder / table);
-    EXPECT_FALSE(fs::exists(folder / "ErrorLog.Htm"));
+    // Only the fatal end writes the error log; every end lets go of the folder.
+    EXPECT_EQ(fs::exists(folder / "ErrorLog.Htm"), c.exitCode != 0);
+    EXPECT_FALSE(fs::exists(folder / "Tarvelis.lck"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SystemEnd,
-                         ::testing::Values(std::pair<int, const char*>{SIGTERM, "form"},
-                                           std::pair<int, const char*>{SIGHUP, "form"},
-                                           std::pair<int, const char*>{SIGTERM, "box"}));
+                         ::testing::Values(Case{SIGTERM, "form"}, Case{SIGHUP, "form"}, Case{SIGTERM, "box"},
+                                           Case{SIGTERM, "subjects"}, Case{SIGHUP, "subjects"},
+                                           Case{SIGTERM, "sheet"}, Case{SIGTERM, "list"}, Case{SIGHUP, "list"},
+                                           Case{SIGTERM, "network"}, Case{SIGHUP, "viewer"},
+                                           Case{SIGTERM, "fisier"}));
+
+// The program ended by its own means with a list's preview open, and by the
+// fatal path from inside the staff window.
+INSTANTIATE_TEST_SUITE_P(ItsOwnEnd, SystemEnd,
+                         ::testing::Values(Case{0, "list-exit"}, Case{0, "list-close"}, Case{0, "fatal", 1}));
 
 }  // namespace

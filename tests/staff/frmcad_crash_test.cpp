@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "staff/blank_teachers.h"
 #include "staff_fixture.h"
 
 namespace stafftest {
@@ -87,6 +88,24 @@ TEST_F(KilledStaffWindow, AfterSalveazaTheTeacherIsThereForEveryReader)
     EXPECT_FALSE(state.ASTERS.value_or(false));  // nothing blank to remove
     close();
     EXPECT_EQ(live("cadre").size(), 4u);
+}
+
+// What the program does when it starts, before any list or file set reads cadre.
+TEST_F(KilledStaffWindow, TheBlankTeacherIsGoneWhenTheProgramStartsAndEveryOtherStays)
+{
+    runAndKill("added");
+    ASSERT_EQ(live("cadre").size(), 4u);
+    staff::removeBlankTeachers(ws);
+    EXPECT_FALSE(ws.used());
+    const auto after = read("cadre");
+    ASSERT_EQ(after.size(), 3u);  // packed away
+    EXPECT_EQ(after[0].text("NUME"), "POPESCU ION");
+    EXPECT_EQ(after[2].text("NUME"), "MARIN DAN");
+    expectCountsAgree();
+
+    runAndKill("saved");
+    staff::removeBlankTeachers(ws);
+    EXPECT_EQ(read("cadre").size(), 4u);  // a saved teacher is no blank one
 }
 
 }  // namespace

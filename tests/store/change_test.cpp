@@ -9,7 +9,9 @@
 #include "child_process.h"
 #include "store/change_journal.h"
 #include "store/file.h"
+#include "store/settle_folder.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace store;
@@ -157,12 +159,38 @@ TEST_F(ChangeTest, AFailedStepLeavesEveryRecordAsBeforeAndSaysSo)
             EXPECT_EQ(left, done ? after : before);
             // A journal whose removal failed holds nothing left to undo; the
             // next process removes it.
-            if (!failedRemoval)
+            if (!failedRemoval) {
                 EXPECT_FALSE(journalLeft());
+            }
             if (::testing::Test::HasFailure())
                 return;
         }
     }
+}
+
+// What the program does when it starts: every leftover of an ended process
+// goes, for tables it will not open as well as for those it will.
+TEST_F(ChangeTest, SettlingAFolderLeavesNoLeftoverOfAnEndedProcess)
+{
+    writeRegister();
+    const std::string before = registerBytes();
+    const std::string spentRecord(1, '\0');
+    writeFile(".subjects.dbf.999999999.1.record", spentRecord);
+    writeFile(".teachers.dbf.999999999.2.tmp", "an interrupted pack");
+    std::string spentChange = "Tarvelis change";
+    spentChange += std::string(24 - spentChange.size(), '\0');
+    spentChange[16] = 1;
+    writeFile(".tarvelis.999999999.3.change", spentChange);
+    const std::string mine = ".teachers.dbf." + std::to_string(fs::currentProcessId()) + ".4.record";
+    writeFile(mine, spentRecord);
+
+    settleFolder(".");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{mine, "subjects.dbf", "teachers.dbf"}));  // a running process keeps its own
+    EXPECT_EQ(registerBytes(), before);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // __COPYFILE: a byte copy in blocks, and its failures.
 #include "support.h"
+#include "store/file.h"
 
 using namespace store;
 using namespace storetest;
@@ -77,4 +78,37 @@ TEST_F(CopyFile, CopyingAFileOntoItselfLeavesItWhole)
     EXPECT_EQ(failures[0].genCode, 20);
     EXPECT_EQ(failures[0].osCode, 32);
     EXPECT_EQ(readFile("same.bin"), pattern(100));
+}
+
+// A copy failing at any step leaves its target as it was and nothing beside
+// it; of two, none is put in place before both are whole, and done, both are.
+// (Only a failure of the last rename itself leaves the first one new.)
+TEST_F(CopyFile, ACopyFailingAtAnyStepLeavesEveryTargetAsItWas)
+{
+    writeFile("a.bin", pattern(20001));
+    writeFile("b.bin", pattern(9000));
+    bool failedOne = true;
+    for (long step = 1; failedOne; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " failing");
+        ASSERT_LT(step, 100);
+        writeFile("out/a.bin", "previous a");
+        writeFile("out/b.bin", "previous b");
+        long steps = 0;
+        failedOne = false;
+        fs::watchSteps([&](fs::Step) {
+            const bool fail = ++steps == step;
+            failedOne = failedOne || fail;
+            return !fail;
+        });
+        const bool done = COPYFILES({{"a.bin", "out/a.bin"}, {"b.bin", "out/b.bin"}});
+        fs::watchSteps({});
+        // A step failing once the set's journal is on the disk is finished from
+        // the journal: the copy is then done all the same.
+        if (!failedOne)
+            EXPECT_TRUE(done);
+        EXPECT_EQ(readFile("out/a.bin"), done ? pattern(20001) : "previous a");
+        EXPECT_EQ(readFile("out/b.bin"), done ? pattern(9000) : "previous b");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), std::filesystem::directory_iterator()), 2);
+        failures.clear();
+    }
 }

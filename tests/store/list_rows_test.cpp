@@ -2,7 +2,9 @@
 // kind of write, they are the records a walk visits, in its sequence.
 #include "support.h"
 
+#include "store/file.h"
 #include "store/list_rows.h"
+#include "store/workspace.h"
 
 #include <algorithm>
 
@@ -89,6 +91,44 @@ TEST_F(ListRows, FollowEveryWriteInEveryOrderAndSetting)
 
         ws.DBZAP();
         expectRowsAsWalked("emptied");
+        ws.DBCLOSEALL();
+    }
+}
+
+// A change whose commit fails is undone in the process: the rows follow the
+// records back (marks taken off and put back, appended records gone).
+TEST_F(ListRows, FollowAChangeUndoneAfterAFailedCommit)
+{
+    for (const bool ordered : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "ordered " << ordered);
+        open(true, ordered);
+        expectRowsAsWalked("opened");
+        const std::vector<long> before = walked();
+        bool committed = true;
+        {
+            Workspace::Change change(ws);
+            ws.DBGOTO(3);
+            ws.DBDELETE();
+            ws.DBGOTO(2);
+            ws.DBRECALL();
+            ws.DBAPPEND();
+            ws.FIELDPUT("NUME", std::string("AAA NOU"));
+            ws.DBAPPEND();
+            ws.DBDELETE();
+            expectRowsAsWalked("changed, not committed");
+            // The first sync of the commit fails: the change is undone.
+            bool failed = false;
+            store::fs::watchSteps([&failed](store::fs::Step kind) {
+                if (failed || kind != store::fs::Step::Sync) return true;
+                failed = true;
+                return false;
+            });
+            committed = change.commit();
+            store::fs::watchSteps({});
+        }
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(walked(), before);
+        expectRowsAsWalked("undone");
         ws.DBCLOSEALL();
     }
 }

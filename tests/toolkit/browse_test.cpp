@@ -11,6 +11,7 @@
 
 #include "caption_check.h"
 #include "fixture.h"
+#include "store/file.h"
 #include "toolkit/browse_view.h"
 #include "toolkit/settings.h"
 
@@ -296,6 +297,23 @@ TEST_F(InPlace, DoubleClickEditsACellAndEnterWritesItAtOnce)
     QTest::keyClicks(editor(), "10ABCDEF");
     QTest::keyClick(editor(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(runtime::textOf(field(1, "CLASA")), "10AB");
+}
+
+// A cell written is on the disk, as a save is, before the list goes on.
+TEST_F(InPlace, ACellWrittenIsSyncedAtOnce)
+{
+    QTableView* v = static_cast<QTableView*>(widget(subjects));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+    int writes = 0, syncsAfterWrite = 0;
+    store::fs::watchSteps([&](store::fs::Step step) {
+        writes += step == store::fs::Step::Write;
+        syncsAfterWrite += step == store::fs::Step::Sync && writes > 0;
+        return true;
+    });
+    type("4", Qt::Key_Return);
+    store::fs::watchSteps({});
+    EXPECT_GT(writes, 0);
+    EXPECT_GT(syncsAfterWrite, 0);
 }
 
 TEST_F(InPlace, EnterWalksTheRowsCellsAndResumesWhereEscapeStopped)
