@@ -52,13 +52,7 @@ bool Workspace::endChange(bool keep)
     if (--changeDepth_ > 0)
         return !keep || !change_->failed();
     if (keep) {
-        // A failure's handler may close areas meanwhile.
-        std::vector<int> numbers;
-        for (const auto& [number, a] : areas_)
-            numbers.push_back(number);
-        for (const int number : numbers)
-            if (Area* a = area(number))
-                a->commit();
+        DBCOMMITALL();
         int osCode = 0;
         if (!change_->failed()) {
             if (change_->finish(osCode)) {
