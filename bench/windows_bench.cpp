@@ -209,14 +209,25 @@ void viewerEndHome(benchmark::State& state)
     setRecords(state);
 }
 
-void subjectsTotals(benchmark::State& state)
-{
+// The staff window open on the large register, released when it goes.
+struct StaffOpen {
     store::Workspace ws;
     runtime::ProgramState programState;
-    ws.SET(store::setting::DELETED, true);
-    staff::Frmcad frmcad(ws, programState);
-    frmcad.build();
-    frmcad.window().Show();
+    staff::Frmcad frmcad{ws, programState};
+
+    StaffOpen()
+    {
+        ws.SET(store::setting::DELETED, true);
+        frmcad.build();
+        frmcad.window().Show();
+    }
+    ~StaffOpen() { frmcad.window().Release(); }
+};
+
+void subjectsTotals(benchmark::State& state)
+{
+    StaffOpen staff;
+    auto& [ws, programState, frmcad] = staff;
     long iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -230,7 +241,6 @@ void subjectsTotals(benchmark::State& state)
         frmtant.IESID();
         state.ResumeTiming();
     }
-    frmcad.window().Release();
     setRecords(state);
 }
 
@@ -306,12 +316,8 @@ void staffOpen(benchmark::State& state)
 // PgDn in the staff window's list, the form following the teacher it reaches.
 void staffPageDown(benchmark::State& state)
 {
-    store::Workspace ws;
-    runtime::ProgramState programState;
-    ws.SET(store::setting::DELETED, true);
-    staff::Frmcad frmcad(ws, programState);
-    frmcad.build();
-    frmcad.window().Show();
+    StaffOpen staff;
+    auto& [ws, programState, frmcad] = staff;
     QTableView* list = tableOf(frmcad.window(), "brnume");
     list->setFocus();
     long moves = 0;
@@ -320,19 +326,14 @@ void staffPageDown(benchmark::State& state)
         press(list, Qt::Key_PageDown);
     }
     state.counters["row reached"] = list->currentIndex().row();
-    frmcad.window().Release();
     setRecords(state);
 }
 
 // A click on a row of the staff window's list.
 void staffClick(benchmark::State& state)
 {
-    store::Workspace ws;
-    runtime::ProgramState programState;
-    ws.SET(store::setting::DELETED, true);
-    staff::Frmcad frmcad(ws, programState);
-    frmcad.build();
-    frmcad.window().Show();
+    StaffOpen staff;
+    auto& [ws, programState, frmcad] = staff;
     QTableView* list = tableOf(frmcad.window(), "brnume");
     int row = 0;
     const int rows = std::max(1, std::min(list->model()->rowCount(), 10));
@@ -348,7 +349,6 @@ void staffClick(benchmark::State& state)
         list->viewport()->repaint();
     }
     state.counters["row reached"] = list->currentIndex().row();
-    frmcad.window().Release();
     setRecords(state);
 }
 
