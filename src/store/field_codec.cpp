@@ -66,6 +66,13 @@ void textInto(const char* p, std::size_t width, Value& into)
         into.emplace<std::string>(p, width);
 }
 
+Value otherValue(const Field& f, const char* p)
+{
+    if (f.type == 'L')
+        return logicalTrue(*p);
+    return storedDate(f, p);
+}
+
 void otherInto(const Field& f, const char* p, Value& into)
 {
     if (f.type == 'L')

@@ -19,6 +19,9 @@ inline bool logicalTrue(char c)
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
+// fieldValue's L and D types, out of line.
+Value otherValue(const Field& field, const char* p);
+
 // A field's value from a record's bytes. Inline: a walk reads every field of
 // every record through here.
 inline Value fieldValue(const Field& f, const char* record)
@@ -29,10 +32,8 @@ inline Value fieldValue(const Field& f, const char* record)
         return Value(std::in_place_type<std::string>, p, static_cast<std::size_t>(f.width));
     case 'N':
         return parseNumber(std::string_view(p, static_cast<std::size_t>(f.width)));
-    case 'L':
-        return logicalTrue(*p);
     default:
-        return storedDate(f, p);
+        return otherValue(f, p);
     }
 }
 
