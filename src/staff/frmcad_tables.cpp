@@ -5,6 +5,8 @@
 #include "runtime/failure.h"
 #include "toolkit/settings.h"
 
+#include <string_view>
+
 namespace staff {
 
 namespace {
@@ -85,17 +87,23 @@ void Frmcad::OPENTABLES()
     ws_.DBUSEAREA(true, "cadre");
     // A teacher that Adaugare appended in a run that ended before Salveaza or
     // Abandon holds nothing typed; it goes as Abandon would have taken it.
-    ws_.DBEVAL(
-        [this] {
-            runtime::OperationFrame block("(b)OPENTABLES");
+    // Such records are found on the walk that builds the name order.
+    store::RecordTally blanks{"", [](std::string_view bytes) { return bytes.find_first_not_of(' ') == bytes.npos; }};
+    blanks.keepRecords = true;
+    ws_.DBCREATEINDEX("idnume", "NUME", {}, blanks);
+    if (ws_.INDEXORD() == 0) {
+        // No order was built (its file could not be made): the records are found by a walk.
+        ws_.DBEVAL([this, &blanks] { blanks.records.push_back(ws_.RECNO()); }, [this] { return ws_.recordBlank(); });
+    }
+    if (!blanks.records.empty()) {
+        runtime::OperationFrame block("(b)OPENTABLES");
+        for (const long recno : blanks.records) {
+            ws_.DBGOTO(recno);
             ws_.DBDELETE();
-            state_.ASTERS = true;
-        },
-        [this] {
-            runtime::OperationFrame block("(b)OPENTABLES");
-            return ws_.recordBlank();
-        });
-    ws_.DBCREATEINDEX("idnume", "NUME");
+        }
+        state_.ASTERS = true;
+        ws_.DBGOTOP();
+    }
     selectTeacher(ws_.RECNO());
 }
 
