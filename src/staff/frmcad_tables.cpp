@@ -3,6 +3,7 @@
 #include "staff/frmcad.h"
 
 #include "runtime/failure.h"
+#include "toolkit/busy.h"
 #include "toolkit/settings.h"
 
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace staff {
 
 namespace {
+
+// Above this many records in the two tables the pack at the close is shown in a box.
+constexpr long kPackNoticeRecords = 20000;
 
 // The lookup tables in the order they are opened, each read into its list.
 struct LookupSource {
@@ -114,8 +118,16 @@ void Frmcad::CLOSETABLES()
     // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
     if (control("BtSave").Enabled()) CANCEL();
     if (state_.ASTERS.value_or(false)) {
+        // Packing rewrites both tables: on a large register that takes a
+        // while, and a box says what is being done meanwhile.
+        ws_.DBSELECTAREA("cadre");
+        long records = ws_.LASTREC();
         ws_.DBSELECTAREA("discipline");
+        records += ws_.LASTREC();
+        toolkit::Busy busy("Se compacteaza tabela discipline...", "Actualizarea cadrelor didactice",
+                           records > kPackNoticeRecords);
         ws_.DBPACK();
+        busy.say("Se compacteaza tabela cadre...");
         ws_.DBSELECTAREA("cadre");
         ws_.DBPACK();
     }

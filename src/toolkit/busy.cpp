@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QWindow>
 
 #include "toolkit/qtext.h"
 
@@ -14,6 +15,22 @@ void PaintNow()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+
+// Lets a window just shown reach the screen (the display may take a moment to
+// map it) and paints it, without taking the user's input.
+void paintShown(QWidget* widget)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } while (widget->windowHandle() && !widget->windowHandle()->isExposed() && waited.elapsed() < 200);
+    widget->repaint();
+}
+
+}  // namespace
+
 struct Busy::State {
     QString text;
     QString title;
@@ -22,7 +39,7 @@ struct Busy::State {
     bool cursor = false;
 };
 
-Busy::Busy(const std::string& text, const std::string& title) : state_(std::make_unique<State>())
+Busy::Busy(const std::string& text, const std::string& title, bool showNow) : state_(std::make_unique<State>())
 {
     state_->text = detail::toQt(text);
     state_->title = detail::toQt(title);
@@ -30,6 +47,31 @@ Busy::Busy(const std::string& text, const std::string& title) : state_(std::make
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         state_->cursor = true;
+        if (showNow) {
+            showBox();
+            state_->box->setRange(0, 0);  // no progress to tell: a busy bar
+            paintShown(state_->box.get());
+        }
+    }
+}
+
+void Busy::showBox()
+{
+    state_->box = std::make_unique<QProgressDialog>(state_->text, QString(), 0, 1000, QApplication::activeWindow());
+    state_->box->setWindowTitle(state_->title);
+    state_->box->setWindowModality(Qt::ApplicationModal);
+    state_->box->setMinimumDuration(0);
+    state_->box->setCancelButton(nullptr);
+    state_->box->show();
+}
+
+void Busy::say(const std::string& text)
+{
+    state_->text = detail::toQt(text);
+    if (state_->box) {
+        state_->box->setLabelText(state_->text);
+        state_->box->repaint();
+        PaintNow();
     }
 }
 
@@ -44,14 +86,8 @@ void Busy::progress(double fraction)
 {
     if (!state_->cursor)
         return;
-    if (!state_->box && state_->started.elapsed() > 1000) {
-        state_->box = std::make_unique<QProgressDialog>(state_->text, QString(), 0, 1000, QApplication::activeWindow());
-        state_->box->setWindowTitle(state_->title);
-        state_->box->setWindowModality(Qt::ApplicationModal);
-        state_->box->setMinimumDuration(0);
-        state_->box->setCancelButton(nullptr);
-        state_->box->show();
-    }
+    if (!state_->box && state_->started.elapsed() > 1000)
+        showBox();
     if (state_->box) {
         state_->box->setValue(static_cast<int>(fraction * 1000));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
