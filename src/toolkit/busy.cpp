@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
-#include <QWindow>
 
+#include "toolkit/paint_shown.h"
 #include "toolkit/qtext.h"
 
 namespace toolkit {
@@ -14,22 +14,6 @@ void PaintNow()
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
-
-namespace {
-
-// Lets a window just shown reach the screen (the display may take a moment to
-// map it) and paints it, without taking the user's input.
-void paintShown(QWidget* widget)
-{
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } while (widget->windowHandle() && !widget->windowHandle()->isExposed() && waited.elapsed() < 200);
-    widget->repaint();
-}
-
-}  // namespace
 
 struct Busy::State {
     QString text;
@@ -50,7 +34,7 @@ Busy::Busy(const std::string& text, const std::string& title, bool showNow) : st
         if (showNow) {
             showBox();
             state_->box->setRange(0, 0);  // no progress to tell: a busy bar
-            paintShown(state_->box.get());
+            detail::paintShown(state_->box.get());
         }
     }
 }
@@ -71,7 +55,6 @@ void Busy::say(const std::string& text)
     if (state_->box) {
         state_->box->setLabelText(state_->text);
         state_->box->repaint();
-        PaintNow();
     }
 }
 
