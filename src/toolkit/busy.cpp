@@ -1,6 +1,8 @@
 #include "toolkit/busy.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
@@ -46,6 +48,9 @@ void Busy::showBox()
     state_->box->setWindowModality(Qt::ApplicationModal);
     state_->box->setMinimumDuration(0);
     state_->box->setCancelButton(nullptr);
+    // Wide enough for its title to be read whole.
+    const int titleWidth = state_->box->fontMetrics().horizontalAdvance(state_->title);
+    state_->box->setMinimumWidth(std::max(state_->box->sizeHint().width(), titleWidth + 200));
     state_->box->show();
 }
 
