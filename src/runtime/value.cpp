@@ -1,6 +1,7 @@
 #include "runtime/value.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -93,51 +94,56 @@ std::optional<std::string> formatNumberField(double value, int width, int decima
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-namespace {
-// "[-]digits[.digits]" with at most 15 digits in all, the form every N field
-// holds, read exactly: the digits make an integer below 2^53 and 10^decimals is
-// exact, so the one division rounds correctly, as a full decimal reader would.
-std::optional<double> parsePlainDecimal(std::string_view text)
-{
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t digits = 0;
-    int count = 0, decimals = -1;
-    for (const char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15)
-            return std::nullopt;
-        digits = digits * 10 + (c - '0');
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (count == 0)
-        return std::nullopt;
-    const double value = static_cast<double>(digits) / powers[decimals < 0 ? 0 : decimals];
-    return negative ? -value : value;
-}
-}  // namespace
-
 double parseNumber(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (const auto quick = parsePlainDecimal(text))
-        return *quick;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    while (end != p && (end[-1] == ' ' || end[-1] == '\0'))
+        --end;
+    if (p != end && *p == '+')
+        ++p;
+    // "[-]digits[.digits]" with at most 15 digits in all, the form every N field
+    // holds, read exactly: the digits make an integer below 2^53 and 10^decimals
+    // is exact, so the one division rounds correctly, as a full decimal reader
+    // would (and a whole number needs none).
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative)
+        ++q;
+    // The digits up to the first character that is not one.
+    const auto readDigits = [&q, end](std::uint64_t& digits) {
+        for (; q != end; ++q) {
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+            if (digit > 9)
+                break;
+            digits = digits * 10 + digit;
+        }
+    };
+    std::uint64_t digits = 0;
+    const char* whole = q;
+    readDigits(digits);
+    std::ptrdiff_t count = q - whole;
+    std::ptrdiff_t decimals = 0;
+    if (q != end && *q == '.') {
+        const char* fraction = ++q;
+        readDigits(digits);
+        decimals = q - fraction;
+        count += decimals;
+    }
+    if (q == end && count > 0 && count <= 15) {
+        double value = static_cast<double>(digits);
+        if (decimals > 0)
+            value /= kPowers[decimals];
+        return negative ? -value : value;
+    }
+    // Any other form (an exponent, stars of an overflow, stray characters) as
+    // far as it reads as a number; nothing readable is 0.
     double value = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto res = std::from_chars(p, end, value);
     if (res.ec != std::errc{} || !std::isfinite(value))
         return 0;
     return value;

@@ -34,7 +34,12 @@ auto Area::asCurrent(F&& f)
 }
 
 Area::Area(Workspace& ws, int number, std::string alias, std::unique_ptr<Table> table)
-    : ws_(ws), number_(number), alias_(std::move(alias)), table_(std::move(table))
+    : ws_(ws),
+      number_(number),
+      alias_(std::move(alias)),
+      table_(std::move(table)),
+      fieldAt_(table_->fields().data()),
+      fieldCount_(static_cast<int>(table_->fields().size()))
 {
     buffer_.assign(static_cast<std::size_t>(table_->recordLength()), ' ');
     recno_ = recordCount() + 1;
@@ -55,16 +60,6 @@ int Area::fieldIndex(std::string_view name) const
         if (runtime::sameIgnoringCase(fs[i].name, name))
             return static_cast<int>(i);
     return -1;
-}
-
-Value Area::get(int index) const
-{
-    return fieldValue(fields()[static_cast<std::size_t>(index)], buffer_.data());
-}
-
-void Area::getInto(int index, Value& into) const
-{
-    fieldValueInto(fields()[static_cast<std::size_t>(index)], buffer_.data(), into);
 }
 
 Area::Put Area::put(int index, const Value& value)
@@ -260,6 +255,7 @@ private:
 void Area::goTop()
 {
     flush();
+    freshen();
     found = false;
     const Narrowing narrowing(*this);
     for (long r = first(); r != 0; r = next(r)) {
@@ -277,6 +273,7 @@ void Area::goTop()
 void Area::goBottom()
 {
     flush();
+    freshen();
     found = false;
     const Narrowing narrowing(*this);
     for (long r = last(); r != 0; r = previous(r)) {
@@ -294,6 +291,7 @@ void Area::goBottom()
 void Area::goTo(long recno)
 {
     flush();
+    freshen();
     found = false;
     if (recno >= 1 && recno <= recordCount()) {
         if (load(recno))
@@ -307,6 +305,7 @@ void Area::goTo(long recno)
 void Area::skip(long n)
 {
     flush();
+    freshen();
     found = false;
     const Narrowing narrowing(*this);
     if (n == 0) {
@@ -566,6 +565,7 @@ void Area::clearOrder()
 bool Area::seek(const Value& key)
 {
     flush();
+    freshen();
     found = false;
     std::string prefix;
     bool comparable = true;

@@ -30,14 +30,18 @@ public:
     Table& table() { return *table_; }
     const Table& table() const { return *table_; }
     const std::vector<Field>& fields() const { return table_->fields(); }
+    // The table's fields as the walks read them: its structure never changes
+    // while it is open.
+    int fieldCount() const { return fieldCount_; }
+    const Field& field(int index) const { return fieldAt_[index]; }
 
     // 0-based field index by name (any case), -1 when absent.
     int fieldIndex(std::string_view name) const;
-    Value get(int index) const;
-    void getInto(int index, Value& into) const;
+    Value get(int index) const { return fieldValue(field(index), buffer_.data()); }
+    void getInto(int index, Value& into) const { fieldValueInto(field(index), buffer_.data(), into); }
     std::string_view bytes(int index) const
     {
-        const Field& f = fields()[static_cast<std::size_t>(index)];
+        const Field& f = field(index);
         return {buffer_.data() + f.offset, static_cast<std::size_t>(f.width)};
     }
     enum class Put { Done, AtEnd, TypeMismatch, TooWide };
@@ -118,6 +122,14 @@ private:
     std::unique_ptr<RecordsByField> byField_;
 
     bool load(long recno);
+    // At the start of each move: a table others share is read afresh, so the
+    // move sees what they have written since (within one move, records read
+    // ahead serve the steps over records that are not visible).
+    void freshen()
+    {
+        if (table_->shared())
+            table_->forgetReadAhead();
+    }
     void toEndPosition();
     bool visible();
     long first() const;
@@ -134,6 +146,8 @@ private:
     int number_;
     std::string alias_;
     std::unique_ptr<Table> table_;
+    const Field* fieldAt_;
+    int fieldCount_;
     std::vector<char> buffer_;
     long recno_ = 1;
     bool changed_ = false;

@@ -51,35 +51,34 @@ void putBinaryDate(char* p, int width, Date d)
 }
 }  // namespace
 
-Value fieldValue(const Field& f, const char* record)
+Date storedDate(const Field& f, const char* p)
 {
-    const char* p = record + f.offset;
-    switch (f.type) {
-    case 'C':
-        return std::string(p, static_cast<std::size_t>(f.width));
-    case 'N':
-        return parseNumber(std::string_view(p, static_cast<std::size_t>(f.width)));
-    case 'L':
-        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
-    default:
-        if (f.width != 8)
-            return binaryDate(p, f.width);
-        return dateFromStored(std::string_view(p, 8));
-    }
+    if (f.width != 8)
+        return binaryDate(p, f.width);
+    return dateFromStored(std::string_view(p, 8));
 }
 
-void fieldValueInto(const Field& f, const char* record, Value& into)
+void textInto(const char* p, std::size_t width, Value& into)
 {
-    if (f.type == 'C') {
-        const char* p = record + f.offset;
-        const auto width = static_cast<std::size_t>(f.width);
-        if (auto* text = std::get_if<std::string>(&into))
-            text->assign(p, width);
-        else
-            into.emplace<std::string>(p, width);
-        return;
-    }
-    into = fieldValue(f, record);
+    if (auto* text = std::get_if<std::string>(&into))
+        text->assign(p, width);
+    else
+        into.emplace<std::string>(p, width);
+}
+
+Value otherValue(const Field& f, const char* p)
+{
+    if (f.type == 'L')
+        return logicalTrue(*p);
+    return storedDate(f, p);
+}
+
+void otherInto(const Field& f, const char* p, Value& into)
+{
+    if (f.type == 'L')
+        into.emplace<bool>(logicalTrue(*p));
+    else
+        into.emplace<Date>(storedDate(f, p));
 }
 
 FieldPut putField(const Field& f, char* record, const Value& value)

@@ -59,6 +59,9 @@ public:
     // Record `recno` where it lies in the read-ahead window, without a copy;
     // valid until the next read or write. Null when it cannot be read in full.
     const char* view(long recno, int& osCode);
+    // The next read goes to the file: on a table others share, what they have
+    // written since the window was read.
+    void forgetReadAhead() { windowCount_ = 0; }
     // Writes record `recno`. An appended record is followed by the end-of-file
     // byte, and then the header's count takes it in, so that readers who trust
     // the count see it too (the rest of the header waits for writeHeader);

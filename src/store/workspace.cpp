@@ -21,16 +21,18 @@ Workspace::~Workspace()
     }
 }
 
-Area* Workspace::area(int number) const
+Area* Workspace::findArea(int number) const
 {
     const auto it = areas_.find(number);
-    return it == areas_.end() ? nullptr : it->second.get();
+    if (it == areas_.end())
+        return nullptr;
+    lastNumber_ = number;
+    lastArea_ = it->second.get();
+    return lastArea_;
 }
 
-Area* Workspace::currentOrRaise(const char* operation)
+Area* Workspace::raiseNoTable(const char* operation)
 {
-    if (Area* a = area(current_))
-        return a;
     raiseStore(gen::NOTABLE, "DBCMD", 2001, {.operation = operation});
     return nullptr;
 }
@@ -144,6 +146,7 @@ bool Workspace::DBUSEAREA(bool newArea, const std::string& table, std::optional<
         opened->joinChange(change_.get());
     auto a = std::make_unique<Area>(*this, current_, aliasName, std::move(opened));
     Area* in = a.get();
+    lastArea_ = nullptr;
     areas_[current_] = std::move(a);
     in->goTop();
     return true;
@@ -179,10 +182,14 @@ void Workspace::DBCLOSEAREA()
     if (!a)
         return;
     struct Free {
-        std::map<int, std::unique_ptr<Area>>& areas;
+        Workspace& ws;
         int number;
-        ~Free() { areas.erase(number); }
-    } freeAfter{areas_, number};
+        ~Free()
+        {
+            ws.lastArea_ = nullptr;
+            ws.areas_.erase(number);
+        }
+    } freeAfter{*this, number};
     a->close();
 }
 
@@ -296,26 +303,33 @@ void Workspace::FIELDPUT(std::string_view name, const Value& value)
         assign(*a, index, value);
 }
 
+// A position read outside the current area's fields (or with no area in use):
+// the failure raised, and no value.
+void Workspace::fieldGetFailed(int position, Value& into)
+{
+    into = Value{};
+    Area* a = currentOrRaise("FIELDGET");
+    if (a && (position < 1 || position > a->fieldCount()))
+        raiseStore(gen::NOVAR, "BASE", 1003, {.operation = std::to_string(position)});
+}
+
 Value Workspace::FIELDGET(int position)
 {
-    Value value;
-    FIELDGET(position, value);
-    return value;
+    const Area* a = area(current_);
+    if (a && position >= 1 && position <= a->fieldCount())
+        return a->get(position - 1);
+    Value none;
+    fieldGetFailed(position, none);
+    return none;
 }
 
 void Workspace::FIELDGET(int position, Value& into)
 {
-    Area* a = currentOrRaise("FIELDGET");
-    if (!a) {
-        into = Value{};
-        return;
-    }
-    if (position < 1 || position > static_cast<int>(a->fields().size())) {
-        raiseStore(gen::NOVAR, "BASE", 1003, {.operation = std::to_string(position)});
-        into = Value{};
-        return;
-    }
-    a->getInto(position - 1, into);
+    const Area* a = area(current_);
+    if (a && position >= 1 && position <= a->fieldCount())
+        a->getInto(position - 1, into);
+    else
+        fieldGetFailed(position, into);
 }
 
 void Workspace::FIELDPUT(int position, const Value& value)
@@ -333,7 +347,7 @@ void Workspace::FIELDPUT(int position, const Value& value)
 std::string_view Workspace::fieldBytes(int position) const
 {
     const Area* a = area(current_);
-    if (!a || position < 1 || position > static_cast<int>(a->fields().size()))
+    if (!a || position < 1 || position > a->fieldCount())
         return {};
     return a->bytes(position - 1);
 }

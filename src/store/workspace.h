@@ -290,8 +290,19 @@ public:
 private:
     friend class Area;
 
-    Area* area(int number) const;
-    Area* currentOrRaise(const char* operation);
+    Area* area(int number) const
+    {
+        return lastArea_ && number == lastNumber_ ? lastArea_ : findArea(number);
+    }
+    Area* findArea(int number) const;
+    Area* currentOrRaise(const char* operation)
+    {
+        if (Area* a = area(current_))
+            return a;
+        return raiseNoTable(operation);
+    }
+    Area* raiseNoTable(const char* operation);
+    void fieldGetFailed(int position, Value& into);
     Area* aliasOrRaise(std::string_view alias);
     Area* fieldOrRaise(std::string_view name, const char* operation, int& index);
     void assign(Area& a, int index, const Value& value);
@@ -303,6 +314,10 @@ private:
     void undoChange();
 
     std::map<int, std::unique_ptr<Area>> areas_;
+    // The area found last by area(): a walk asks for the same one per field.
+    // Forgotten whenever an area is added or removed.
+    mutable int lastNumber_ = 0;
+    mutable Area* lastArea_ = nullptr;
     std::unique_ptr<change_journal::ChangeJournal> change_;
     int changeDepth_ = 0;
     int current_ = 1;

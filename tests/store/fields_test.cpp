@@ -51,6 +51,55 @@ TEST_F(Fields, ReadingIntoAValueGivesWhatReadingGives)
     EXPECT_EQ(into, Value(std::string("ION     ")));
 }
 
+TEST_F(Fields, AWalkReadingIntoTheSameValuesGetsEachRecordsFields)
+{
+    ws.DBCLOSEAREA();
+    table("w", kCols,
+          {Row{{"ION", "12.50", "1999", "T", "20240131"}}, Row{{"", "", "", "F", ""}},
+           Row{{"MARIA-ANA", "-0.5", "2001", "?", "20230229"}}, Row{{"POPESCU", "***.**", "12", "Y", "19991231"}}});
+    ASSERT_TRUE(ws.DBUSEAREA(true, "w"));
+    std::vector<Value> kept(kCols.size());
+    long records = 0;
+    for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(), ++records)
+        for (int position = 1; position <= static_cast<int>(kCols.size()); ++position) {
+            Value& into = kept[static_cast<std::size_t>(position - 1)];
+            ws.FIELDGET(position, into);
+            EXPECT_EQ(into, ws.FIELDGET(position)) << "record " << ws.RECNO() << " field " << position;
+        }
+    EXPECT_EQ(records, 4);
+    // The last record's values, as they were kept.
+    EXPECT_EQ(kept[0], Value(std::string("POPESCU ")));
+    EXPECT_EQ(kept[1], Value(0.0));
+    EXPECT_EQ(kept[2], Value(12.0));
+    EXPECT_EQ(kept[3], Value(true));
+    EXPECT_EQ(kept[4], Value(Date{1999, 12, 31}));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Fields, APositionOutsideTheFieldsRaisesAndGivesNoValue)
+{
+    for (const int position : {0, -1, 6}) {
+        failures.clear();
+        EXPECT_EQ(ws.FIELDGET(position), Value(None{})) << position;
+        Value into = std::string("KEPT");
+        ws.FIELDGET(position, into);
+        EXPECT_EQ(into, Value(None{})) << position;
+        ASSERT_EQ(failures.size(), 2u) << position;
+        expectFailure(failures[0], 14, "BASE", 1003, "Variable does not exist", false, false);
+        EXPECT_EQ(failures[0].operation, std::to_string(position));
+    }
+    // With no table in the area: the area's failure, once for each form.
+    ws.DBSELECTAREA("4");
+    failures.clear();
+    Value into = 3.0;
+    ws.FIELDGET(1, into);
+    EXPECT_EQ(into, Value(None{}));
+    EXPECT_EQ(ws.FIELDGET(1), Value(None{}));
+    ASSERT_EQ(failures.size(), 2u);
+    expectFailure(failures[1], 35, "DBCMD", 2001, "Workarea not in use", false, false);
+    EXPECT_EQ(failures[1].operation, "FIELDGET");
+}
+
 TEST_F(Fields, LogicalAndDateEncodings)
 {
     struct Case {

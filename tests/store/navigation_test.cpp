@@ -1,6 +1,7 @@
 // Moving through a work area: hidden records, filters, the end position.
 #include "support.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace store;
@@ -238,5 +239,50 @@ TEST_F(Navigation, OperationsOnAFreeAreaRaiseWorkareaNotInUse)
     EXPECT_EQ(ws.RECNO(), 0);
     EXPECT_EQ(ws.LASTREC(), 0);
     EXPECT_EQ(ws.DBFILTER(), "");
+    EXPECT_TRUE(failures.empty());
+}
+
+// A table held shared may change under the area between two moves: each move
+// reads what the other holder committed, even records this area read ahead.
+TEST_F(Navigation, EveryMoveOnASharedTableSeesWhatAnotherHolderWrote)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(Row{{std::string(1, static_cast<char>('A' + i)), std::to_string(i + 1)}});
+    table("t", kNames, rows);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "t", std::string("READER"), true, true));
+    Workspace other;
+    ASSERT_TRUE(other.DBUSEAREA(true, "t", std::string("WRITER"), true, false));
+    const auto rewrite = [&other](long recno, const char* text) {
+        other.DBGOTO(recno);
+        other.FIELDPUT("NUME", Value(std::string(text)));
+        other.DBCOMMIT();
+    };
+
+    struct Step {
+        const char* what;
+        long written;
+        const char* text;
+        std::function<void()> move;
+        long recno;
+    };
+    const Step steps[] = {
+        {"skip onto a record read ahead", 3, "C2", [&] { ws.DBSKIP(); }, 3},
+        {"skip back onto one read before", 2, "B2", [&] { ws.DBSKIP(-1); }, 2},
+        {"skip by none: the same record again", 2, "B3", [&] { ws.DBSKIP(0); }, 2},
+        {"go to a record", 4, "D2", [&] { ws.DBGOTO(4); }, 4},
+        {"go top", 1, "A2", [&] { ws.DBGOTOP(); }, 1},
+        {"go bottom", 5, "E2", [&] { ws.DBGOBOTTOM(); }, 5},
+    };
+    ws.DBGOTOP();
+    ws.DBSKIP();  // record 2 read, and the records after it with it
+    ASSERT_EQ(ws.RECNO(), 2);
+    for (const Step& s : steps) {
+        rewrite(s.written, s.text);
+        s.move();
+        EXPECT_EQ(ws.RECNO(), s.recno) << s.what;
+        EXPECT_EQ(textOf(ws.FIELDGET("NUME")), std::string(s.text) + std::string(10 - std::strlen(s.text), ' '))
+            << s.what;
+    }
     EXPECT_TRUE(failures.empty());
 }

@@ -47,6 +47,33 @@ TEST(ParseNumber, ReadsFieldTextBlankAsZero)
     EXPECT_EQ(parseNumber(" +4"), 4);
 }
 
+// What other programs leave in N fields, read as the store has always read it:
+// a plain number exactly, anything else as far as it reads as a number, and
+// nothing readable as 0.
+TEST(ParseNumber, ReadsEveryStoredForm)
+{
+    struct Case {
+        std::string_view text;
+        double value;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"      "sv, 0},       {""sv, 0},           {"  12.50"sv, 12.5},  {"-.5"sv, -0.5},
+        {"  1."sv, 1},         {"."sv, 0},          {"-"sv, 0},           {"  -"sv, 0},
+        {"******"sv, 0},       {"***.**"sv, 0},     {" +4"sv, 4},         {"+-5"sv, -5},
+        {"12\0\0"sv, 12},      {"\0\0"sv, 0},       {"1.2.3"sv, 1.2},     {"12 34"sv, 12},
+        {"1e3"sv, 1000},       {"1,5"sv, 1},        {" 0.00"sv, 0},       {"007"sv, 7},
+        {"   -12.345"sv, -12.345}, {"1e999"sv, 0}, {"123456789012345"sv, 123456789012345.0},
+        {"1234567890123456"sv, 1234567890123456.0}, {"12345678901234567890"sv, 12345678901234567890.0},
+        {"- 5"sv, 0},          {"5-"sv, 5},         {"\t5"sv, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_TRUE(std::signbit(parseNumber("  -0")));
+    EXPECT_TRUE(std::signbit(parseNumber("-0.00")));
+    EXPECT_FALSE(std::signbit(parseNumber("  0.00")));
+}
+
 TEST(ParseNumber, AgreesWithAFullDecimalReaderToTheLastBit)
 {
     const auto fullReader = [](std::string_view text) {
