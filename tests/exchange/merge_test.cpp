@@ -272,6 +272,39 @@ TEST_F(Merge, SubjectsWithoutTheirTeacherInTheFileSetAreListedAndKept)
     EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2379), subjects));
 }
 
+// A register may hold a CNP twice at one school: its records pair with the
+// file set's records with that CNP in the files' order, the first with the
+// first.
+TEST_F(Merge, ACnpTwiceAtOneSchoolPairsInTheFilesOrder)
+{
+    std::vector<Teacher> twice = kRegister;
+    twice.push_back({2379, "5555555555555", "DOBRE VLAD", "20.00"});
+    writeTables(work(), twice, kRegisterSubjects);
+    const Teacher first{2379, "5555555555555", "DOBRE VLAD"};
+    const struct {
+        const char* name;
+        std::vector<Teacher> sent;
+        std::vector<long> counts;  // added, removed, changed
+        const char* after;         // NROREN of the changed teacher
+    } cases[] = {
+        {"the second changed", {first, {2379, "5555555555555", "DOBRE VLAD", "22.00"}}, {0, 0, 1}, "22.00"},
+        {"the second gone", {first}, {0, 1, 0}, ""},
+        {"a third come", {first, {2379, "5555555555555", "DOBRE VLAD", "20.00"}, first}, {1, 0, 0}, ""},
+        {"both the same", {first, {2379, "5555555555555", "DOBRE VLAD", "20.00"}}, {0, 0, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        compare({fileSet(std::string("dublu-") + c.name, c.sent, {})});
+        const SchoolPlan& s = school(2379);
+        EXPECT_EQ(std::vector<long>({s.added, s.removed, s.changed}), c.counts) << c.name;
+        for (const TeacherChange& change : s.changes)
+            if (change.kind == TeacherChange::Kind::Changed) {
+                ASSERT_EQ(change.fields.size(), 1u) << c.name;
+                EXPECT_EQ(change.fields[0].before, "20.00") << c.name;
+                EXPECT_EQ(change.fields[0].after, c.after) << c.name;
+            }
+    }
+}
+
 // The apply reads the file sets again: one changed since the comparison stops
 // it with the reason, and the register stays as it was, byte for byte.
 TEST_F(Merge, AFileSetChangedSinceTheComparisonStopsTheApplyAndChangesNothing)
