@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,13 @@ private:
     long code_ = 0;
     bool known_ = false;
 };
+
+// Reads the records of a table already opened and checked (its record count
+// and length as the open found them) in the file's order, a megabyte at a
+// time, each run handed to `each` (deleted ones too). False with the OS code
+// (0 when the file is shorter) when a read fails or `each` stops it.
+bool eachRecordRun(const std::filesystem::path& path, long count, int recordLength,
+                   const std::function<bool(const char* records, long count)>& each, int& osCode);
 
 // A hash of a teacher's key within the county: school code and trimmed CNP.
 std::uint64_t keyHash(long school, std::string_view cnp);

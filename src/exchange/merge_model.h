@@ -94,6 +94,10 @@ struct Holder {
     std::string name;  // NUME, trimmed
 };
 
+struct FieldChange {
+    std::string field, before, after;  // values as shown, stored bytes (Windows-1250)
+};
+
 // A register teacher of a school a file set brings, that the file set lacks.
 struct Present {
     std::string cnp, name;
@@ -104,7 +108,7 @@ struct Present {
 struct Match {
     // Per teacher of the file set's school: kAdded, kSame, or the index in `changed`.
     std::vector<int> paired;
-    std::vector<std::pair<std::vector<char>, std::vector<char>>> changed;  // register record, file set record
+    std::vector<std::vector<FieldChange>> changed;  // per pair whose records differ: the fields that do
     std::vector<Present> removed;  // in the register's order
     static constexpr int kAdded = -1, kSame = -2;
 };
@@ -136,10 +140,6 @@ struct RegisterView {
     std::map<long, std::string> master;        // CODSC -> DENSC of scoli
     std::map<long, std::string> networkNames;  // CODSC -> DENSC of retea
     long teachersTotal = 0, subjectsTotal = 0;  // live records of the whole register
-};
-
-struct FieldChange {
-    std::string field, before, after;  // values as shown, stored bytes (Windows-1250)
 };
 
 struct TeacherChange {

@@ -25,7 +25,7 @@ std::map<long, std::vector<int>> schoolsOffered(const std::vector<FileSet>& sets
 
 // The school's teachers added, changed and removed, each list in the order
 // of the CNPs (a CNP's records in their files' order), then all by name.
-void compareTeachers(const Layout& layout, const FileSet& set, const SetSchool* in, const Match* match,
+void compareTeachers(const FileSet& set, const SetSchool* in, const Match* match,
                      SchoolPlan& school)
 {
     if (!in || !match)
@@ -41,11 +41,8 @@ void compareTeachers(const Layout& layout, const FileSet& set, const SetSchool* 
             ++school.added;
             continue;
         }
-        const auto& [before, after] = match->changed[static_cast<std::size_t>(paired)];
-        TeacherChange change{TeacherChange::Kind::Changed, std::string(set.cnp(t)), std::string(set.name(t)), {}};
-        for (const store::Field& f : layout.fields)
-            if (std::memcmp(before.data() + f.offset, after.data() + f.offset, static_cast<std::size_t>(f.width)) != 0)
-                change.fields.push_back({f.name, shownValue(f, before.data()), shownValue(f, after.data())});
+        TeacherChange change{TeacherChange::Kind::Changed, std::string(set.cnp(t)), std::string(set.name(t)),
+                             match->changed[static_cast<std::size_t>(paired)]};
         if (!change.fields.empty()) {
             coming.push_back(std::move(change));
             ++school.changed;
@@ -97,7 +94,6 @@ Choices defaultChoices(const RegisterView&, const std::vector<FileSet>& sets)
 
 Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const Choices& choices)
 {
-    const Layout& cadre = view.layout.cadre;
     Plan plan;
     const auto offered = schoolsOffered(sets);
 
@@ -131,7 +127,7 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         school.teachersNow = now == view.teachersNow.end() ? 0 : now->second;
         school.teachersIn = in ? static_cast<long>(in->teachers.size()) : 0;
         const auto match = view.matches.find({school.fileSet, code});
-        compareTeachers(cadre, set, in, match == view.matches.end() ? nullptr : &match->second, school);
+        compareTeachers(set, in, match == view.matches.end() ? nullptr : &match->second, school);
 
         const auto subjectsNow = view.subjectsNow.find(code);
         school.subjectsNow = subjectsNow == view.subjectsNow.end() ? 0 : subjectsNow->second;

@@ -519,22 +519,35 @@ private:
 template <class Each>
 bool walkTable(const std::filesystem::path& workdir, const char* file, std::string& reason, const Each& each)
 {
-    store::Table::OpenResult opened = store::Table::open(tableIn(workdir, file), true, true);
-    if (!opened.table) {
-        reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
-        return false;
-    }
-    for (long r = 1; r <= opened.table->recordCount(); ++r) {
-        int osCode = 0;
-        const char* record = opened.table->view(r, osCode);
-        if (!record) {
-            reason = std::string("Registrul nu poate fi citit: ") + file + " nu poate fi citit in intregime.";
+    long count = 0;
+    int length = 0;
+    const std::filesystem::path path = tableIn(workdir, file);
+    {
+        // The tolerant open checks the table and counts its records; the
+        // records are then read in long runs.
+        store::Table::OpenResult opened = store::Table::open(path, true, true);
+        if (!opened.table) {
+            reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
             return false;
         }
-        if (record[0] != '*')
-            each(record);
+        count = opened.table->recordCount();
+        length = opened.table->recordLength();
     }
-    return true;
+    int osCode = 0;
+    const bool read = eachRecordRun(
+        path, count, length,
+        [&](const char* records, long n) {
+            for (long k = 0; k < n; ++k) {
+                const char* record = records + static_cast<std::size_t>(k) * static_cast<std::size_t>(length);
+                if (record[0] != '*')
+                    each(record);
+            }
+            return true;
+        },
+        osCode);
+    if (!read)
+        reason = std::string("Registrul nu poate fi citit: ") + file + " nu poate fi citit in intregime.";
+    return read;
 }
 
 }  // namespace
@@ -546,7 +559,6 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         return false;
     const Layout& cadre = view.layout.cadre;
     const Layout& discipline = view.layout.discipline;
-    const auto cadreLength = static_cast<std::size_t>(cadre.recordLength);
 
     // The schools the file sets bring, each with the sets that bring it.
     std::map<long, std::vector<int>> offered;
@@ -578,9 +590,12 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         long recno;
         std::uint64_t hash;
         Match* match;
-        std::size_t pair;
+        std::size_t pair;    // in match->changed
+        std::size_t before;  // the register's record in `before`
     };
     std::map<int, std::vector<Wanted>> wanted;   // by file set
+    Records before;
+    before.length = cadre.recordLength;
     std::map<int, std::vector<Holder>> staying;  // by the first entry of the CNP in `cnps`
     SchoolCodes teacherCodes(cadre);
     long lastCode = 0;
@@ -632,8 +647,9 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
                 continue;
             }
             paired = static_cast<int>(match.changed.size());
-            match.changed.push_back({std::vector<char>(record, record + cadreLength), {}});
-            wanted[s].push_back({in.recno, in.hash, &match, match.changed.size() - 1});
+            match.changed.emplace_back();
+            wanted[s].push_back({in.recno, in.hash, &match, match.changed.size() - 1, before.size()});
+            before.add(record);
         }
     });
     if (!teachersRead)
@@ -676,7 +692,11 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
             [&](const char* record, const long*, long) {
                 const Wanted& w = records[next++];
                 same = same && recordHash(record, cadre.recordLength) == w.hash;
-                w.match->changed[w.pair].second.assign(record, record + cadreLength);
+                const char* old = before.at(w.before);
+                std::vector<FieldChange>& fields = w.match->changed[w.pair];
+                for (const store::Field& f : cadre.fields)
+                    if (std::memcmp(old + f.offset, record + f.offset, static_cast<std::size_t>(f.width)) != 0)
+                        fields.push_back({f.name, shownValue(f, old), shownValue(f, record)});
                 return same;
             });
         if (!check.ok() || !same) {
