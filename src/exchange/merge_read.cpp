@@ -12,11 +12,15 @@
 #include "store/table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <system_error>
+#include <thread>
 
 namespace exchange::merge {
 
@@ -385,6 +389,7 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
                                   const std::filesystem::path& workdir, const RegisterLayout& layout)
 {
     std::vector<FileSet> sets;
+    std::vector<std::size_t> toRead;
     for (const std::filesystem::path& folder : folders) {
         const std::vector<std::filesystem::path> found = fileSetFolders(folder);
         if (found.empty()) {
@@ -394,16 +399,45 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
             sets.push_back(std::move(refused));
         }
         for (const std::filesystem::path& f : found) {
-            if (sameFolder(f, workdir)) {
-                FileSet refused;
-                refused.folder = f;
-                refused.refusal = "este chiar dosarul de lucru al programului.";
-                sets.push_back(std::move(refused));
-            } else {
-                sets.push_back(readFileSet(f, layout));
-            }
+            FileSet set;
+            set.folder = f;
+            if (sameFolder(f, workdir))
+                set.refusal = "este chiar dosarul de lucru al programului.";
+            else
+                toRead.push_back(sets.size());
+            sets.push_back(std::move(set));
         }
     }
+
+    // The file sets do not depend on each other: a second thread reads some
+    // of them where the machine has a second core.
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureGuard;
+    auto work = [&] {
+        try {
+            for (std::size_t i; (i = next.fetch_add(1)) < toRead.size();)
+                sets[toRead[i]] = readFileSet(sets[toRead[i]].folder, layout);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureGuard);
+            if (!failure)
+                failure = std::current_exception();
+            next = toRead.size();
+        }
+    };
+    std::vector<std::thread> helpers;
+    if (toRead.size() > 1 && std::thread::hardware_concurrency() > 1) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one reads them all.
+        }
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return sets;
 }
 
