@@ -637,6 +637,69 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     const std::vector<int>* by = nullptr;
     std::vector<std::pair<Match*, SchoolIndex*>> matches;
     long* now = nullptr;
+    // The register's subjects are counted (and their records' hashes summed)
+    // for each school coming in; on a second thread while the teachers are
+    // paired, where the machine has a second core.
+    std::string subjectsReason;
+    auto readSubjects = [&view, &workdir, &discipline, &subjectsReason]() -> bool {
+        {
+            SchoolCodes subjectCodes(discipline);
+            bool started = false;
+            long current = 0;
+            long* subjects = nullptr;
+            std::uint64_t* sum = nullptr;
+            return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record) {
+                const long code = subjectCodes.of(record);
+                ++view.subjectsTotal;
+                if (!started || code != current) {
+                    started = true;
+                    current = code;
+                    const auto it = view.subjectsNow.find(code);
+                    subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
+                    sum = subjects ? &view.subjectSum.find(code)->second : nullptr;
+                }
+                if (subjects) {
+                    ++*subjects;
+                    *sum += recordHash(record, discipline.recordLength);
+                }
+            });
+        }
+    };
+    std::thread subjectsThread;
+    bool subjectsOk = false;
+    std::exception_ptr subjectsFailure;
+    if (std::thread::hardware_concurrency() > 1) {
+        try {
+            subjectsThread = std::thread([&] {
+                try {
+                    subjectsOk = readSubjects();
+                } catch (...) {
+                    subjectsFailure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the subjects are read after the teachers.
+        }
+    }
+    const bool threaded = subjectsThread.joinable();
+    struct Joiner {
+        std::thread& t;
+        ~Joiner()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } joiner{subjectsThread};
+    auto subjectsDone = [&] {
+        if (threaded) {
+            subjectsThread.join();
+            if (subjectsFailure)
+                std::rethrow_exception(subjectsFailure);
+            return subjectsOk;
+        }
+        return readSubjects();
+    };
+
     const bool teachersRead = walkTable(workdir, "cadre.dbf", reason, [&](const char* record) {
         const long code = teacherCodes.of(record);
         ++view.teachersTotal;
@@ -688,28 +751,11 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     });
     if (!teachersRead)
         return false;
-
-    SchoolCodes subjectCodes(discipline);
-    first = true;
-    long* subjects = nullptr;
-    std::uint64_t* sum = nullptr;
-    const bool subjectsRead = walkTable(workdir, "discipline.dbf", reason, [&](const char* record) {
-        const long code = subjectCodes.of(record);
-        ++view.subjectsTotal;
-        if (first || code != lastCode) {
-            first = false;
-            lastCode = code;
-            const auto it = view.subjectsNow.find(code);
-            subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
-            sum = subjects ? &view.subjectSum[code] : nullptr;
-        }
-        if (subjects) {
-            ++*subjects;
-            *sum += recordHash(record, discipline.recordLength);
-        }
-    });
-    if (!subjectsRead)
+    const bool subjectsRead = subjectsDone();
+    if (!subjectsRead) {
+        reason = subjectsReason;
         return false;
+    }
 
     // The file sets' records of the pairs that differ, read again.
     for (auto& [s, records] : wanted) {
