@@ -44,7 +44,7 @@ struct Records {
 struct Incoming {
     std::uint64_t hash = 0;           // recordHash of the record in the register's layout
     long recno = 0;                   // its number in the file
-    std::uint32_t cnp = 0, name = 0;  // where its trimmed CNP and NUME start in FileSet::text
+    std::size_t cnp = 0, name = 0;    // where its trimmed CNP and NUME start in FileSet::text
     std::uint16_t cnpLength = 0, nameLength = 0;
 };
 

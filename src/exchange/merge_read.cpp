@@ -142,10 +142,10 @@ public:
         t.recno = recno;
         const std::string_view cnp = cnpOf(cadre_, record);
         const std::string_view name = trimmedField(cadre_, cadre_.nume, record);
-        t.cnp = static_cast<std::uint32_t>(set_.text.size());
+        t.cnp = set_.text.size();
         t.cnpLength = static_cast<std::uint16_t>(cnp.size());
         set_.text += cnp;
-        t.name = static_cast<std::uint32_t>(set_.text.size());
+        t.name = set_.text.size();
         t.nameLength = static_cast<std::uint16_t>(name.size());
         set_.text += name;
         if (school.teachers.empty() && dens_ >= 0)
@@ -190,7 +190,7 @@ public:
 private:
     struct Key {
         long code;
-        std::uint32_t cnp;
+        std::size_t cnp;
         std::uint16_t length;
     };
     bool same(int k, long code, std::string_view cnp) const
