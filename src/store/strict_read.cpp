@@ -127,7 +127,8 @@ Problem convertNumber(std::string_view bytes, const Field& to, char* out)
     at += whole.size();
     if (decimals > 0) {
         *at++ = '.';
-        std::memcpy(at, fraction.data(), fraction.size());
+        if (!fraction.empty())  // a number written without a point has no fraction to copy
+            std::memcpy(at, fraction.data(), fraction.size());
         std::memset(at + fraction.size(), '0', decimals - fraction.size());
     }
     return Problem::None;
