@@ -3,11 +3,17 @@
 #include "staff/frmcad.h"
 
 #include "runtime/failure.h"
+#include "toolkit/busy.h"
 #include "toolkit/settings.h"
+
+#include <string_view>
 
 namespace staff {
 
 namespace {
+
+// Above this many records in the two tables the pack at the close is shown in a box.
+constexpr long kPackNoticeRecords = 20000;
 
 // The lookup tables in the order they are opened, each read into its list.
 struct LookupSource {
@@ -85,17 +91,23 @@ void Frmcad::OPENTABLES()
     ws_.DBUSEAREA(true, "cadre");
     // A teacher that Adaugare appended in a run that ended before Salveaza or
     // Abandon holds nothing typed; it goes as Abandon would have taken it.
-    ws_.DBEVAL(
-        [this] {
-            runtime::OperationFrame block("(b)OPENTABLES");
+    // Such records are found on the walk that builds the name order.
+    store::RecordTally blanks{"", [](std::string_view bytes) { return bytes.find_first_not_of(' ') == bytes.npos; }};
+    blanks.keepRecords = true;
+    ws_.DBCREATEINDEX("idnume", "NUME", {}, blanks);
+    if (ws_.INDEXORD() == 0) {
+        // No order was built (its file could not be made): the records are found by a walk.
+        ws_.DBEVAL([this, &blanks] { blanks.records.push_back(ws_.RECNO()); }, [this] { return ws_.recordBlank(); });
+    }
+    if (!blanks.records.empty()) {
+        runtime::OperationFrame block("(b)OPENTABLES");
+        for (const long recno : blanks.records) {
+            ws_.DBGOTO(recno);
             ws_.DBDELETE();
-            state_.ASTERS = true;
-        },
-        [this] {
-            runtime::OperationFrame block("(b)OPENTABLES");
-            return ws_.recordBlank();
-        });
-    ws_.DBCREATEINDEX("idnume", "NUME");
+        }
+        state_.ASTERS = true;
+        ws_.DBGOTOP();
+    }
     selectTeacher(ws_.RECNO());
 }
 
@@ -106,8 +118,16 @@ void Frmcad::CLOSETABLES()
     // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
     if (control("BtSave").Enabled()) CANCEL();
     if (state_.ASTERS.value_or(false)) {
+        // Packing rewrites both tables: on a large register that takes a
+        // while, and a box says what is being done meanwhile.
+        ws_.DBSELECTAREA("cadre");
+        long records = ws_.LASTREC();
         ws_.DBSELECTAREA("discipline");
+        records += ws_.LASTREC();
+        toolkit::Busy busy("Se compacteaza tabela discipline...", "Actualizarea cadrelor didactice",
+                           records > kPackNoticeRecords);
         ws_.DBPACK();
+        busy.say("Se compacteaza tabela cadre...");
         ws_.DBSELECTAREA("cadre");
         ws_.DBPACK();
     }

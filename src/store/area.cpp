@@ -453,7 +453,7 @@ void Area::keyOfBuffer(char* out)
     order_->encode(asCurrent([this] { return orderKey_(); }), out);
 }
 
-void Area::fillOrder(const std::function<void(const char*)>& visit)
+void Area::fillOrder(const std::function<void(long, const char*)>& visit)
 {
     order_->clear();
     // The walk learns the deletion marks on the way.
@@ -473,7 +473,7 @@ void Area::fillOrder(const std::function<void(const char*)>& visit)
             }
             places_.learn(r, record[0] == '*');
             if (visit)
-                visit(record);
+                visit(r, record);
             if (f.type == 'C') {
                 order_->add(record + f.offset);
             } else {
@@ -489,7 +489,7 @@ void Area::fillOrder(const std::function<void(const char*)>& visit)
             }
             places_.learn(r, buffer_[0] == '*');
             if (visit)
-                visit(buffer_.data());
+                visit(r, buffer_.data());
             keyOfBuffer(keyScratch_.data());
             order_->add(keyScratch_.data());
         }
@@ -498,7 +498,7 @@ void Area::fillOrder(const std::function<void(const char*)>& visit)
 }
 
 void Area::buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
-                      KeyExpression key, int keyField, const std::function<void(const char*)>& visit)
+                      KeyExpression key, int keyField, const std::function<void(long, const char*)>& visit)
 {
     flush();
     order_.reset();

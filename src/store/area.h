@@ -87,7 +87,7 @@ public:
     // Builds the order, writes it into the (just created) index file and goes to the top.
     // `visit`, when given, sees every record's bytes on the way.
     void buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
-                    KeyExpression key, int keyField, const std::function<void(const char*)>& visit = {});
+                    KeyExpression key, int keyField, const std::function<void(long, const char*)>& visit = {});
     const std::filesystem::path& orderPath() const { return orderPath_; }
     void clearOrder();
     Order* order() { return order_.get(); }
@@ -125,7 +125,7 @@ private:
     long next(long recno) const;
     long previous(long recno) const;
     void keyOfBuffer(char* out);
-    void fillOrder(const std::function<void(const char*)>& visit = {});
+    void fillOrder(const std::function<void(long, const char*)>& visit = {});
     // Makes this area current while a condition or key of the caller runs.
     template <class F>
     auto asCurrent(F&& f);

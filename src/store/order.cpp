@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/alphabet.h"
+#include "store/key_sort.h"
 
 namespace store {
 
@@ -104,8 +105,7 @@ bool Order::before(std::uint32_t a, std::uint32_t b) const
 
 void Order::sort()
 {
-    std::sort(sequence_.begin(), sequence_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return before(a, b); });
+    sequence_ = sortedRecords((type_ == 'C' ? collated_ : keys_).data(), width(), count());
 }
 
 void Order::clear()

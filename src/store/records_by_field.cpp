@@ -1,6 +1,7 @@
 #include "store/records_by_field.h"
 
 #include "runtime/text.h"
+#include "store/key_sort.h"
 #include "store/table.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@ bool RecordsByField::build(Table& table, int& osCode)
     const long records = table.recordCount();
     keys_.assign(static_cast<std::size_t>(records) * width(), ' ');
     sequence_.clear();
-    sequence_.reserve(static_cast<std::size_t>(records));
     for (long r = 1; r <= records; ++r) {
         const char* record = table.view(r, osCode);
         if (!record) {
@@ -40,41 +40,8 @@ bool RecordsByField::build(Table& table, int& osCode)
             return false;
         }
         keyInto(record, keys_.data() + static_cast<std::size_t>(r - 1) * width());
-        sequence_.push_back(static_cast<std::uint32_t>(r));
     }
-    // Sorted by the keys' first 16 bytes as two numbers, the rest compared
-    // only where those agree; equal keys stay in record order.
-    struct Entry {
-        std::uint64_t high;
-        std::uint64_t low;
-        std::uint32_t recno;
-    };
-    const std::size_t headBytes = std::min<std::size_t>(16, width());
-    const auto word = [headBytes](const char* key, std::size_t from) {
-        std::uint64_t value = 0;
-        for (std::size_t b = from; b < from + 8; ++b)
-            value = (value << 8) | (b < headBytes ? static_cast<unsigned char>(key[b]) : 0u);
-        return value;
-    };
-    std::vector<Entry> entries(sequence_.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const char* key = keyOf(sequence_[i]);
-        entries[i] = {word(key, 0), word(key, 8), sequence_[i]};
-    }
-    std::sort(entries.begin(), entries.end(), [this, headBytes](const Entry& a, const Entry& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        if (headBytes < width()) {
-            const int c = std::memcmp(keyOf(a.recno) + headBytes, keyOf(b.recno) + headBytes, width() - headBytes);
-            if (c != 0)
-                return c < 0;
-        }
-        return a.recno < b.recno;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sequence_[i] = entries[i].recno;
+    sequence_ = sortedRecords(keys_.data(), width(), static_cast<std::size_t>(records));
     return true;
 }
 

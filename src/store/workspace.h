@@ -57,11 +57,15 @@ struct FilterKey {
 
 // Records counted on the walk that builds an order (DBCREATEINDEX): those a
 // walk without a filter visits (SET DELETED heeded) whose field `field`
-// passes `counts`, given the field's stored bytes.
+// passes `counts`, given the field's stored bytes; an empty `field` gives it
+// the whole record after its deletion mark. With `keepRecords` their record
+// numbers are kept too, ascending.
 struct RecordTally {
     std::string field;
     std::function<bool(std::string_view)> counts;
     long count = 0;
+    bool keepRecords = false;
+    std::vector<long> records;
 };
 
 // Setting numbers for SET.

@@ -5,6 +5,7 @@
 #include "store/names.h"
 #include "store/raise.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace store {
@@ -45,15 +46,27 @@ void Workspace::buildIndex(const std::string& bag, const std::string& keyText, K
         int osCode = 0;
         fs::File file = fs::File::create(path, osCode);
         if (file.isOpen()) {
-            std::function<void(const char*)> visit;
-            const int counted = tally ? a->fieldIndex(tally->field) : -1;
-            if (counted >= 0) {
-                const Field& f = a->fields()[static_cast<std::size_t>(counted)];
-                visit = [this, tally, &f](const char* record) {
+            std::function<void(long, const char*)> visit;
+            if (tally)
+                tally->records.clear();
+            const bool wholeRecord = tally && tally->field.empty();
+            const int counted = tally && !wholeRecord ? a->fieldIndex(tally->field) : -1;
+            if (counted >= 0 || wholeRecord) {
+                std::size_t offset = 1;
+                auto width = static_cast<std::size_t>(std::max(0, a->table().recordLength() - 1));
+                if (!wholeRecord) {
+                    const Field& f = a->fields()[static_cast<std::size_t>(counted)];
+                    offset = static_cast<std::size_t>(f.offset);
+                    width = static_cast<std::size_t>(f.width);
+                }
+                visit = [this, tally, offset, width](long recno, const char* record) {
                     if (deletedHidden_ && record[0] == '*')
                         return;
-                    if (tally->counts(std::string_view(record + f.offset, static_cast<std::size_t>(f.width))))
-                        ++tally->count;
+                    if (!tally->counts(std::string_view(record + offset, width)))
+                        return;
+                    ++tally->count;
+                    if (tally->keepRecords)
+                        tally->records.push_back(recno);
                 };
             }
             a->buildOrder(std::move(file), path, keyText, std::move(key), field, visit);

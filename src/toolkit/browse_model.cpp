@@ -17,7 +17,11 @@ BrowseModel::BrowseModel(store::Workspace& ws, std::string workArea, std::vector
 {
 }
 
-void BrowseModel::reload()
+void BrowseModel::reload() { load(true); }
+
+void BrowseModel::prepare() { load(false); }
+
+void BrowseModel::load(bool rows)
 {
     beginResetModel();
     records_.clear();
@@ -26,7 +30,7 @@ void BrowseModel::reload()
     placedRow_.clear();
     placed_ = false;
     placedRows_ = 0;
-    complete_ = !areaOpen(ws_, workArea_);
+    complete_ = !rows || !areaOpen(ws_, workArea_);
     if (!complete_) {
         store::Workspace::Scope scope(ws_, workArea_);
         const long rows = store::listRows(ws_);
@@ -35,7 +39,7 @@ void BrowseModel::reload()
             placedRows_ = static_cast<int>(std::min<long>(rows, std::numeric_limits<int>::max()));
         }
     }
-    if (!placed_) append(walk(CHUNK));
+    if (!placed_ && !complete_) append(walk(CHUNK));
     shapes_.assign(columns_.size(), FieldShape{});
     if (areaOpen(ws_, workArea_)) {
         store::Workspace& ws = ws_;

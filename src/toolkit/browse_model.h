@@ -33,6 +33,9 @@ public:
 
     // Starts again from the area's first visible record.
     void reload();
+    // Reads the columns' fields and holds no row yet: what a list defined
+    // before its window opens shows until the window fills it.
+    void prepare();
 
     long recnoAt(int row) const;  // 0 outside the rows walked so far
     // The record's row, walking further as needed; -1 when it is not visible.
@@ -76,6 +79,7 @@ public:
     bool upperCaseEdits() const { return upperCaseEdits_; }
 
 private:
+    void load(bool rows);
     const QStringList& cells(int row) const;
     // The next `count` visible records after those walked so far (fewer at the end).
     std::vector<long> walk(int count);

@@ -1,9 +1,12 @@
 #include "toolkit/busy.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include "toolkit/paint_shown.h"
 #include "toolkit/qtext.h"
 
 namespace toolkit {
@@ -22,7 +25,7 @@ struct Busy::State {
     bool cursor = false;
 };
 
-Busy::Busy(const std::string& text, const std::string& title) : state_(std::make_unique<State>())
+Busy::Busy(const std::string& text, const std::string& title, bool showNow) : state_(std::make_unique<State>())
 {
     state_->text = detail::toQt(text);
     state_->title = detail::toQt(title);
@@ -30,6 +33,33 @@ Busy::Busy(const std::string& text, const std::string& title) : state_(std::make
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         state_->cursor = true;
+        if (showNow) {
+            showBox();
+            state_->box->setRange(0, 0);  // no progress to tell: a busy bar
+            detail::paintShown(state_->box.get());
+        }
+    }
+}
+
+void Busy::showBox()
+{
+    state_->box = std::make_unique<QProgressDialog>(state_->text, QString(), 0, 1000, QApplication::activeWindow());
+    state_->box->setWindowTitle(state_->title);
+    state_->box->setWindowModality(Qt::ApplicationModal);
+    state_->box->setMinimumDuration(0);
+    state_->box->setCancelButton(nullptr);
+    // Wide enough for its title to be read whole.
+    const int titleWidth = state_->box->fontMetrics().horizontalAdvance(state_->title);
+    state_->box->setMinimumWidth(std::max(state_->box->sizeHint().width(), titleWidth + 200));
+    state_->box->show();
+}
+
+void Busy::say(const std::string& text)
+{
+    state_->text = detail::toQt(text);
+    if (state_->box) {
+        state_->box->setLabelText(state_->text);
+        state_->box->repaint();
     }
 }
 
@@ -44,14 +74,8 @@ void Busy::progress(double fraction)
 {
     if (!state_->cursor)
         return;
-    if (!state_->box && state_->started.elapsed() > 1000) {
-        state_->box = std::make_unique<QProgressDialog>(state_->text, QString(), 0, 1000, QApplication::activeWindow());
-        state_->box->setWindowTitle(state_->title);
-        state_->box->setWindowModality(Qt::ApplicationModal);
-        state_->box->setMinimumDuration(0);
-        state_->box->setCancelButton(nullptr);
-        state_->box->show();
-    }
+    if (!state_->box && state_->started.elapsed() > 1000)
+        showBox();
     if (state_->box) {
         state_->box->setValue(static_cast<int>(fraction * 1000));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

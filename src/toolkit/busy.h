@@ -13,15 +13,20 @@ void PaintNow();
 
 class Busy {
 public:
-    Busy(const std::string& text, const std::string& title);
+    // With `showNow` the box is on the screen, painted, before the constructor
+    // returns: for a step known to be long that tells no progress.
+    Busy(const std::string& text, const std::string& title, bool showNow = false);
     ~Busy();
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
     // How far the work has come, 0 to 1. Lets the program paint.
     void progress(double fraction);
+    // What the work does now: the box's text, painted at once when it is shown.
+    void say(const std::string& text);
 
 private:
+    void showBox();
     struct State;
     std::unique_ptr<State> state_;
 };

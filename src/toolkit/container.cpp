@@ -350,7 +350,9 @@ Control Container::browse(const std::string& name, Rect rect, BrowseDef def)
     } else {
         view->show();
     }
-    view->records().reload();
+    // Filled when its window shows (after the window's opening action) or is
+    // refreshed, not here: the area may not yet stand as the list will show it.
+    view->records().prepare();
     return Control(entry);
 }
 

@@ -22,6 +22,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/entries.h"
 #include "toolkit/misuse.h"
+#include "toolkit/paint_shown.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/qtext.h"
 #include "toolkit/settings.h"
@@ -335,6 +336,9 @@ void Window::Show()
         if (entry->centerOnShow) centerOnScreen(w);
     }
     w->activateWindow();
+    // The frame and the controls are on the screen before the opening action
+    // (which may read a large table) runs; the lists are filled after it.
+    detail::paintShown(w);
 
     detail::runAction(entry->def.onInit);
     if (entry->released) return;

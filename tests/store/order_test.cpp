@@ -247,5 +247,11 @@ TEST_F(Orders, ATallyCountsWhatAWalkVisitsWhileTheOrderIsBuilt)
         EXPECT_EQ(static_cast<long>(walk().size()), all.count);
         ws.DBCREATEINDEX("idnume", "NUME", {}, none);
         EXPECT_EQ(none.count, 0);
+        // The whole record, after its deletion mark; the records kept, ascending.
+        RecordTally whole{"", [](std::string_view bytes) { return bytes.size() == 45 && bytes[0] == 'P'; }};
+        whole.keepRecords = true;
+        whole.records = {99};
+        ws.DBCREATEINDEX("idnume", "NUME", {}, whole);
+        EXPECT_EQ(whole.records, (c.hideDeleted ? std::vector<long>{1} : std::vector<long>{1, 3}));
     }
 }
