@@ -1,12 +1,16 @@
 #include "exchange/merge_apply.h"
 
+#include "exchange/merge_index.h"
+#include "exchange/merge_read.h"
 #include "runtime/value.h"
 #include "store/field_codec.h"
 #include "store/names.h"
+#include "store/strict_read.h"
 #include "store/table.h"
 #include "store/workspace.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -47,9 +51,93 @@ bool sameLayout(const store::Table& table, const Layout& layout)
 struct Rewrite {
     const char* file;
     const Layout* layout;
-    Records FileSet::*records;
+    SetTable FileSet::*table;
+    bool teachers;  // cadre; else discipline
     std::unique_ptr<store::PreparedTable> prepared;
     std::filesystem::path target;
+};
+
+// A file set's records of the schools taken from it, read again from its
+// file: the one being written goes straight to the new table, the others
+// wait for their turn. Each school's records must be those compared (count
+// and hashes), or the apply stops.
+class SetRecords {
+public:
+    SetRecords(Rewrite& w, const std::vector<FileSet>& sets, const Plan& plan) : w_(w), sets_(sets), plan_(plan) {}
+
+    bool appendSchool(const SchoolPlan& school, std::string& reason)
+    {
+        int osCode = 0;
+        if (auto it = waiting_.find(school.code); it != waiting_.end()) {
+            const Records& records = it->second;
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (!w_.prepared->append(records.at(i), osCode)) {
+                    reason = writeProblem(w_.file, osCode);
+                    return false;
+                }
+            waiting_.erase(it);
+            return true;
+        }
+        const FileSet& set = sets_[static_cast<std::size_t>(school.fileSet)];
+        const SetTable& table = set.*w_.table;
+        const Layout& layout = *w_.layout;
+        std::map<long, Tally> tally;
+        for (const SchoolPlan& s : plan_.schools)
+            if (s.fileSet == school.fileSet) {
+                tally[s.code];
+                if (s.code != school.code)
+                    waiting_[s.code].length = layout.recordLength;
+            }
+        SchoolCodes codes(layout);
+        bool written = true;
+        store::SourceSummary summary;
+        const store::ImportCheck check = store::readStrict(
+            table.file, {layout.fields, layout.recordLength, w_.teachers ? "cadre" : "discipline"},
+            [&](const char* records, long count) {
+                for (long k = 0; k < count; ++k) {
+                    const char* record = records + static_cast<std::size_t>(k) * static_cast<std::size_t>(layout.recordLength);
+                    const long code = codes.of(record);
+                    const auto t = tally.find(code);
+                    if (t == tally.end())
+                        continue;
+                    ++t->second.count;
+                    t->second.sum += recordHash(record, layout.recordLength);
+                    if (code != school.code)
+                        waiting_[code].add(record);
+                    else if (!w_.prepared->append(record, osCode))
+                        return written = false;
+                }
+                return true;
+            },
+            summary);
+        if (!written) {
+            reason = writeProblem(w_.file, osCode);
+            return false;
+        }
+        bool same = check.ok();
+        for (const auto& [code, t] : tally) {
+            const SetSchool* compared = set.school(code);
+            const long count = !compared ? 0 : w_.teachers ? static_cast<long>(compared->teachers.size()) : compared->subjects;
+            const std::uint64_t sum = !compared ? 0 : w_.teachers ? compared->teacherSum : compared->subjectSum;
+            same = same && t.count == count && t.sum == sum;
+        }
+        if (!same) {
+            reason = "Preluarea nu s-a efectuat: fisierele din " + set.folder.string() +
+                     " s-au schimbat de la comparare. Adaugati-le din nou.";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Tally {
+        long count = 0;
+        std::uint64_t sum = 0;
+    };
+    Rewrite& w_;
+    const std::vector<FileSet>& sets_;
+    const Plan& plan_;
+    std::map<long, Records> waiting_;
 };
 
 bool rewrite(const std::filesystem::path& workdir, Rewrite& w, const std::vector<FileSet>& sets, const Plan& plan,
@@ -75,30 +163,24 @@ bool rewrite(const std::filesystem::path& workdir, Rewrite& w, const std::vector
     std::set<long> merged;
     for (const SchoolPlan& s : plan.schools)
         merged.insert(s.code);
+    SchoolCodes codes(*w.layout);
     for (long r = 1; r <= table.recordCount(); ++r) {
         const char* record = table.view(r, osCode);
         if (!record) {
             reason = std::string("Preluarea nu s-a efectuat: ") + w.file + " nu poate fi citit in intregime.";
             return false;
         }
-        if (record[0] == '*' || merged.count(schoolOf(*w.layout, record)))
+        if (record[0] == '*' || merged.count(codes.of(record)))
             continue;
         if (!w.prepared->append(record, osCode)) {
             reason = writeProblem(w.file, osCode);
             return false;
         }
     }
-    for (const SchoolPlan& s : plan.schools) {
-        const Records& records = sets[static_cast<std::size_t>(s.fileSet)].*w.records;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (schoolOf(*w.layout, records.at(i)) != s.code)
-                continue;
-            if (!w.prepared->append(records.at(i), osCode)) {
-                reason = writeProblem(w.file, osCode);
-                return false;
-            }
-        }
-    }
+    SetRecords records(w, sets, plan);
+    for (const SchoolPlan& s : plan.schools)
+        if (!records.appendSchool(s, reason))
+            return false;
     if (!w.prepared->finish(osCode)) {
         reason = writeProblem(w.file, osCode);
         return false;
@@ -180,8 +262,8 @@ bool applyMerge(const std::filesystem::path& workdir, const RegisterView& view, 
                 const Plan& plan, std::string& reason, const BeforeReplace& beforeReplace,
                 const store::ReplaceStep& step)
 {
-    Rewrite cadre{"cadre.dbf", &view.layout.cadre, &FileSet::cadre, nullptr, {}};
-    Rewrite discipline{"discipline.dbf", &view.layout.discipline, &FileSet::discipline, nullptr, {}};
+    Rewrite cadre{"cadre.dbf", &view.layout.cadre, &FileSet::cadre, true, nullptr, {}};
+    Rewrite discipline{"discipline.dbf", &view.layout.discipline, &FileSet::discipline, false, nullptr, {}};
     std::unique_ptr<store::PreparedTable> network;
     std::filesystem::path networkTarget;
     if (!rewrite(workdir, cadre, sets, plan, reason) || !rewrite(workdir, discipline, sets, plan, reason) ||

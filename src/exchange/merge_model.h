@@ -39,15 +39,53 @@ struct Records {
     void add(const char* record) { bytes.insert(bytes.end(), record, record + length); }
 };
 
-// One school's file set as read: its live records in the register's layouts,
-// or why it takes no part.
+// A teacher coming in with a file set, as the comparison needs him; the
+// record itself stays in the file and is read again when it is needed.
+struct Incoming {
+    std::uint64_t hash = 0;           // recordHash of the record in the register's layout
+    long recno = 0;                   // its number in the file
+    std::size_t cnp = 0, name = 0;    // where its trimmed CNP and NUME start in FileSet::text
+    std::uint16_t cnpLength = 0, nameLength = 0;
+};
+
+// One school's records in a file set.
+struct SetSchool {
+    long code = 0;
+    std::vector<Incoming> teachers;  // in the file's order
+    long subjects = 0;
+    std::uint64_t teacherSum = 0, subjectSum = 0;  // order-free sums of the records' hashes
+    std::string dens;                              // DENS of its first teacher, as shown
+};
+
+// One table of a file set: its file and the live records it held when read.
+struct SetTable {
+    std::filesystem::path file;
+    long live = 0;
+    std::size_t size() const { return static_cast<std::size_t>(live); }
+};
+
+// A subject whose teacher is not in its file set's cadre: the school and the
+// sentence that lists it.
+struct Orphan {
+    long school = 0;
+    std::string text;
+};
+
+// One school's file set as read: what the comparison needs of its live
+// records (read in the register's layouts), or why it takes no part.
 struct FileSet {
     std::filesystem::path folder;
     std::int64_t stamp = 0;  // seconds: the newer of its two files' dates
-    std::string date;        // the same as dd/mm/yyyy hh:mm (UTC)
+    std::string date;        // the same as dd/mm/yyyy hh:mm (local time)
     std::string refusal;     // empty when it was read whole; a sentence otherwise
-    Records cadre, discipline;
+    SetTable cadre, discipline;
+    std::vector<SetSchool> schools;  // every school of its records, in the order first met
+    std::vector<Orphan> orphans;     // in the order of discipline.dbf
+    std::string text;                // the teachers' CNPs and names, one after the other
     bool accepted() const { return refusal.empty(); }
+    std::string_view cnp(const Incoming& t) const { return std::string_view(text).substr(t.cnp, t.cnpLength); }
+    std::string_view name(const Incoming& t) const { return std::string_view(text).substr(t.name, t.nameLength); }
+    const SetSchool* school(long code) const;
 };
 
 // A register teacher named by the CNP of a teacher coming in.
@@ -56,22 +94,52 @@ struct Holder {
     std::string name;  // NUME, trimmed
 };
 
-// What the comparison needs of the register: its layouts, the records of the
-// schools the file sets bring, counts, the network and the master list.
-struct RegisterView {
-    RegisterLayout layout;
-    std::map<long, Records> cadreOf;          // live teachers of each school a file set brings
-    std::map<long, long> subjectsNow;         // live subjects of each of those schools
-    std::map<long, std::uint64_t> subjectSum; // order-free sum of their records' hashes
-    std::unordered_map<std::string, std::vector<Holder>> holders;  // by CNP, for the CNPs coming in
-    std::set<long> network;                   // CODSC of retea
-    std::map<long, std::string> master;       // CODSC -> DENSC of scoli
-    std::map<long, std::string> networkNames; // CODSC -> DENSC of retea
-    long teachersTotal = 0, subjectsTotal = 0; // live records of the whole register
-};
-
 struct FieldChange {
     std::string field, before, after;  // values as shown, stored bytes (Windows-1250)
+};
+
+// A register teacher of a school a file set brings, that the file set lacks.
+struct Present {
+    std::string cnp, name;
+};
+
+// One school of one file set against the register's teachers of that school,
+// paired by CNP (the k-th record with a CNP in one to the k-th in the other).
+struct Match {
+    // Per teacher of the file set's school: kAdded, kSame, or the index in `changed`.
+    std::vector<int> paired;
+    std::vector<std::vector<FieldChange>> changed;  // per pair whose records differ: the fields that do
+    std::vector<Present> removed;  // in the register's order
+    static constexpr int kAdded = -1, kSame = -2;
+};
+
+// A CNP that two schools may name: every teacher coming in with it and the
+// register's teachers with it at schools no file set brings.
+struct SharedCnp {
+    struct Bearer {
+        int set = 0;
+        long school = 0;
+        std::string name;
+    };
+    std::string cnp;
+    std::vector<Bearer> incoming;  // by file set, then in the file's order
+    std::vector<Holder> staying;   // in the register's order
+};
+
+// What the comparison needs of the register: its layouts, counts of the
+// schools the file sets bring, their teachers paired with each file set's,
+// the network and the master list.
+struct RegisterView {
+    RegisterLayout layout;
+    std::map<long, long> teachersNow;          // live teachers of each school a file set brings
+    std::map<long, long> subjectsNow;          // live subjects of each of those schools
+    std::map<long, std::uint64_t> subjectSum;  // order-free sum of their records' hashes
+    std::map<std::pair<int, long>, Match> matches;  // by (file set, school)
+    std::vector<SharedCnp> shared;             // by CNP
+    std::set<long> network;                    // CODSC of retea
+    std::map<long, std::string> master;        // CODSC -> DENSC of scoli
+    std::map<long, std::string> networkNames;  // CODSC -> DENSC of retea
+    long teachersTotal = 0, subjectsTotal = 0;  // live records of the whole register
 };
 
 struct TeacherChange {

@@ -4,74 +4,60 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace exchange::merge {
 
 namespace {
 
 // The schools each accepted file set holds (in cadre or in discipline).
-std::map<long, std::vector<int>> schoolsOffered(const RegisterView& view, const std::vector<FileSet>& sets)
+std::map<long, std::vector<int>> schoolsOffered(const std::vector<FileSet>& sets)
 {
     std::map<long, std::vector<int>> offered;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
-        if (!sets[s].accepted())
-            continue;
-        auto note = [&](long code) {
-            std::vector<int>& by = offered[code];
-            if (by.empty() || by.back() != static_cast<int>(s))
-                by.push_back(static_cast<int>(s));
-        };
-        for (std::size_t i = 0; i < sets[s].cadre.size(); ++i)
-            note(schoolOf(view.layout.cadre, sets[s].cadre.at(i)));
-        for (std::size_t i = 0; i < sets[s].discipline.size(); ++i)
-            note(schoolOf(view.layout.discipline, sets[s].discipline.at(i)));
-    }
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        if (sets[s].accepted())
+            for (const SetSchool& school : sets[s].schools)
+                offered[school.code].push_back(static_cast<int>(s));
     return offered;
 }
 
-// A teacher's key within one school: the CNP as stored and which of the
-// school's records with that CNP it is (a register may hold a CNP twice).
-using TeacherKey = std::pair<std::string, int>;
-
-std::map<TeacherKey, const char*> keyed(const Layout& layout, const std::vector<const char*>& records)
-{
-    std::map<TeacherKey, const char*> byKey;
-    std::map<std::string, int> seen;
-    for (const char* r : records) {
-        std::string cnp(cnpOf(layout, r));
-        const int n = seen[cnp]++;
-        byKey.emplace(TeacherKey{std::move(cnp), n}, r);
-    }
-    return byKey;
-}
-
-void compareTeachers(const Layout& layout, const std::vector<const char*>& now, const std::vector<const char*>& in,
+// The school's teachers added, changed and removed, each list in the order
+// of the CNPs (a CNP's records in their files' order), then all by name.
+void compareTeachers(const FileSet& set, const SetSchool* in, const Match* match,
                      SchoolPlan& school)
 {
-    const auto before = keyed(layout, now);
-    const auto after = keyed(layout, in);
-    for (const auto& [key, record] : after) {
-        const auto old = before.find(key);
-        if (old == before.end()) {
-            school.changes.push_back({TeacherChange::Kind::Added, key.first, nameOf(layout, record), {}});
+    if (!in || !match)
+        return;
+    std::vector<TeacherChange> coming, gone;
+    for (std::size_t i = 0; i < in->teachers.size(); ++i) {
+        const Incoming& t = in->teachers[i];
+        const int paired = match->paired[i];
+        if (paired == Match::kSame)
+            continue;
+        if (paired == Match::kAdded) {
+            coming.push_back({TeacherChange::Kind::Added, std::string(set.cnp(t)), std::string(set.name(t)), {}});
             ++school.added;
             continue;
         }
-        TeacherChange change{TeacherChange::Kind::Changed, key.first, nameOf(layout, record), {}};
-        for (const store::Field& f : layout.fields)
-            if (std::memcmp(old->second + f.offset, record + f.offset, static_cast<std::size_t>(f.width)) != 0)
-                change.fields.push_back({f.name, shownValue(f, old->second), shownValue(f, record)});
+        TeacherChange change{TeacherChange::Kind::Changed, std::string(set.cnp(t)), std::string(set.name(t)),
+                             match->changed[static_cast<std::size_t>(paired)]};
         if (!change.fields.empty()) {
-            school.changes.push_back(std::move(change));
+            coming.push_back(std::move(change));
             ++school.changed;
         }
     }
-    for (const auto& [key, record] : before)
-        if (!after.count(key)) {
-            school.changes.push_back({TeacherChange::Kind::Removed, key.first, nameOf(layout, record), {}});
-            ++school.removed;
-        }
+    for (const Present& p : match->removed) {
+        gone.push_back({TeacherChange::Kind::Removed, p.cnp, p.name, {}});
+        ++school.removed;
+    }
+    const auto byCnp = [](const TeacherChange& a, const TeacherChange& b) { return a.cnp < b.cnp; };
+    std::stable_sort(coming.begin(), coming.end(), byCnp);
+    std::stable_sort(gone.begin(), gone.end(), byCnp);
+    school.changes = std::move(coming);
+    school.changes.insert(school.changes.end(), std::make_move_iterator(gone.begin()),
+                          std::make_move_iterator(gone.end()));
     std::stable_sort(school.changes.begin(), school.changes.end(),
                      [](const TeacherChange& a, const TeacherChange& b) { return a.name < b.name; });
 }
@@ -93,10 +79,10 @@ const SchoolPlan* Plan::school(long code) const
     return nullptr;
 }
 
-Choices defaultChoices(const RegisterView& view, const std::vector<FileSet>& sets)
+Choices defaultChoices(const RegisterView&, const std::vector<FileSet>& sets)
 {
     Choices choices;
-    for (const auto& [code, by] : schoolsOffered(view, sets)) {
+    for (const auto& [code, by] : schoolsOffered(sets)) {
         int chosen = by.front();
         for (int s : by)
             if (sets[static_cast<std::size_t>(s)].stamp > sets[static_cast<std::size_t>(chosen)].stamp)
@@ -108,30 +94,16 @@ Choices defaultChoices(const RegisterView& view, const std::vector<FileSet>& set
 
 Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const Choices& choices)
 {
-    const Layout& cadre = view.layout.cadre;
-    const Layout& discipline = view.layout.discipline;
     Plan plan;
-    const auto offered = schoolsOffered(view, sets);
+    const auto offered = schoolsOffered(sets);
 
-    // The records each school takes from its chosen file set.
-    std::map<long, std::vector<const char*>> teachersIn, subjectsIn;
-    auto chosenFor = [&](long code, const std::vector<int>& by) {
-        const auto it = choices.fileSetOf.find(code);
-        if (it != choices.fileSetOf.end() && std::find(by.begin(), by.end(), it->second) != by.end())
-            return it->second;
-        return by.front();
-    };
+    // The file set each school is taken from.
     std::map<long, int> chosen;
-    for (const auto& [code, by] : offered)
-        chosen[code] = chosenFor(code, by);
-    for (const auto& [code, s] : chosen) {
-        const FileSet& set = sets[static_cast<std::size_t>(s)];
-        for (std::size_t i = 0; i < set.cadre.size(); ++i)
-            if (schoolOf(cadre, set.cadre.at(i)) == code)
-                teachersIn[code].push_back(set.cadre.at(i));
-        for (std::size_t i = 0; i < set.discipline.size(); ++i)
-            if (schoolOf(discipline, set.discipline.at(i)) == code)
-                subjectsIn[code].push_back(set.discipline.at(i));
+    for (const auto& [code, by] : offered) {
+        const auto it = choices.fileSetOf.find(code);
+        chosen[code] = it != choices.fileSetOf.end() && std::find(by.begin(), by.end(), it->second) != by.end()
+                           ? it->second
+                           : by.front();
     }
 
     for (const auto& [code, by] : offered) {
@@ -139,38 +111,28 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         school.code = code;
         school.fileSet = chosen[code];
         school.offeredBy = by;
+        const FileSet& set = sets[static_cast<std::size_t>(school.fileSet)];
+        const SetSchool* in = set.school(code);
         school.inNetwork = view.network.count(code) > 0;
         school.inMaster = view.master.count(code) > 0;
         if (auto m = view.master.find(code); m != view.master.end())
             school.name = m->second;
         else if (auto n = view.networkNames.find(code); n != view.networkNames.end())
             school.name = n->second;
-        else if (!teachersIn[code].empty()) {
-            const int dens = [&] {
-                for (std::size_t i = 0; i < cadre.fields.size(); ++i)
-                    if (cadre.fields[i].name == "DENS")
-                        return static_cast<int>(i);
-                return -1;
-            }();
-            if (dens >= 0)
-                school.name = shownValue(cadre.field(dens), teachersIn[code].front());
-        }
+        else if (in && !in->teachers.empty())
+            school.name = in->dens;
         school.addToNetwork = !school.inNetwork && school.inMaster && choices.addToNetwork;
 
-        std::vector<const char*> now;
-        if (auto it = view.cadreOf.find(code); it != view.cadreOf.end())
-            for (std::size_t i = 0; i < it->second.size(); ++i)
-                now.push_back(it->second.at(i));
-        school.teachersNow = static_cast<long>(now.size());
-        school.teachersIn = static_cast<long>(teachersIn[code].size());
-        compareTeachers(cadre, now, teachersIn[code], school);
+        const auto now = view.teachersNow.find(code);
+        school.teachersNow = now == view.teachersNow.end() ? 0 : now->second;
+        school.teachersIn = in ? static_cast<long>(in->teachers.size()) : 0;
+        const auto match = view.matches.find({school.fileSet, code});
+        compareTeachers(set, in, match == view.matches.end() ? nullptr : &match->second, school);
 
         const auto subjectsNow = view.subjectsNow.find(code);
         school.subjectsNow = subjectsNow == view.subjectsNow.end() ? 0 : subjectsNow->second;
-        school.subjectsIn = static_cast<long>(subjectsIn[code].size());
-        std::uint64_t sumIn = 0;
-        for (const char* r : subjectsIn[code])
-            sumIn += recordHash(r, discipline.recordLength);
+        school.subjectsIn = in ? in->subjects : 0;
+        const std::uint64_t sumIn = in ? in->subjectSum : 0;
         const auto sumNow = view.subjectSum.find(code);
         school.subjectsDiffer = school.subjectsIn != school.subjectsNow ||
                                 sumIn != (sumNow == view.subjectSum.end() ? 0 : sumNow->second);
@@ -192,18 +154,16 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
     }
 
     // The same CNP at another school under another name, in the register as
-    // it will be: the incoming teachers and the register's teachers of the
-    // schools that stay.
-    std::map<std::string, std::vector<std::pair<long, std::string>>> byCnp;  // CNP -> (school, name) coming in
-    for (const auto& [code, records] : teachersIn)
-        for (const char* r : records)
-            byCnp[std::string(cnpOf(cadre, r))].push_back({code, nameOf(cadre, r)});
-    for (const auto& [cnp, incoming] : byCnp) {
-        std::vector<std::pair<long, std::string>> staying;
-        if (auto h = view.holders.find(cnp); h != view.holders.end())
-            for (const Holder& holder : h->second)
-                if (!chosen.count(holder.school))
-                    staying.push_back({holder.school, holder.name});
+    // it will be: the incoming teachers (by school) and the register's
+    // teachers of the schools that stay.
+    for (const SharedCnp& shared : view.shared) {
+        std::vector<std::pair<long, std::string>> incoming;
+        for (const SharedCnp::Bearer& b : shared.incoming)
+            if (chosen[b.school] == b.set)
+                incoming.push_back({b.school, b.name});
+        std::stable_sort(incoming.begin(), incoming.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::string& cnp = shared.cnp;
         auto report = [&](const std::pair<long, std::string>& a, const std::pair<long, std::string>& b) {
             if (a.first == b.first || a.second == b.second)
                 return;
@@ -215,8 +175,8 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         for (std::size_t i = 0; i < incoming.size(); ++i) {
             for (std::size_t j = i + 1; j < incoming.size(); ++j)
                 report(incoming[i], incoming[j]);
-            for (const auto& other : staying)
-                report(incoming[i], other);
+            for (const Holder& other : shared.staying)
+                report(incoming[i], {other.school, other.name});
         }
     }
 
@@ -238,39 +198,10 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
     std::set<int> used;
     for (const auto& [code, s] : chosen)
         used.insert(s);
-    const int clasa = [&] {
-        for (std::size_t i = 0; i < discipline.fields.size(); ++i)
-            if (discipline.fields[i].name == "CLASA")
-                return static_cast<int>(i);
-        return -1;
-    }();
-    const int subject = [&] {
-        for (std::size_t i = 0; i < discipline.fields.size(); ++i)
-            if (discipline.fields[i].name == "DISCIPLINA")
-                return static_cast<int>(i);
-        return -1;
-    }();
-    for (int s : used) {
-        const FileSet& set = sets[static_cast<std::size_t>(s)];
-        std::set<std::pair<std::string, long>> teachers;
-        for (std::size_t i = 0; i < set.cadre.size(); ++i)
-            teachers.insert({std::string(cnpOf(cadre, set.cadre.at(i))), schoolOf(cadre, set.cadre.at(i))});
-        for (std::size_t i = 0; i < set.discipline.size(); ++i) {
-            const char* r = set.discipline.at(i);
-            const long code = schoolOf(discipline, r);
-            if (chosen[code] != s || teachers.count({std::string(cnpOf(discipline, r)), code}))
-                continue;
-            std::string text = "Disciplina";
-            if (subject >= 0)
-                text += " " + shownValue(discipline.field(subject), r);
-            if (clasa >= 0)
-                text += ", clasa " + shownValue(discipline.field(clasa), r);
-            text += ", a lui " + nameOf(discipline, r) + " (CNP " + std::string(cnpOf(discipline, r)) +
-                    ", scoala " + std::to_string(code) + ") din " + set.folder.string() +
-                    ": cadrul nu este in cadre.dbf al setului. Se pastreaza.";
-            plan.conflicts.push_back({Conflict::Kind::OrphanSubject, code, std::move(text)});
-        }
-    }
+    for (int s : used)
+        for (const Orphan& orphan : sets[static_cast<std::size_t>(s)].orphans)
+            if (chosen[orphan.school] == s)
+                plan.conflicts.push_back({Conflict::Kind::OrphanSubject, orphan.school, orphan.text});
 
     // The register's size after the merge.
     long teachersReplaced = 0, subjectsReplaced = 0;

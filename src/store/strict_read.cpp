@@ -127,10 +127,82 @@ Problem convertNumber(std::string_view bytes, const Field& to, char* out)
     at += whole.size();
     if (decimals > 0) {
         *at++ = '.';
-        std::memcpy(at, fraction.data(), fraction.size());
+        if (!fraction.empty())  // a number written without a point has no fraction to copy
+            std::memcpy(at, fraction.data(), fraction.size());
         std::memset(at + fraction.size(), '0', decimals - fraction.size());
     }
     return Problem::None;
+}
+
+// True when a number's bytes are already exactly what convertNumber writes
+// for them in a field of `to`'s width and decimals.
+bool numberIsWritten(std::string_view bytes, const Field& to)
+{
+    const std::size_t width = bytes.size();
+    std::size_t i = 0;
+    while (i < width && bytes[i] == ' ')
+        ++i;
+    if (i == width)
+        return true;
+    const bool negative = bytes[i] == '-';
+    if (negative)
+        ++i;
+    const std::size_t wholeStart = i;
+    while (i < width && isDigit(bytes[i]))
+        ++i;
+    const std::size_t whole = i - wholeStart;
+    if (whole == 0 || (whole > 1 && bytes[wholeStart] == '0'))
+        return false;
+    bool zero = whole == 1 && bytes[wholeStart] == '0';
+    const auto decimals = static_cast<std::size_t>(to.decimals);
+    if (decimals > 0) {
+        if (i >= width || bytes[i] != '.')
+            return false;
+        const std::size_t fractionStart = ++i;
+        while (i < width && isDigit(bytes[i])) {
+            zero = zero && bytes[i] == '0';
+            ++i;
+        }
+        if (i - fractionStart != decimals)
+            return false;
+    }
+    return i == width && !(negative && zero);
+}
+
+// A logical value as the target writes it: T, F or blank.
+ImportCheck convertLogical(const Field& from, long recno, const char* in, char* into)
+{
+    switch (*in) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        *into = 'T';
+        return {};
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        *into = 'F';
+        return {};
+    case ' ':
+    case '?':
+        *into = ' ';
+        return {};
+    default:
+        return problemAt(Problem::NotALogical, from, recno, std::string_view(in, static_cast<std::size_t>(from.width)));
+    }
+}
+
+// A date as stored: eight blanks, or eight digits naming a day that exists.
+bool dateIsValid(std::string_view bytes)
+{
+    if (bytes == "        ")
+        return true;
+    for (char c : bytes)
+        if (!isDigit(c))
+            return false;
+    return !dateFromStored(bytes).empty();
 }
 
 // The target's byte for each source byte, -1 where Windows-1250 lacks the character.
@@ -151,21 +223,28 @@ std::array<int, 256> toCp1250(CodePage page)
 
 class Reader {
 public:
-    Reader(const TableLayout& target, const RecordSink& sink, SourceSummary& summary)
+    Reader(const TableLayout& target, const NumberedSink& sink, SourceSummary& summary)
         : target_(target), sink_(sink), summary_(summary)
     {
     }
 
     ImportCheck run(const std::filesystem::path& file);
+    ImportCheck runAt(const std::filesystem::path& file, const std::vector<long>& numbers);
 
 private:
+    ImportCheck open(const std::filesystem::path& file, fs::File& in);
     ImportCheck readHeader(fs::File& in, std::uint64_t length);
     ImportCheck convert(const char* record, long recno, char* out);
 
     const TableLayout& target_;
-    const RecordSink& sink_;
+    const NumberedSink& sink_;
     SourceSummary& summary_;
     std::vector<SourceField> fields_;
+    // When the file is laid out exactly as the target and written in 1250,
+    // its text fields need no work: the record is copied whole and only the
+    // fields in `checked_` (numbers, dates, logicals) are read.
+    bool sameLayout_ = false;
+    std::vector<const SourceField*> checked_;
     std::array<int, 256> bytes_{};
     CodePage page_ = CodePage::Cp1250;
     std::uint64_t headerLength_ = 0;
@@ -261,11 +340,45 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
         check.problem = Problem::NoCommonField;
         return check;
     }
+    sameLayout_ = page_ == CodePage::Cp1250 && recordLength_ == static_cast<std::uint64_t>(target_.recordLength) &&
+                  fields_.size() == target_.fields.size();
+    for (std::size_t i = 0; sameLayout_ && i < fields_.size(); ++i) {
+        const Field& from = fields_[i].field;
+        const Field& to = target_.fields[i];
+        sameLayout_ = fields_[i].target == static_cast<int>(i) && from.offset == to.offset && from.width == to.width;
+    }
+    for (const SourceField& sf : fields_)
+        if (sf.target >= 0 && sf.field.type != 'C')
+            checked_.push_back(&sf);
     return {};
 }
 
 ImportCheck Reader::convert(const char* record, long recno, char* out)
 {
+    if (sameLayout_) {
+        if (out != record)
+            std::memcpy(out, record, static_cast<std::size_t>(target_.recordLength));
+        for (const SourceField* sf : checked_) {
+            const Field& f = sf->field;
+            char* at = out + f.offset;
+            const std::string_view bytes(record + f.offset, static_cast<std::size_t>(f.width));
+            if (f.type == 'N') {
+                const Field& to = target_.fields[static_cast<std::size_t>(sf->target)];
+                if (numberIsWritten(bytes, to))
+                    continue;
+                char written[256];
+                if (const Problem p = convertNumber(bytes, to, written); p != Problem::None)
+                    return problemAt(p, f, recno, bytes);
+                std::memcpy(at, written, static_cast<std::size_t>(f.width));
+            } else if (f.type == 'L') {
+                if (const ImportCheck check = convertLogical(f, recno, record + f.offset, at); !check.ok())
+                    return check;
+            } else if (!dateIsValid(bytes)) {
+                return problemAt(Problem::NotADate, f, recno, bytes);
+            }
+        }
+        return {};
+    }
     std::memset(out, ' ', static_cast<std::size_t>(target_.recordLength));
     for (const SourceField& sf : fields_) {
         if (sf.target < 0)
@@ -312,44 +425,20 @@ ImportCheck Reader::convert(const char* record, long recno, char* out)
                 return problemAt(p, from, recno, bytes);
             break;
         case 'L':
-            switch (*in) {
-            case 'T':
-            case 't':
-            case 'Y':
-            case 'y':
-                *into = 'T';
-                break;
-            case 'F':
-            case 'f':
-            case 'N':
-            case 'n':
-                *into = 'F';
-                break;
-            case ' ':
-            case '?':
-                *into = ' ';
-                break;
-            default:
-                return problemAt(Problem::NotALogical, from, recno, bytes);
-            }
+            if (const ImportCheck check = convertLogical(from, recno, in, into); !check.ok())
+                return check;
             break;
-        default: {  // D, eight digits or eight blanks
-            if (bytes != "        ") {
-                bool digits = true;
-                for (char c : bytes)
-                    digits = digits && isDigit(c);
-                if (!digits || dateFromStored(bytes).empty())
-                    return problemAt(Problem::NotADate, from, recno, bytes);
-            }
+        default:  // D
+            if (!dateIsValid(bytes))
+                return problemAt(Problem::NotADate, from, recno, bytes);
             std::memcpy(into, in, 8);
             break;
-        }
         }
     }
     return {};
 }
 
-ImportCheck Reader::run(const std::filesystem::path& file)
+ImportCheck Reader::open(const std::filesystem::path& file, fs::File& in)
 {
     ImportCheck check;
     check.problem = Problem::CannotOpen;
@@ -363,13 +452,19 @@ ImportCheck Reader::run(const std::filesystem::path& file)
         check.osCode = fs::ACCESS_DENIED;
         return check;
     }
-    fs::File in = fs::File::open(file, fs::Access::Read, fs::Share::Shared, check.osCode);
+    in = fs::File::open(file, fs::Access::Read, fs::Share::Shared, check.osCode);
     if (!in.isOpen())
         return check;
     std::uint64_t length = 0;
     if (!in.size(length, check.osCode))
         return check;
-    check = readHeader(in, length);
+    return readHeader(in, length);
+}
+
+ImportCheck Reader::run(const std::filesystem::path& file)
+{
+    fs::File in;
+    ImportCheck check = open(file, in);
     if (!check.ok())
         return check;
 
@@ -378,6 +473,7 @@ ImportCheck Reader::run(const std::filesystem::path& file)
     const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / recordLength_);
     std::vector<char> chunk;
     std::vector<char> out;
+    std::vector<long> numbers;
     for (std::uint64_t first = 0; first < count_; first += perChunk) {
         const std::uint64_t n = std::min(perChunk, count_ - first);
         chunk.resize(static_cast<std::size_t>(n) * length1);
@@ -389,10 +485,13 @@ ImportCheck Reader::run(const std::filesystem::path& file)
             check.record = static_cast<long>(first + 1);
             return check;
         }
-        out.resize(static_cast<std::size_t>(n) * outLength);
+        // A file laid out as the target is converted where it lies, its live
+        // records closed up over the deleted ones.
+        char* const into = sameLayout_ ? chunk.data() : (out.resize(static_cast<std::size_t>(n) * outLength), out.data());
+        numbers.resize(static_cast<std::size_t>(n));
         long kept = 0;
         for (std::uint64_t k = 0; k < n; ++k) {
-            const char* record = chunk.data() + k * length1;
+            char* record = chunk.data() + k * length1;
             const long recno = static_cast<long>(first + k + 1);
             if (record[0] == '*') {
                 ++summary_.deleted;
@@ -403,16 +502,73 @@ ImportCheck Reader::run(const std::filesystem::path& file)
                 check.record = recno;
                 return check;
             }
-            check = convert(record, recno, out.data() + static_cast<std::size_t>(kept) * outLength);
+            char* target = into + static_cast<std::size_t>(kept) * outLength;
+            if (sameLayout_ && target != record) {
+                std::memmove(target, record, length1);
+                record = target;
+            }
+            check = convert(record, recno, target);
             if (!check.ok())
                 return check;
+            numbers[static_cast<std::size_t>(kept)] = recno;
             ++kept;
         }
-        if (kept > 0 && !sink_(out.data(), kept)) {
+        if (kept > 0 && !sink_(into, numbers.data(), kept)) {
             check.problem = Problem::Stopped;
             return check;
         }
         summary_.live += kept;
+    }
+    return check;
+}
+
+ImportCheck Reader::runAt(const std::filesystem::path& file, const std::vector<long>& numbers)
+{
+    fs::File in;
+    ImportCheck check = open(file, in);
+    if (!check.ok())
+        return check;
+    // Records near each other are read together, up to a chunk at a time.
+    const auto length1 = static_cast<std::size_t>(recordLength_);
+    const long perChunk = static_cast<long>(std::max<std::uint64_t>(1, kChunkBytes / recordLength_));
+    std::vector<char> chunk;
+    std::vector<char> out(static_cast<std::size_t>(target_.recordLength));
+    for (std::size_t i = 0; i < numbers.size();) {
+        const long first = numbers[i];
+        std::size_t end = i + 1;
+        while (end < numbers.size() && numbers[end] - first < perChunk)
+            ++end;
+        const long last = numbers[end - 1];
+        int osCode = 0;
+        const bool inFile = first >= 1 && last >= first && static_cast<std::uint64_t>(last) <= count_;
+        chunk.resize(inFile ? static_cast<std::size_t>(last - first + 1) * length1 : 0);
+        const long long got =
+            inFile ? in.readAt(headerLength_ + static_cast<std::uint64_t>(first - 1) * recordLength_, chunk.data(),
+                               chunk.size(), osCode)
+                   : -1;
+        if (!inFile || got != static_cast<long long>(chunk.size())) {
+            check.problem = Problem::Damaged;
+            check.osCode = got < 0 && inFile ? osCode : 0;
+            check.record = first;
+            return check;
+        }
+        for (; i < end; ++i) {
+            const long recno = numbers[i];
+            const char* record = chunk.data() + static_cast<std::size_t>(recno - first) * length1;
+            if (record[0] != ' ') {
+                check.problem = Problem::Damaged;
+                check.record = recno;
+                return check;
+            }
+            check = convert(record, recno, out.data());
+            if (!check.ok())
+                return check;
+            if (!sink_(out.data(), &recno, 1)) {
+                check.problem = Problem::Stopped;
+                return check;
+            }
+            ++summary_.live;
+        }
     }
     return check;
 }
@@ -438,9 +594,24 @@ TableLayout layoutOf(const Table& table, const std::string& name)
 ImportCheck readStrict(const std::filesystem::path& file, const TableLayout& target, const RecordSink& sink,
                        SourceSummary& summary)
 {
+    return readStrictNumbered(
+        file, target, [&](const char* records, const long*, long count) { return sink(records, count); }, summary);
+}
+
+ImportCheck readStrictNumbered(const std::filesystem::path& file, const TableLayout& target, const NumberedSink& sink,
+                               SourceSummary& summary)
+{
     summary = {};
     Reader reader(target, sink, summary);
     return reader.run(file);
+}
+
+ImportCheck readStrictAt(const std::filesystem::path& file, const TableLayout& target,
+                         const std::vector<long>& numbers, const NumberedSink& sink)
+{
+    SourceSummary summary;
+    Reader reader(target, sink, summary);
+    return reader.runAt(file, numbers);
 }
 
 StrictRecords readStrictRecords(const std::filesystem::path& file, const TableLayout& target)

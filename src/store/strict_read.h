@@ -91,6 +91,17 @@ using RecordSink = std::function<bool(const char* records, long count)>;
 ImportCheck readStrict(const std::filesystem::path& file, const TableLayout& target, const RecordSink& sink,
                        SourceSummary& summary);
 
+// The same, each record handed on with its number in the file (1-based).
+using NumberedSink = std::function<bool(const char* records, const long* numbers, long count)>;
+ImportCheck readStrictNumbered(const std::filesystem::path& file, const TableLayout& target, const NumberedSink& sink,
+                               SourceSummary& summary);
+
+// Only the records numbered `numbers` (ascending) of a file read before, each
+// checked and converted as the whole read does; a header that no longer agrees
+// with the file, or a number that names no live record, refuses the file.
+ImportCheck readStrictAt(const std::filesystem::path& file, const TableLayout& target,
+                         const std::vector<long>& numbers, const NumberedSink& sink);
+
 // The same, keeping the records in memory.
 struct StrictRecords {
     ImportCheck check;

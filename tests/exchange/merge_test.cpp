@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -269,6 +270,74 @@ TEST_F(Merge, SubjectsWithoutTheirTeacherInTheFileSetAreListedAndKept)
     EXPECT_NE(orphans[0].find("1212121212121"), std::string::npos) << orphans[0];
     apply();
     EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2379), subjects));
+}
+
+// A register may hold a CNP twice at one school: its records pair with the
+// file set's records with that CNP in the files' order, the first with the
+// first.
+TEST_F(Merge, ACnpTwiceAtOneSchoolPairsInTheFilesOrder)
+{
+    std::vector<Teacher> twice = kRegister;
+    twice.push_back({2379, "5555555555555", "DOBRE VLAD", "20.00"});
+    writeTables(work(), twice, kRegisterSubjects);
+    const Teacher first{2379, "5555555555555", "DOBRE VLAD"};
+    const struct {
+        const char* name;
+        std::vector<Teacher> sent;
+        std::vector<long> counts;  // added, removed, changed
+        const char* after;         // NROREN of the changed teacher
+    } cases[] = {
+        {"the second changed", {first, {2379, "5555555555555", "DOBRE VLAD", "22.00"}}, {0, 0, 1}, "22.00"},
+        {"the second gone", {first}, {0, 1, 0}, ""},
+        {"a third come", {first, {2379, "5555555555555", "DOBRE VLAD", "20.00"}, first}, {1, 0, 0}, ""},
+        {"both the same", {first, {2379, "5555555555555", "DOBRE VLAD", "20.00"}}, {0, 0, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        compare({fileSet(std::string("dublu-") + c.name, c.sent, {})});
+        const SchoolPlan& s = school(2379);
+        EXPECT_EQ(std::vector<long>({s.added, s.removed, s.changed}), c.counts) << c.name;
+        for (const TeacherChange& change : s.changes)
+            if (change.kind == TeacherChange::Kind::Changed) {
+                ASSERT_EQ(change.fields.size(), 1u) << c.name;
+                EXPECT_EQ(change.fields[0].before, "20.00") << c.name;
+                EXPECT_EQ(change.fields[0].after, c.after) << c.name;
+            }
+    }
+}
+
+// The apply reads the file sets again: one changed since the comparison stops
+// it with the reason, and the register stays as it was, byte for byte.
+TEST_F(Merge, AFileSetChangedSinceTheComparisonStopsTheApplyAndChangesNothing)
+{
+    const std::string cadre = testsupport::readFile(work() / "cadre.dbf");
+    const std::string subjects = testsupport::readFile(work() / "discipline.dbf");
+    std::vector<Teacher> renamed = k2304;
+    renamed[2].name = "MARIN ELENA-IOANA";
+    std::vector<Subject> moreSubjects = k2304Subjects;
+    moreSubjects.push_back({2304, "6666666666666", "FIZICA"});
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    } changes[] = {
+        {"a teacher renamed", [&](const fs::path&) { fileSet("s2304", renamed, k2304Subjects); }},
+        {"a subject added", [&](const fs::path&) { fileSet("s2304", k2304, moreSubjects); }},
+        {"a teacher left", [&](const fs::path&) { fileSet("s2304", {k2304[0], k2304[1]}, k2304Subjects); }},
+        {"cadre.dbf gone", [&](const fs::path& set) { fs::remove(set / "cadre.dbf"); }},
+    };
+    for (const auto& c : changes) {
+        const fs::path set = fileSet("s2304", k2304, k2304Subjects);
+        compare({set});
+        c.change(set);
+        std::string reason;
+        EXPECT_FALSE(applyMerge(work(), view_, sets_, plan_, reason)) << c.name;
+        EXPECT_EQ(reason, "Preluarea nu s-a efectuat: fisierele din " + set.string() +
+                              " s-au schimbat de la comparare. Adaugati-le din nou.")
+            << c.name;
+        EXPECT_EQ(testsupport::readFile(work() / "cadre.dbf"), cadre) << c.name;
+        EXPECT_EQ(testsupport::readFile(work() / "discipline.dbf"), subjects) << c.name;
+        for (const auto& entry : fs::directory_iterator(work()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << c.name << ": " << entry.path();
+    }
 }
 
 // A damaged or foreign file set among good ones is refused with its reason and

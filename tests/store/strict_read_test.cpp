@@ -239,3 +239,85 @@ TEST_F(StrictRead, ANamedPipeIsRefusedAtOnce)
     EXPECT_EQ(readFile("cadre.dbf"), register_);
 }
 #endif
+
+namespace {
+
+TableLayout cadreLayout(Workspace& ws)
+{
+    EXPECT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    TableLayout layout = ws.layout("cadre");
+    ws.DBCLOSEALL();
+    return layout;
+}
+
+}  // namespace
+
+// A file laid out exactly as the table is read where it lies; one with a
+// field the table lacks is read field by field. Both give a number the
+// table's form, and refuse the same values.
+TEST_F(StrictRead, NumbersTakeTheTablesFormWhateverTheFilesLayout)
+{
+    const TableLayout target = cadreLayout(ws);
+    const std::vector<Col> same = kTarget;
+    std::vector<Col> wider = kTarget;
+    wider.push_back({"ALT", 'C', 3});
+    const struct {
+        const char* stored;
+        const char* read;  // empty: refused
+    } values[] = {
+        {" 18.00", " 18.00"}, {"18.00 ", " 18.00"}, {"  18.5", " 18.50"}, {"    18", " 18.00"},
+        {" 018.0", " 18.00"}, {"  .50 ", "  0.50"}, {" -0.00", "  0.00"}, {" -2.50", " -2.50"},
+        {"     0", "  0.00"}, {"      ", "      "}, {"2.5000", "  2.50"}, {"  00.5", "  0.50"},
+        {"-00.00", "  0.00"}, {"  18. ", " 18.00"}, {"  1 .5", ""},       {"  -.  ", ""},
+        {"2.5001", ""},       {"-  1.0", ""},
+    };
+    for (const auto& v : values)
+        for (const std::vector<Col>* cols : {&same, static_cast<const std::vector<Col>*>(&wider)}) {
+            Row row{{"1", "ION", v.stored, "20240101"}};
+            row.values.resize(cols->size(), "X");
+            writeFile("src.dbf", makeDbf(*cols, {row}));
+            const StrictRecords read = readStrictRecords("src.dbf", target);
+            const std::string layout = cols == &same ? "as the table" : "with another field";
+            if (*v.read == '\0') {
+                EXPECT_FALSE(read.ok()) << v.stored << ", " << layout;
+                continue;
+            }
+            ASSERT_TRUE(read.ok()) << v.stored << ", " << layout << ": " << read.refusal;
+            EXPECT_EQ(std::string(read.records.data() + 34, 6), v.read) << v.stored << ", " << layout;
+        }
+}
+
+// Records read again by their numbers come exactly as the whole read gave
+// them; a number that names a deleted record or none refuses the file.
+TEST_F(StrictRead, RecordsReadAgainByTheirNumbersComeAsTheWholeReadGaveThem)
+{
+    const TableLayout target = cadreLayout(ws);
+    writeFile("src.dbf", makeDbf(kTarget, {Row{{"1", "ION", "18.00 ", "20240101"}},
+                                           deletedRow({"2", "ANA", "  2.50", "        "}),
+                                           Row{{"3", "DAN", "   2.5", "19991231"}}, Row{{"4", "EMA", "      ", ""}}}));
+    std::map<long, std::string> whole;
+    SourceSummary summary;
+    ASSERT_TRUE(readStrictNumbered(
+                    "src.dbf", target,
+                    [&](const char* records, const long* numbers, long count) {
+                        for (long k = 0; k < count; ++k)
+                            whole[numbers[k]] = std::string(records + k * kRecord, kRecord);
+                        return true;
+                    },
+                    summary)
+                    .ok());
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_EQ(summary.deleted, 1);
+
+    std::map<long, std::string> again;
+    auto keep = [&](const char* record, const long* numbers, long) {
+        again[*numbers] = std::string(record, kRecord);
+        return true;
+    };
+    ASSERT_TRUE(readStrictAt("src.dbf", target, {1, 3, 4}, keep).ok());
+    EXPECT_EQ(again, whole);
+    for (long number : {2L, 5L, 0L}) {
+        const ImportCheck check = readStrictAt("src.dbf", target, {1, number}, keep);
+        EXPECT_EQ(check.problem, P::Damaged) << number;
+    }
+}
