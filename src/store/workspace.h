@@ -65,7 +65,7 @@ struct RecordTally {
     std::function<bool(std::string_view)> counts;
     long count = 0;
     bool keepRecords = false;
-    std::vector<long> records;
+    std::vector<long> records{};
 };
 
 // Setting numbers for SET.
