@@ -1,10 +1,6 @@
 #include "exchange/merge_index.h"
 
 #include "runtime/value.h"
-#include "store/file.h"
-#include "store/little_endian.h"
-
-#include <algorithm>
 
 namespace exchange::merge {
 
@@ -17,36 +13,6 @@ long SchoolCodes::of(const char* record)
     known_ = true;
     code_ = static_cast<long>(runtime::parseNumber(std::string_view(at, width_)));
     return code_;
-}
-
-bool eachRecordRun(const std::filesystem::path& path, long count, int recordLength,
-                   const std::function<bool(const char* records, long count)>& each, int& osCode)
-{
-    osCode = 0;
-    store::fs::File file = store::fs::File::open(path, store::fs::Access::Read, store::fs::Share::Shared, osCode);
-    if (!file.isOpen())
-        return false;
-    char head[12];
-    if (file.readAt(0, head, sizeof head, osCode) != static_cast<long long>(sizeof head))
-        return false;
-    const std::uint64_t headerLength = store::getLittleEndian(head + 8, 2);
-    const auto length = static_cast<std::size_t>(recordLength);
-    const long perRun = std::max<long>(1, static_cast<long>((std::size_t{1} << 20) / length));
-    std::vector<char> run;
-    for (long first = 0; first < count; first += perRun) {
-        const long n = std::min(perRun, count - first);
-        run.resize(static_cast<std::size_t>(n) * length);
-        const long long got =
-            file.readAt(headerLength + static_cast<std::uint64_t>(first) * length, run.data(), run.size(), osCode);
-        if (got != static_cast<long long>(run.size())) {
-            if (got >= 0)
-                osCode = 0;
-            return false;
-        }
-        if (!each(run.data(), n))
-            return false;
-    }
-    return true;
 }
 
 std::uint64_t keyHash(long school, std::string_view cnp)
@@ -78,7 +44,7 @@ FlatIndex::FlatIndex(std::size_t expected)
     mask_ = capacity - 1;
 }
 
-void FlatIndex::place(std::uint64_t hash, int value)
+void FlatIndex::reinsert(std::uint64_t hash, int value)
 {
     std::size_t i = hash & mask_;
     while (slots_[i].value >= 0)

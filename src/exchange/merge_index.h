@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +30,6 @@ private:
     long code_ = 0;
     bool known_ = false;
 };
-
-// Reads the records of a table already opened and checked (its record count
-// and length as the open found them) in the file's order, a megabyte at a
-// time, each run handed to `each` (deleted ones too). False with the OS code
-// (0 when the file is shorter) when a read fails or `each` stops it.
-bool eachRecordRun(const std::filesystem::path& path, long count, int recordLength,
-                   const std::function<bool(const char* records, long count)>& each, int& osCode);
 
 // A hash of a teacher's key within the county: school code and trimmed CNP.
 std::uint64_t keyHash(long school, std::string_view cnp);
@@ -75,7 +66,7 @@ public:
             mask_ = slots_.size() - 1;
             for (const Slot& s : old)
                 if (s.value >= 0)
-                    place(hashOf(s.value), s.value);
+                    reinsert(hashOf(s.value), s.value);
         }
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
@@ -95,7 +86,7 @@ private:
         std::uint32_t tag = 0;
         int value = -1;
     };
-    void place(std::uint64_t hash, int value);
+    void reinsert(std::uint64_t hash, int value);
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0, size_ = 0;

@@ -12,17 +12,6 @@ namespace exchange::merge {
 
 namespace {
 
-// The schools each accepted file set holds (in cadre or in discipline).
-std::map<long, std::vector<int>> schoolsOffered(const std::vector<FileSet>& sets)
-{
-    std::map<long, std::vector<int>> offered;
-    for (std::size_t s = 0; s < sets.size(); ++s)
-        if (sets[s].accepted())
-            for (const SetSchool& school : sets[s].schools)
-                offered[school.code].push_back(static_cast<int>(s));
-    return offered;
-}
-
 // The school's teachers added, changed and removed, each list in the order
 // of the CNPs (a CNP's records in their files' order), then all by name.
 void compareTeachers(const FileSet& set, const SetSchool* in, const Match* match,

@@ -441,6 +441,16 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
     return sets;
 }
 
+std::map<long, std::vector<int>> schoolsOffered(const std::vector<FileSet>& sets)
+{
+    std::map<long, std::vector<int>> offered;
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        if (sets[s].accepted())
+            for (const SetSchool& school : sets[s].schools)
+                offered[school.code].push_back(static_cast<int>(s));
+    return offered;
+}
+
 const SetSchool* FileSet::school(long code) const
 {
     for (const SetSchool& s : schools)
@@ -549,30 +559,22 @@ private:
     std::unique_ptr<FlatIndex> index_;
 };
 
-// Reads every record of a register table in the file's order; false with the reason.
+// Reads every live record of a register table in the file's order; false with the reason.
 template <class Each>
 bool walkTable(const std::filesystem::path& workdir, const char* file, std::string& reason, const Each& each)
 {
-    long count = 0;
-    int length = 0;
-    const std::filesystem::path path = tableIn(workdir, file);
-    {
-        // The tolerant open checks the table and counts its records; the
-        // records are then read in long runs.
-        store::Table::OpenResult opened = store::Table::open(path, true, true);
-        if (!opened.table) {
-            reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
-            return false;
-        }
-        count = opened.table->recordCount();
-        length = opened.table->recordLength();
+    // The tolerant open checks the table and counts its records.
+    store::Table::OpenResult opened = store::Table::open(tableIn(workdir, file), true, true);
+    if (!opened.table) {
+        reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
+        return false;
     }
+    const auto length = static_cast<std::size_t>(opened.table->recordLength());
     int osCode = 0;
-    const bool read = eachRecordRun(
-        path, count, length,
+    const bool read = opened.table->eachRun(
         [&](const char* records, long n) {
             for (long k = 0; k < n; ++k) {
-                const char* record = records + static_cast<std::size_t>(k) * static_cast<std::size_t>(length);
+                const char* record = records + static_cast<std::size_t>(k) * length;
                 if (record[0] != '*')
                     each(record);
             }
@@ -594,20 +596,14 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     const Layout& cadre = view.layout.cadre;
     const Layout& discipline = view.layout.discipline;
 
-    // The schools the file sets bring, each with the sets that bring it.
-    std::map<long, std::vector<int>> offered;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
-        if (!sets[s].accepted())
-            continue;
-        for (const SetSchool& school : sets[s].schools) {
-            offered[school.code].push_back(static_cast<int>(s));
-            view.matches[{static_cast<int>(s), school.code}].paired.assign(school.teachers.size(), Match::kAdded);
-        }
-    }
+    const std::map<long, std::vector<int>> offered = schoolsOffered(sets);
     for (const auto& [code, by] : offered) {
         view.teachersNow[code] = 0;
         view.subjectsNow[code] = 0;
         view.subjectSum[code] = 0;
+        for (const int s : by)
+            view.matches[{s, code}].paired.assign(sets[static_cast<std::size_t>(s)].school(code)->teachers.size(),
+                                                  Match::kAdded);
     }
     std::map<std::pair<int, long>, SchoolIndex> indexes;
     for (const auto& [key, match] : view.matches) {
@@ -642,28 +638,26 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     // paired, where the machine has a second core.
     std::string subjectsReason;
     auto readSubjects = [&view, &workdir, &discipline, &subjectsReason]() -> bool {
-        {
-            SchoolCodes subjectCodes(discipline);
-            bool started = false;
-            long current = 0;
-            long* subjects = nullptr;
-            std::uint64_t* sum = nullptr;
-            return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record) {
-                const long code = subjectCodes.of(record);
-                ++view.subjectsTotal;
-                if (!started || code != current) {
-                    started = true;
-                    current = code;
-                    const auto it = view.subjectsNow.find(code);
-                    subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
-                    sum = subjects ? &view.subjectSum.find(code)->second : nullptr;
-                }
-                if (subjects) {
-                    ++*subjects;
-                    *sum += recordHash(record, discipline.recordLength);
-                }
-            });
-        }
+        SchoolCodes subjectCodes(discipline);
+        bool started = false;
+        long current = 0;
+        long* subjects = nullptr;
+        std::uint64_t* sum = nullptr;
+        return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record) {
+            const long code = subjectCodes.of(record);
+            ++view.subjectsTotal;
+            if (!started || code != current) {
+                started = true;
+                current = code;
+                const auto it = view.subjectsNow.find(code);
+                subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
+                sum = subjects ? &view.subjectSum.find(code)->second : nullptr;
+            }
+            if (subjects) {
+                ++*subjects;
+                *sum += recordHash(record, discipline.recordLength);
+            }
+        });
     };
     std::thread subjectsThread;
     bool subjectsOk = false;

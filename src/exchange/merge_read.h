@@ -5,6 +5,7 @@
 #include "exchange/merge_model.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ FileSet readFileSet(const std::filesystem::path& folder, const RegisterLayout& l
 // holds none, or is the working folder itself, comes back refused.
 std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& folders,
                                   const std::filesystem::path& workdir, const RegisterLayout& layout);
+
+// The schools the accepted file sets hold (in cadre or in discipline), each
+// with the sets that hold it, in the sets' order.
+std::map<long, std::vector<int>> schoolsOffered(const std::vector<FileSet>& sets);
 
 // The register as the comparison needs it; false with the reason when a
 // table cannot be read.

@@ -17,6 +17,8 @@ constexpr char END_OF_FILE = 0x1A;
 constexpr std::size_t HEADER_SIZE = 32;
 constexpr std::size_t DESCRIPTOR_SIZE = kFieldDescriptorSize;
 constexpr std::size_t WINDOW_BYTES = 64 * 1024;
+// A walk of the whole table reads this much at a time.
+constexpr std::size_t RUN_BYTES = 1 << 20;
 
 constexpr std::size_t COUNT_AT = 4;  // the record count in the header
 
@@ -184,6 +186,27 @@ const char* Table::view(long recno, int& osCode)
         windowCount_ = static_cast<long>(static_cast<std::size_t>(got) / length);
     }
     return window_.data() + static_cast<std::size_t>(recno - windowFirst_) * length;
+}
+
+bool Table::eachRun(const std::function<bool(const char* records, long count)>& each, int& osCode)
+{
+    osCode = 0;
+    const auto length = static_cast<std::size_t>(recordLength_);
+    const long perRun = std::max<long>(1, static_cast<long>(RUN_BYTES / length));
+    std::vector<char> run;
+    for (long first = 1; first <= recordCount_; first += perRun) {
+        const long n = std::min(perRun, recordCount_ - first + 1);
+        run.resize(static_cast<std::size_t>(n) * length);
+        const long long got = file_.readAt(recordOffset(first), run.data(), run.size(), osCode);
+        if (got != static_cast<long long>(run.size())) {
+            if (got >= 0)
+                osCode = 0;
+            return false;
+        }
+        if (!each(run.data(), n))
+            return false;
+    }
+    return true;
 }
 
 bool Table::write(long recno, const char* record, bool appended, int& osCode)

@@ -59,6 +59,11 @@ public:
     // Record `recno` where it lies in the read-ahead window, without a copy;
     // valid until the next read or write. Null when it cannot be read in full.
     const char* view(long recno, int& osCode);
+    // Every record in the file's order (deleted ones too), read a megabyte at
+    // a time past the read-ahead window, each run handed to `each`. False with
+    // the OS code (0 when the file is shorter than its count) when a read
+    // fails, or when `each` stops it.
+    bool eachRun(const std::function<bool(const char* records, long count)>& each, int& osCode);
     // The next read goes to the file: on a table others share, what they have
     // written since the window was read.
     void forgetReadAhead() { windowCount_ = 0; }
