@@ -1,5 +1,5 @@
-# Cross-compiling the Qt-free libraries and their tests for 64-bit Windows with
-# Debian's mingw-w64 (posix threads), run under Wine.
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix threads),
+# run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,8 +13,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Self-contained programs: no mingw runtime DLLs to find at run time.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Self-contained programs: no mingw runtime DLLs to find at run time. Qt for
+# Windows and everything linked with it share the runtime's DLLs instead, so
+# that one C++ runtime serves the program and Qt.
+if(NOT TARVELIS_MINGW_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 # ctest and the test discovery start the programs through Wine, in a prefix of
 # the build tree, without a display and without Wine's own messages.
