@@ -5,7 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
+
+#include "host_tools.h"
 
 #include <algorithm>
 #include <fstream>
@@ -29,16 +30,12 @@ std::string bytesOf(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Debian's interpreter, which python3-openpyxl serves, before any other on the path.
-QString python()
-{
-    return fs::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
-}
-
+// Debian's interpreter, which python3-openpyxl serves, before any other on the
+// path (the build machine's, under Wine).
 bool openpyxlAvailable()
 {
     QProcess probe;
-    probe.start(python(), {"-c", "import openpyxl"});
+    probe.start(hosttools::program("python3"), {"-c", "import openpyxl"});
     return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
@@ -46,7 +43,8 @@ bool openpyxlAvailable()
 QJsonObject readWorkbook(const fs::path& book)
 {
     QProcess reader;
-    reader.start(python(), {QString(TARVELIS_TEST_SOURCE_DIR) + "/read_workbook.py", QString::fromStdString(book.string())});
+    reader.start(hosttools::program("python3"),
+                 {hosttools::path(fs::path(TARVELIS_TEST_SOURCE_DIR) / "read_workbook.py"), hosttools::path(book)});
     if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
         ADD_FAILURE() << reader.readAllStandardError().toStdString();
         return {};
@@ -304,14 +302,14 @@ std::vector<std::vector<std::string>> expectedCells(const std::string& table)
 
 TEST_F(Workbooks, LibreOfficeReadsEveryCellOfTheDemoRegister)
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString soffice = hosttools::program("soffice");
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     useDemoRegister();
     exchange::EXPORT(ws);
 
     QProcess calc;
-    calc.setWorkingDirectory(QString::fromStdString(folder.string()));
-    calc.start(soffice, {"-env:UserInstallation=file://" + QString::fromStdString((folder / "lo-profile").string()),
+    calc.setWorkingDirectory(QString::fromStdWString(folder.wstring()));
+    calc.start(soffice, {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"),
                          "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", "csv",
                          "cadre.xlsx", "discipline.xlsx"});
     ASSERT_TRUE(calc.waitForFinished(180000));
