@@ -1,12 +1,25 @@
 #include "demo_folder_test.h"
 
-#include <cstdlib>
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 #include <filesystem>
 
 #include "report/extreport.h"
 #include "tools/workdir.h"
 
 namespace windowtest {
+
+namespace {
+
+// Where the system's temporary folder is named.
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
+}  // namespace
 
 void DemoFolderTest::SetUp()
 {
@@ -20,18 +33,19 @@ void DemoFolderTest::SetUp()
     tools::buildWorkdir(options);
     // The preview's page files go to the test's own folder.
     std::filesystem::create_directories(folder / "tmp");
-    const char* tmp = std::getenv("TMPDIR");
-    previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    previousTmp_ = qEnvironmentVariableIsSet(kTempVariable)
+                       ? std::optional<std::string>(qEnvironmentVariable(kTempVariable).toStdString())
+                       : std::nullopt;
+    qputenv(kTempVariable, QString::fromStdU16String((folder / "tmp").u16string()).toUtf8());
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
 }
 
 void DemoFolderTest::TearDown()
 {
     if (previousTmp_)
-        setenv("TMPDIR", previousTmp_->c_str(), 1);
+        qputenv(kTempVariable, QByteArray::fromStdString(*previousTmp_));
     else
-        unsetenv("TMPDIR");
+        qunsetenv(kTempVariable);
     WindowTestBase::TearDown();
 }
 
