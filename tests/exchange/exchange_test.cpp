@@ -67,7 +67,7 @@ protected:
 
 TEST_F(Exchange, WithoutAReadableDriveTheDesktopCopyStandsAndTheUserIsTold)
 {
-    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    exchange::Frmfisier frmFisier(ws, {(folder / "no-such-drive").string()});
     frmFisier.define();
     frmFisier.window().Show();
     for (int run = 0; run < 2; ++run) {  // a second run overwrites the first
@@ -120,7 +120,7 @@ TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
     for (int i = 0; i < 500 && !fs::exists("held.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists("held.txt"));
 
-    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    exchange::Frmfisier frmFisier(ws, {(folder / "no-such-drive").string()});
     frmFisier.define();
     frmFisier.OK();
     std::ofstream("release.txt") << "go";
