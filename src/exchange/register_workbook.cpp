@@ -9,6 +9,7 @@
 #include "exchange/school_summary.h"
 #include "exchange/workbook_columns.h"
 #include "exchange/xlsx_book.h"
+#include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
 #include "store/file.h"
@@ -32,8 +33,8 @@ struct Column {
     std::size_t widest = 0;
 };
 
-// The live records' numbers, in the order of their names (the bytes of NUME
-// as stored, as the name orders of the windows sort), file order among equals.
+// The live records' numbers, in the Romanian alphabetical order of their names
+// as the windows' name orders sort them, file order among equals.
 std::vector<long> inNameOrder(store::Workspace& ws)
 {
     const int name = ws.FIELDPOS("NUME");
@@ -41,7 +42,7 @@ std::vector<long> inNameOrder(store::Workspace& ws)
     for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
         if (ws.DELETED())
             continue;
-        keyed.emplace_back(name ? std::string(ws.fieldBytes(name)) : std::string(), ws.RECNO());
+        keyed.emplace_back(name ? runtime::alphabeticalKey(ws.fieldBytes(name)) : std::string(), ws.RECNO());
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<long> out;
