@@ -196,14 +196,11 @@ bool writeRegisterWorkbook(store::Workspace& ws, const std::string& table, const
         ok = false;
         reason = "fisierul nu a putut fi scris pe disc";
     }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(partial, target, ec);
-        if (ec) {
-            ok = false;
-            reason = "fisierul nu a putut fi pus in locul celui vechi";
-        }
+    if (ok && !store::fs::replaceFile(partial, target, osCode)) {
+        ok = false;
+        reason = "fisierul nu a putut fi pus in locul celui vechi";
     }
+    std::error_code ec;
     if (!ok)
         std::filesystem::remove(partial, ec);
     return ok;

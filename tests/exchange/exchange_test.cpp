@@ -4,7 +4,12 @@
 #include <QTest>
 
 #include <fstream>
+#include <optional>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
@@ -420,6 +425,41 @@ TEST_F(Exchange, ExportMakesByteCopiesAndOpensTheChosenOne)
                             "ShellOpen||" + (folder / "cadre.xls").string()}));
     EXPECT_TRUE(failures.empty());
 }
+
+#ifndef _WIN32
+// New files of the export take the permissions the user's umask gives, as the
+// tables have them; a file the export replaces keeps its own.
+TEST_F(Exchange, ExportedFilesFollowTheUmaskAndReplacedOnesKeepTheirPermissions)
+{
+    using P = fs::perms;
+    const P readWrite = P::owner_read | P::owner_write;
+    const char* const made[] = {"cadre.xls", "discipline.xls", "cadre.xlsx", "discipline.xlsx"};
+    const struct {
+        mode_t umask;
+        std::optional<P> before;  // the file the export replaces, none when new
+        P after;
+    } cases[] = {
+        {022, std::nullopt, readWrite | P::group_read | P::others_read},
+        {027, std::nullopt, readWrite | P::group_read},
+        {022, readWrite | P::group_read | P::group_write, readWrite | P::group_read | P::group_write},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : made) {
+            fs::remove(folder / name);
+            if (c.before) {
+                std::ofstream(folder / name) << "old";
+                fs::permissions(folder / name, *c.before);
+            }
+        }
+        const mode_t previous = ::umask(c.umask);
+        exchange::EXPORT(ws);
+        ::umask(previous);
+        for (const char* name : made)
+            EXPECT_EQ(fs::status(folder / name).permissions(), c.after) << name << " umask " << c.umask;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+#endif
 
 TEST_F(Exchange, ACopyHeldOpenIsNamedAndTheOtherCopyIsMade)
 {
