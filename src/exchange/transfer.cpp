@@ -189,9 +189,10 @@ void EXPORT(store::Workspace& ws)
     workbookForSpreadsheet(ws, "discipline", working / "discipline.xlsx");
     ws.DBCLOSEALL();
     ws.DBSELECTAREA(1);
-    const std::filesystem::path chosen =
-        toolkit::GetFile({{"Excel", "*.xlsx"}, {"xls Files", "*.xls"}},
-                         "Selectati fisierul cadre.xls sau discipline.xls pentru a deschide", working);
+    // The byte copies open with wrong letters in LibreOffice, which reads a
+    // dBase file as code page 850: the closing dialog points to the workbooks.
+    const std::filesystem::path chosen = toolkit::GetFile({{"Excel", "*.xlsx"}, {"xls Files", "*.xls"}},
+                                                          kExportDialogTitle, working);
     makeCurrent(working);
     if (!chosen.empty())
         toolkit::ShellOpen(chosen.string());

@@ -420,7 +420,8 @@ TEST_F(Exchange, ExportMakesByteCopiesAndOpensTheChosenOne)
     for (const char* table : {"cadre", "discipline"})
         EXPECT_EQ(bytesOf(folder / (std::string(table) + ".xls")), bytesOf(folder / (std::string(table) + ".dbf")));
     EXPECT_EQ(shown(), std::vector<std::string>(
-                           {"GetFile|Selectati fisierul cadre.xls sau discipline.xls pentru a deschide|" +
+                           {"GetFile|Selectati fisierul de deschis (cadre.xlsx si discipline.xlsx se deschid cu Excel sau "
+                            "LibreOffice)|" +
                                 folder.string(),
                             "ShellOpen||" + (folder / "cadre.xls").string()}));
     EXPECT_TRUE(failures.empty());
