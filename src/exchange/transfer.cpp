@@ -84,11 +84,12 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
     const std::filesystem::path working = currentFolder();
     const std::vector<std::string> otherFields = fieldsOf(ws, kind.other);
     const bool opened = ws.DBUSEAREA(true, kind.table);
-    // The file set's folder on the desktop when it exists, else the desktop.
-    const std::filesystem::path desktop = toolkit::GetDesktopFolder();
+    // The file set's folder on the desktop when it exists, else the documents
+    // folder (a new user may have no desktop folder at all).
+    const std::filesystem::path fileSet = toolkit::GetDesktopFolder() / "Inspectorat_";
     std::error_code ec;
     const std::filesystem::path start =
-        std::filesystem::is_directory(desktop / "Inspectorat_", ec) ? desktop / "Inspectorat_" : desktop;
+        std::filesystem::is_directory(fileSet, ec) ? fileSet : toolkit::GetDocumentsFolder();
     const std::filesystem::path chosen = toolkit::GetFile({{"dbf", kind.ending}}, "Open File", start);
     makeCurrent(working);
 

@@ -56,6 +56,9 @@ protected:
         desktop = folder / "Desktop";
         fs::create_directories(desktop);
         prompter->setDesktop(desktop);
+        documents = folder / "Documente";
+        fs::create_directories(documents);
+        prompter->setDocuments(documents);
     }
 
     std::vector<double> overtime()
@@ -66,6 +69,7 @@ protected:
     }
 
     fs::path desktop;
+    fs::path documents;
 };
 
 // ---- the file set
@@ -374,7 +378,7 @@ TEST_F(Exchange, TheQuestionNamesAnEmptyFileAndTheOtherTablesFile)
     EXPECT_EQ(read("cadre").size(), 4u);
 }
 
-TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDialogStartsOnTheDesktop)
+TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDialogStartsInTheDocuments)
 {
     const fs::path stick = folder / "stick";
     fs::create_directories(stick);
@@ -385,7 +389,7 @@ TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDi
     prompter->answerFile(stick / "discipline.dbf");
     exchange::IMPDIS(ws);
     EXPECT_EQ(shown(), std::vector<std::string>(
-                           {"GetFile|Open File|" + desktop.string(),
+                           {"GetFile|Open File|" + documents.string(),
                             "MsgStop||Importul nu s-a efectuat: fisierul " + (stick / "discipline.dbf").string() +
                                 " este deteriorat si nu poate fi citit in intregime."}));
     EXPECT_EQ(bytesOf(folder / "discipline.dbf"), before);
