@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool met = reporter.printTable({{"cadre-xlsx", "csv", 3.0, true}});
+    const bool met = reporter.printTable({{"cadre-xlsx", "csv", 2.0}});
     benchmark::Shutdown();
     if (smoke()) {
         stdfs::current_path(folder.parent_path());

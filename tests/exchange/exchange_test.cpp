@@ -1,7 +1,11 @@
 // The inspectorate file set, the imports and the spreadsheet copies, driven as
 // the main window's commands run them and checked on the files afterwards.
+#include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <optional>
@@ -465,6 +469,47 @@ TEST_F(Exchange, ExportedFilesFollowTheUmaskAndReplacedOnesKeepTheirPermissions)
     EXPECT_TRUE(failures.empty());
 }
 #endif
+
+// The export's progress box is on the screen before any work, with Renunta;
+// stopped once cadre.xlsx is written beside its place, the export leaves the
+// files of the export before as they were, and nothing beside them.
+TEST_F(Exchange, TheExportShowsItsProgressAtOnceAndRenuntaKeepsTheEarlierFiles)
+{
+    const char* const made[] = {"cadre.xls", "discipline.xls", "cadre.xlsx", "discipline.xlsx"};
+    for (const char* name : made) std::ofstream(folder / name) << "old";
+    QString title;
+    QStringList buttons;
+    int firstValue = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (firstValue < 0) {
+            firstValue = box->value();
+            title = box->windowTitle();
+            for (const QPushButton* b : box->findChildren<QPushButton*>()) buttons << b->text();
+            if (const QByteArray look = qgetenv("TARVELIS_LOOK_DIR"); !look.isEmpty())
+                box->grab().save(QString::fromLocal8Bit(look) + "/export-progress.png");
+        }
+        if (box->value() < box->maximum() / 2) return;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == "Renunta") b->click();
+        look.stop();
+    });
+    look.start(0);
+    exchange::EXPORT(ws);
+    look.stop();
+
+    EXPECT_EQ(firstValue, 0);
+    EXPECT_EQ(title, "Exportare Excel");
+    EXPECT_EQ(buttons, QStringList{"Renunta"});
+    for (const char* name : made) EXPECT_EQ(bytesOf(folder / name), "old") << name;
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    EXPECT_EQ(shown(), std::vector<std::string>({"MsgInfo|Exportare Excel|Exportul a fost oprit. Fisierele facute la "
+                                                 "exportul anterior au ramas neschimbate."}));
+    EXPECT_TRUE(failures.empty());
+}
 
 TEST_F(Exchange, ACopyHeldOpenIsNamedAndTheOtherCopyIsMade)
 {
