@@ -180,7 +180,7 @@ TEST_F(FileDialog, AMissingStartFolderOpensTheNearestOneWithAnEmptyName)
         });
         look.start(20);
         EXPECT_TRUE(prompter->openFile({{"dbf", "cadre.dbf"}}, "Open File", c.start).empty());
-        EXPECT_EQ(opened, c.opens) << c.start;
-        EXPECT_EQ(typed, "") << c.start;
+        EXPECT_EQ(opened.toStdString(), c.opens.toStdString()) << c.start;
+        EXPECT_EQ(typed.toStdString(), "") << c.start;
     }
 }
