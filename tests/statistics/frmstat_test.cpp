@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "check_fixture.h"
 #include "pdf_reader.h"
@@ -42,9 +43,9 @@ protected:
 
 // The count made here: from the live records of cadre, the code read digit by
 // digit (century and sex from the first digit, then the birth date), with the
-// control digit worked out apart.
+// control digit worked out apart; age and sex once per code.
 struct Tally {
-    long teachers = 0;
+    long teachers = 0, people = 0;
     double hours = 0;
     std::map<std::string, double> degree, status, studies, age, sex, norm;
     std::map<double, std::pair<long, double>> schools;
@@ -63,6 +64,7 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
 {
     const auto orBlank = [](const std::string& s) { return s.empty() ? std::string("(necompletat)") : s; };
     Tally t;
+    std::set<std::string> seen;
     for (const Stored& r : cadre) {
         if (school && r.number("CODSC") != *school) continue;
         ++t.teachers;
@@ -72,7 +74,11 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
         ++t.degree[orBlank(r.text("GRADDID"))];
         ++t.status[orBlank(r.text("MODINCAD"))];
         ++t.studies[orBlank(r.text("NIVELSTUD"))];
+        const double over = r.number("TOTALORE") - r.number("NROREN");
+        ++t.norm[std::fabs(over) < 0.005 ? "Norma acoperita" : over > 0 ? "Peste norma" : "Sub norma"];
         const std::string cnp = r.text("CNP");
+        if (!cnp.empty() && !seen.insert(cnp).second) continue;
+        ++t.people;
         if (!codeIsValid(cnp)) {
             ++t.age["Cod invalid"];
             ++t.sex["Cod invalid"];
@@ -87,8 +93,6 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
             ++t.age[band];
             ++t.sex[first % 2 == 1 ? "Barbati" : "Femei"];
         }
-        const double over = r.number("TOTALORE") - r.number("NROREN");
-        ++t.norm[std::fabs(over) < 0.005 ? "Norma acoperita" : over > 0 ? "Peste norma" : "Sub norma"];
     }
     return t;
 }
@@ -105,6 +109,7 @@ void expectSame(const statistics::Frmstat& w, const Tally& t)
 {
     const statistics::Figures& f = w.figures();
     EXPECT_EQ(f.teachers, t.teachers);
+    EXPECT_EQ(f.people, t.people);
     EXPECT_NEAR(f.hours, t.hours, 1e-9);
     EXPECT_EQ(nonZero(f.degree), t.degree);
     EXPECT_EQ(nonZero(f.status), t.status);
@@ -158,7 +163,10 @@ TEST_F(StatisticsWindow, TheFiguresUnderAChartGiveCountsAndPercentages)
     for (const auto& c : f.sex)
         EXPECT_NE(under.find(c.label + ": " + statistics::countWithPercent(c.value, total)), std::string::npos)
             << under;
-    EXPECT_NE(under.find("Total: " + std::to_string(f.teachers)), std::string::npos) << under;
+    EXPECT_NE(under.find("Total: " + std::to_string(f.people)), std::string::npos) << under;
+    EXPECT_EQ(control("LbNumarare").Value().text(),
+              "Varsta si sexul numara persoanele (un cod numeric personal o singura data); celelalte grafice numara "
+              "posturile (inregistrarile).");
 
     const struct {
         double value, total;
