@@ -464,8 +464,9 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& replacem
 
 namespace {
 // The system's own error number: 2 file not found, 3 path not found, 5 access
-// denied, 32 sharing violation, 33 lock violation, 112 disk full, ...
-int dosCode(DWORD err) { return static_cast<int>(err); }
+// denied, 32 sharing violation, 33 lock violation, 112 disk full, ...; a full
+// disk met by a handle (39) is the same full disk.
+int dosCode(DWORD err) { return err == ERROR_HANDLE_DISK_FULL ? DISK_FULL : static_cast<int>(err); }
 
 HANDLE openHandle(const std::filesystem::path& path, DWORD access, DWORD share, DWORD disposition,
                   int& osCode)
