@@ -4,6 +4,7 @@
 
 #include "exchange/overtime.h"
 #include "exchange/working_folder.h"
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "store/replace_together.h"
 #include "toolkit/busy.h"
@@ -110,13 +111,16 @@ void Frmfisier::OK()
     std::filesystem::create_directories(target, ignored);
     // Both copies replace the ones before only once both are whole: a copy that
     // fails leaves the previous file set as it was, and the user is told.
+    runtime::DiskFullWatch noRoom;
     const bool copied = store::COPYFILES(
         {{"Cadre.dbf", (target / "cadre.dbf").string()}, {"discipline.dbf", (target / "discipline.dbf").string()}});
     makeCurrent(working);
     if (!copied) {
         window_.control("Lbstare").SetValue(std::string(kNotCopied));
         toolkit::MsgStop("Fisierele pentru inspectorat nu au putut fi copiate in " + target.string() +
-                             ".\r\nFisierele copiate inainte au ramas neschimbate." + heldTables(working),
+                             (noRoom.happened() ? ": nu este spatiu pe disc" : "") +
+                             ".\r\nFisierele copiate inainte au ramas neschimbate." +
+                             (noRoom.happened() ? " Eliberati spatiu si repetati." : heldTables(working)),
                          "Eroare");
         return;
     }
@@ -154,11 +158,13 @@ bool Frmfisier::IS_READY(const std::string& drive)
     status.SetValue(std::string(kCopying));
     toolkit::PaintNow();
     // The copies go to the drive that was tested: "A:\" for the diskette.
+    runtime::DiskFullWatch noRoom;
     if (!store::COPYFILES(
             {{"Cadre.dbf", (root / "cadre.dbf").string()}, {"discipline.dbf", (root / "discipline.dbf").string()}})) {
         status.SetValue(std::string(kNotCopied));
-        toolkit::MsgStop("Copierea pe discheta nu s-a efectuat.\r\nFisierele de pe discheta au ramas cele de "
-                         "dinainte; cele noi le gasiti pe desktop.",
+        toolkit::MsgStop(std::string("Copierea pe discheta nu s-a efectuat") +
+                             (noRoom.happened() ? ": nu este spatiu pe discheta" : "") +
+                             ".\r\nFisierele de pe discheta au ramas cele de dinainte; cele noi le gasiti pe desktop.",
                          "Eroare");
         return true;  // the drive was ready: no second message
     }

@@ -7,6 +7,7 @@
 
 #include "exchange/register_workbook.h"
 #include "exchange/working_folder.h"
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "toolkit/busy.h"
 #include "toolkit/dialogs.h"
@@ -102,6 +103,10 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
         toolkit::MsgStop(std::string("Importul nu s-a efectuat: tabela ") + kind.table +
                          ".dbf este folosita de alt program.");
     } else {
+        // A disk without room for the new table or the dated copy leaves the
+        // register as it was: the user is told, nothing is left beside it.
+        runtime::DiskFullWatch noRoom;
+        const std::string noRoomText = runtime::noRoomMessage(std::string("importul tabelei ") + kind.table + ".dbf");
         store::ImportPlan plan;
         {
             toolkit::Busy busy("Se citeste fisierul " + path + "...", kind.successTitle);
@@ -110,7 +115,10 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
         std::vector<std::string> ownFields;
         for (const store::Field& f : ws.layout(kind.table).fields)
             ownFields.push_back(f.name);
-        if (!plan.ok()) {
+        if (!plan.ok() && noRoom.happened()) {
+            ws.discardImport(plan);
+            toolkit::MsgStop(noRoomText);
+        } else if (!plan.ok()) {
             // A write failure was raised and reported already.
             if (plan.check.problem != store::ImportCheck::Problem::Stopped)
                 toolkit::MsgStop("Importul nu s-a efectuat: " + store::refusalReason(plan.check, path, kind.table));
@@ -124,6 +132,8 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
             }
             if (done)
                 toolkit::MsgInfo(kind.success, kind.successTitle);
+            else if (noRoom.happened())
+                toolkit::MsgStop(noRoomText);
         }
     }
     ws.DBCLOSEALL();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
@@ -131,7 +132,11 @@ void Frminit::CLOSE()
 {
     runtime::OperationFrame frame("CLOSE");
     ws_.DBSELECTAREA("retea");
+    // A disk without room for the pack leaves the table as it was, the schools
+    // taken out hidden until the next close packs it.
+    runtime::DiskFullWatch noRoom;
     ws_.DBPACK();
+    if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("compactarea tabelei retea"), "Atentie !");
     ws_.DBCLOSEALL();
     ws_.DBSELECTAREA("1");
 }

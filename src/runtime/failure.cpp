@@ -1,4 +1,5 @@
 #include "runtime/failure.h"
+#include "runtime/disk_full.h"
 
 #include <array>
 #include <utility>
@@ -56,6 +57,8 @@ FailureHandler installFailureHandler(FailureHandler handler)
 
 Reply raise(const Error& error)
 {
+    if (DiskFullWatch::take(error))
+        return {Answer::Default, 0};
     if (!installedHandler())
         throw UnhandledFailure{error};
     return installedHandler()(error);

@@ -57,8 +57,8 @@ using FailureHandler = std::function<Reply(const Error&)>;
 // Installs the handler every raiser calls and returns the previous one.
 FailureHandler installFailureHandler(FailureHandler handler);
 
-// Hands the record to the installed handler. With no handler installed the
-// record is thrown as UnhandledFailure, so a raiser never goes on silently.
+// Hands the record to the installed handler (a full disk under a watch: disk_full.h). With
+// no handler installed the record is thrown as UnhandledFailure, so a raiser never goes on silently.
 Reply raise(const Error& error);
 
 struct UnhandledFailure {

@@ -80,6 +80,9 @@ private:
     // Selects a record in brnume, which first re-reads its rows so that a
     // record appended since the last reading is found.
     void selectTeacher(long recno);
+    // Packs both tables when something was deleted (ASTERS); false, the user
+    // told, when the disk had no room for it.
+    bool packTables();
 
     store::Workspace& ws_;
     runtime::ProgramState& state_;
@@ -95,6 +98,7 @@ private:
     std::string OLDNUME;
     long appended_ = 0;     // the record NEW appended in this cycle, 0 when none
     bool editMode_ = false;  // set by ACTIVARE, cleared by DEACTIVARE
+    bool packed_ = false;    // by Iesire, before the release that would pack again
 };
 
 // The command of the main window's "Actualizare".

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/clock.h"
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "toolkit/dialogs.h"
@@ -35,12 +36,24 @@ void Frmcad::BROWSECHANGE()
 void Frmcad::NEW()
 {
     runtime::OperationFrame frame("NEW");
+    const long previous = state_.VRECNO.value_or(0);
+    runtime::DiskFullWatch noRoom;
     control("Pfrcad").SetValue(1);
     ws_.DBSELECTAREA("cadre");
     ws_.DBAPPEND();
     appended_ = ws_.LASTREC();
     selectTeacher(ws_.LASTREC());
     control("brnume").Refresh();
+    if (noRoom.happened()) {
+        // The blank record was not written: nothing was added, the teacher
+        // selected before stays selected.
+        appended_ = 0;
+        ws_.DBSELECTAREA("cadre");
+        if (previous == 0) ws_.DBGOTOP();
+        selectTeacher(previous != 0 ? previous : ws_.RECNO());
+        toolkit::MsgStop(runtime::noRoomMessage("adaugarea cadrului didactic"), kTitle);
+        return;
+    }
 
     form_.preset(window_);
     ACTIVARE();
@@ -91,6 +104,7 @@ void Frmcad::SAVE()
 
     // The teacher and his subjects under a new code, school or name are one
     // step, on the disk before the window goes back to browsing.
+    runtime::DiskFullWatch noRoom;
     store::Workspace::Change change(ws_);
     if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {
         ws_.DBSELECTAREA("discipline");
@@ -112,9 +126,10 @@ void Frmcad::SAVE()
     form_.save(window_, ws_);
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
     // A failed write was reported; nothing of the change is left and the form
-    // keeps what was typed.
+    // keeps what was typed, to be saved again.
     if (!change.commit()) {
         ws_.DBSELECTAREA("cadre");
+        if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("salvarea cadrului didactic"), kTitle);
         return;
     }
     ED = false;
@@ -164,6 +179,7 @@ void Frmcad::DEL()
     if (!toolkit::MsgYesNo(question, "")) return;
 
     // The teacher and his subjects go in one step, on the disk before the list shows it.
+    runtime::DiskFullWatch noRoom;
     store::Workspace::Change change(ws_);
     ws_.DBDELETE();
     state_.ASTERS = true;
@@ -178,7 +194,12 @@ void Frmcad::DEL()
             return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
         });
     ws_.DBSELECTAREA("cadre");
-    change.commit();
+    if (!change.commit()) {
+        // Undone: the teacher stays, selected as he was.
+        ws_.DBSELECTAREA("cadre");
+        if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("stergerea cadrului didactic"), kTitle);
+        return;
+    }
     ws_.DBSELECTAREA("cadre");
     ws_.DBGOBOTTOM();
     list.SetValue(ws_.RECNO());

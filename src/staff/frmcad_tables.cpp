@@ -2,10 +2,14 @@
 // fields, and the commands of other windows.
 #include "staff/frmcad.h"
 
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/busy.h"
 #include "toolkit/settings.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace staff {
@@ -76,6 +80,7 @@ void CADRE(store::Workspace& ws, runtime::ProgramState& state, toolkit::Action s
 void Frmcad::OPENTABLES()
 {
     runtime::OperationFrame frame("OPENTABLES");
+    packed_ = false;
     for (const LookupSource& source : kLookups) {
         ws_.DBUSEAREA(true, source.table);
         (this->*source.list).fill(ws_, source.field);
@@ -111,26 +116,42 @@ void Frmcad::OPENTABLES()
     selectTeacher(ws_.RECNO());
 }
 
+bool Frmcad::packTables()
+{
+    if (!state_.ASTERS.value_or(false) || packed_) return true;
+    // Packing rewrites both tables: on a large register that takes a
+    // while, and a box says what is being done meanwhile.
+    ws_.DBSELECTAREA("cadre");
+    long records = ws_.LASTREC();
+    ws_.DBSELECTAREA("discipline");
+    records += ws_.LASTREC();
+    std::optional<toolkit::Busy> busy;
+    busy.emplace("Se compacteaza tabela discipline...", "Actualizarea cadrelor didactice",
+                 records > kPackNoticeRecords);
+    // Each pack is a step of its own; a disk without room for one leaves that
+    // table as it was, its deleted records hidden, and the next close packs it.
+    for (const char* table : {"discipline", "cadre"}) {
+        busy->say(std::string("Se compacteaza tabela ") + table + "...");
+        runtime::DiskFullWatch noRoom;
+        ws_.DBSELECTAREA(table);
+        ws_.DBPACK();
+        if (noRoom.happened()) {
+            busy.reset();
+            toolkit::MsgStop(runtime::noRoomMessage(std::string("compactarea tabelei ") + table), "Atentie");
+            return false;
+        }
+    }
+    packed_ = true;
+    return true;
+}
+
 void Frmcad::CLOSETABLES()
 {
     runtime::OperationFrame frame("CLOSETABLES");
     // Released in edit mode, as when the program is ended by the system: what
     // was typed is abandoned, and a record appended by NEW goes as CANCEL does it.
     if (control("BtSave").Enabled()) CANCEL();
-    if (state_.ASTERS.value_or(false)) {
-        // Packing rewrites both tables: on a large register that takes a
-        // while, and a box says what is being done meanwhile.
-        ws_.DBSELECTAREA("cadre");
-        long records = ws_.LASTREC();
-        ws_.DBSELECTAREA("discipline");
-        records += ws_.LASTREC();
-        toolkit::Busy busy("Se compacteaza tabela discipline...", "Actualizarea cadrelor didactice",
-                           records > kPackNoticeRecords);
-        ws_.DBPACK();
-        busy.say("Se compacteaza tabela cadre...");
-        ws_.DBSELECTAREA("cadre");
-        ws_.DBPACK();
-    }
+    packTables();
     ws_.DBCLOSEALL();
     ws_.DBSELECTAREA("1");
 }
@@ -138,6 +159,12 @@ void Frmcad::CLOSETABLES()
 void Frmcad::IESI()
 {
     runtime::OperationFrame frame("IESI");
+    // Packed before the release, so that a disk without room keeps the window
+    // open: the user frees space and leaves again (the close box closes anyway).
+    if (!packTables()) {
+        ws_.DBSELECTAREA("cadre");
+        return;
+    }
     window_.Release();
 }
 

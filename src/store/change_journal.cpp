@@ -159,8 +159,11 @@ bool ChangeJournal::append(Entry entry, int& osCode)
         encode(entry.table.filename().string(), entry.kind, entry.offset, entry.count, entry.bytes);
     const std::filesystem::path folder = entry.table.parent_path();
     if (!file_.isOpen()) {
-        if (!path_.empty())
-            return false;  // undone or finished: no more entries
+        if (!path_.empty()) {
+            if (headFailure_ != 0)
+                osCode = headFailure_;
+            return false;  // undone, finished or without a head: no more entries
+        }
         file_ = fs::File::createBeside(folder / "tarvelis", path_, osCode, SUFFIX);
         if (!file_.isOpen()) {
             path_.clear();
@@ -168,8 +171,15 @@ bool ChangeJournal::append(Entry entry, int& osCode)
         }
         char head[HEAD] = {};
         std::memcpy(head, MARK, sizeof MARK);
-        if (!file_.writeAt(0, head, HEAD, osCode))
+        if (!file_.writeAt(0, head, HEAD, osCode)) {
+            // No entry may follow a head that is not there: the journal goes,
+            // and the change takes no more records (path_ stays set).
+            headFailure_ = osCode;
+            file_.close();
+            int ignored = 0;
+            fs::removeFile(path_, ignored);
             return false;
+        }
         end_ = HEAD;
     } else if (!sameFile(folder, path_.parent_path())) {
         osCode = fs::ACCESS_DENIED;  // one change works in one folder

@@ -76,6 +76,7 @@ private:
     std::filesystem::path path_;
     fs::File file_;
     std::uint64_t end_ = 0;
+    int headFailure_ = 0;  // why the journal's head could not be written: every later entry fails so
     std::vector<Entry> entries_;
     bool failed_ = false;
 };

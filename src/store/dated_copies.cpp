@@ -94,11 +94,14 @@ bool writeCopy(const std::filesystem::path& folder, const std::string& table,
                const std::function<bool(fs::File&, int&)>& write, std::filesystem::path& made, int& osCode)
 {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    const bool madeFolder = std::filesystem::create_directories(folder, ec);
     if (ec && !std::filesystem::is_directory(folder)) {
         osCode = fs::ACCESS_DENIED;
         return false;
     }
+    // A new Copii/ is an entry of the working folder: durable before a copy in it is.
+    if (madeFolder && !fs::syncFolder(folder.parent_path(), osCode))
+        return false;
     const runtime::Moment now = runtime::Clock::now();
     std::filesystem::path target;
     for (int sequence = 1;; ++sequence) {
@@ -116,9 +119,9 @@ bool writeCopy(const std::filesystem::path& folder, const std::string& table,
         std::filesystem::remove(temporary, ec);
         return false;
     }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        osCode = fs::ACCESS_DENIED;
+    // The copy's name is synced into Copii/ before the table it keeps may be
+    // replaced: a power cut after that replacement finds the copy.
+    if (!fs::replaceFile(temporary, target, osCode)) {
         std::filesystem::remove(temporary, ec);
         return false;
     }

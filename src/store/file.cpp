@@ -336,22 +336,8 @@ bool File::flushToDisk(int& osCode)
     return true;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode)
-{
-    if (!mayTake(Step::Rename, osCode))
-        return false;
-    // The new file takes the permissions of the one it replaces.
-    struct stat st{};
-    if (::stat(to.c_str(), &st) == 0)
-        ::chmod(from.c_str(), st.st_mode & 07777);
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        osCode = dosCode(errno);
-        return false;
-    }
-    return syncFolder(to.parent_path(), osCode);
-}
-
-bool syncFolder(const std::filesystem::path& folder, int& osCode)
+namespace {
+bool commitFolder(const std::filesystem::path& folder, int& osCode)
 {
     const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
     const int dirFd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -364,6 +350,28 @@ bool syncFolder(const std::filesystem::path& folder, int& osCode)
         osCode = dosCode(errno);
     ::close(dirFd);
     return synced;
+}
+}  // namespace
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode)
+{
+    if (!mayTake(Step::Rename, osCode))
+        return false;
+    // The new file takes the permissions of the one it replaces.
+    struct stat st{};
+    if (::stat(to.c_str(), &st) == 0)
+        ::chmod(from.c_str(), st.st_mode & 07777);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        osCode = dosCode(errno);
+        return false;
+    }
+    // Part of the rename's step: a rename is not done until its entry is durable.
+    return commitFolder(to.parent_path(), osCode);
+}
+
+bool syncFolder(const std::filesystem::path& folder, int& osCode)
+{
+    return mayTake(Step::Sync, osCode) && commitFolder(folder, osCode);
 }
 
 bool File::tryLockAppend()
@@ -458,8 +466,9 @@ bool File::replaceWith(File&& replacement, const std::filesystem::path& replacem
 
 namespace {
 // The system's own error number: 2 file not found, 3 path not found, 5 access
-// denied, 32 sharing violation, 33 lock violation, 112 disk full, ...
-int dosCode(DWORD err) { return static_cast<int>(err); }
+// denied, 32 sharing violation, 33 lock violation, 112 disk full, ...; a full
+// disk met by a handle (39) is the same full disk.
+int dosCode(DWORD err) { return err == ERROR_HANDLE_DISK_FULL ? DISK_FULL : static_cast<int>(err); }
 
 HANDLE openHandle(const std::filesystem::path& path, DWORD access, DWORD share, DWORD disposition,
                   int& osCode)
@@ -797,7 +806,7 @@ bool File::cut(std::uint64_t bytes, int& osCode)
 
 bool File::flushToDisk(int& osCode) { return flush(static_cast<HANDLE>(handle_), osCode); }
 
-bool syncFolder(const std::filesystem::path&, int&) { return true; }
+bool syncFolder(const std::filesystem::path&, int& osCode) { return mayTake(Step::Sync, osCode); }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, int& osCode)
 {

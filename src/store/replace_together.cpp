@@ -90,9 +90,22 @@ bool writeJournal(const std::filesystem::path& journal, const std::string& text,
 }
 
 // The renames a journal names, each only while its new table is still there:
-// a rename done before a kill is not done again.
+// a rename done before a kill is not done again. The old tables those renames
+// replace go first, so that the folder holds the old set, the new set or, for
+// a moment, an incomplete one, never old and new tables side by side.
 bool carryOut(const std::vector<Replacement>& replacements, int& osCode, const ReplaceStep& step)
 {
+    bool removed = false;
+    for (const Replacement& r : replacements) {
+        std::error_code ec;
+        if (!std::filesystem::exists(r.prepared, ec) || !std::filesystem::exists(r.target, ec))
+            continue;
+        if (!fs::removeFile(r.target, osCode))
+            return false;
+        removed = true;
+    }
+    if (removed && !fs::syncFolder(replacements.front().target.parent_path(), osCode))
+        return false;
     int number = 1;
     for (const Replacement& r : replacements) {
         std::error_code ec;
@@ -235,6 +248,9 @@ Settled settleReplacement(const std::filesystem::path& folder, int& osCode)
     }
     for (const auto& path : fs::leftovers(where, kPreparedSuffix))
         removeQuietly(path);
+    // Files ended processes were writing beside their names: staged copies and
+    // journals not yet in place.
+    fs::removeLeftovers(where);
     return result;
 }
 

@@ -1,7 +1,8 @@
 // Several tables of one folder replaced in one step: new tables are written
 // beside the old ones, a small journal names the replacements, and the
 // renames follow. A process ended at any moment leaves the old tables or the
-// new ones, all of them: the next settle of the folder finishes a replacement
+// new ones, all of them (the old ones are removed before the first rename, so
+// the folder never holds an old table beside a new one): the next settle of the folder finishes a replacement
 // whose journal is on the disk and drops one whose journal is not.
 #pragma once
 
@@ -80,7 +81,7 @@ enum class Settled {
 };
 
 // Finishes the replacement whose journal lies in `folder` and removes the new
-// tables that ended processes left without a journal. Run it before a copy of
+// tables, copies and journals that ended processes left unfinished there. Run it before a copy of
 // the program opens any table of the folder.
 Settled settleReplacement(const std::filesystem::path& folder, int& osCode);
 

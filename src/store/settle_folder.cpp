@@ -1,6 +1,7 @@
 #include "store/settle_folder.h"
 
 #include "store/change_journal.h"
+#include "store/dated_copies.h"
 #include "store/file.h"
 #include "store/record_journal.h"
 
@@ -28,6 +29,7 @@ std::filesystem::path tableOf(const std::filesystem::path& leftover)
 void settleFolder(const std::filesystem::path& folder)
 {
     fs::removeLeftovers(folder);
+    fs::removeLeftovers(copiesFolder(folder));
     // A record rewritten behind its journal is finished before a change it
     // belonged to is undone.
     std::set<std::filesystem::path> tables;

@@ -6,7 +6,8 @@
 
 namespace store {
 
-// Removes the files of interrupted packs and empties, undoes the changes over
+// Removes the files of interrupted packs and empties (and of dated copies cut
+// short in Copii/), undoes the changes over
 // several records that were not done (change_journal.h), and finishes the
 // records rewritten behind a record journal (record_journal.h), for every
 // table of `folder` that such leftovers name, opened or not since. A table

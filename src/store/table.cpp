@@ -487,17 +487,27 @@ bool Table::adopt(const std::filesystem::path& prepared, int& osCode)
 
 bool Table::copyFileTo(fs::File& out, int& osCode)
 {
+    // The table as this program knows it: a count the header lags behind (a
+    // process killed between a record and its count) is the count the next
+    // close writes, and what lies past the last whole record is left out.
+    const std::uint64_t end = recordOffset(recordCount_ + 1);
     std::vector<char> block(WINDOW_BYTES * 16);
-    for (std::uint64_t at = 0;;) {
-        const long long got = file_.readAt(at, block.data(), block.size(), osCode);
+    for (std::uint64_t at = 0; at < end;) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - at));
+        const long long got = file_.readAt(at, block.data(), wanted, osCode);
         if (got < 0)
             return false;
-        if (got == 0)
-            return out.sync(osCode);
-        if (!out.writeAt(at, block.data(), static_cast<std::size_t>(got), osCode))
+        if (static_cast<std::size_t>(got) < wanted) {
+            osCode = fs::ACCESS_DENIED;  // the file is shorter than its records: nothing whole to copy
             return false;
-        at += static_cast<std::uint64_t>(got);
+        }
+        if (at == 0)
+            put32(&block[4], static_cast<std::uint32_t>(recordCount_));
+        if (!out.writeAt(at, block.data(), wanted, osCode))
+            return false;
+        at += wanted;
     }
+    return out.writeAt(end, &END_OF_FILE, 1, osCode) && out.sync(osCode);
 }
 
 }  // namespace store

@@ -97,8 +97,9 @@ public:
     // Puts the table file at `prepared` (beside this one, made by writeEmptyCopy
     // and filled since) in the table's place in one step and carries on with it.
     bool adopt(const std::filesystem::path& prepared, int& osCode);
-    // Writes the table file's bytes as they are on disk into `out` (through the
-    // table's own handle, which an exclusive open keeps for itself), synced.
+    // Writes the table file's bytes into `out` (through the table's own handle,
+    // which an exclusive open keeps for itself) as the table stands: the header
+    // counting every whole record, the records, the end-of-file byte; synced.
     bool copyFileTo(fs::File& out, int& osCode);
 
     // From now on every write keeps what it overwrites in `change` first (a

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/clock.h"
+#include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
@@ -110,6 +111,7 @@ void Frmtant::SAVET()
     if (!totalFits(total, "Disciplina nu a fost adaugata.")) return;
 
     // The subject and the teacher's new total reach the disk together or not at all.
+    runtime::DiskFullWatch noRoom;
     store::Workspace::Change step(ws_);
     ws_.DBAPPEND();
     ws_.FIELDPUT("CNP", *state_.VCNP);
@@ -125,7 +127,11 @@ void Frmtant::SAVET()
     const bool done = step.commit();
 
     UPDATEITEMS();
-    if (!done) return;  // nothing of it is left; the entry keeps what was typed
+    if (!done) {
+        // Nothing of it is left; the entry keeps what was typed.
+        if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("adaugarea disciplinei"), kTitle);
+        return;
+    }
     control("TXTNRORE").SetValue(0);
     control("TXTCLASA").SetValue("");
 }
@@ -175,6 +181,7 @@ void Frmtant::DELETET()
     const std::string subject(runtime::trimmed(runtime::textOf(ws_.FIELDGET("DISCIPLINA"))));
     if (!toolkit::MsgYesNo("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
 
+    runtime::DiskFullWatch noRoom;
     {
         // The mark and the teacher's new total, in one step.
         store::Workspace::Change step(ws_);
@@ -182,7 +189,11 @@ void Frmtant::DELETET()
         const double hours = listed ? runtime::numberOf(ws_.FIELDGET("NRORE")) : 0.0;
         ws_.DBDELETE();
         if (listed) putTotal(twoDecimals(state_.VTOT.value_or(0) - hours));
-        step.commit();
+        if (!step.commit() && noRoom.happened()) {
+            toolkit::MsgStop(runtime::noRoomMessage("stergerea disciplinei"), kTitle);
+            UPDATEITEMS();
+            return;
+        }
     }
     state_.ASTERS = true;
     ws_.DBGOBOTTOM();
@@ -204,10 +215,14 @@ bool Frmtant::writeCell(long recno, const std::string& field, const runtime::Val
         // A total already too large may still go down.
         if (total > state_.VTOT.value_or(0) && !totalFits(total, "Numarul de ore nu a fost schimbat.")) return false;
     }
+    runtime::DiskFullWatch noRoom;
     store::Workspace::Change step(ws_);
     ws_.FIELDPUT(field, value);
     if (hours) putTotal(total);
-    if (!step.commit()) return false;
+    if (!step.commit()) {
+        if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("modificarea disciplinei"), kTitle);
+        return false;
+    }
     if (!hours) return true;
     state_.VTOT = total;
     showTotals();

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <array>
 
+#include "store/file.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/pdf_whole.h"
 #include "toolkit/preview_pages.h"
 #include "toolkit/printer_device.h"
 #include "toolkit/printers.h"
@@ -319,12 +321,32 @@ bool PreviewWindow::SAVEPDF()
     const std::filesystem::path file = prompter().saveFile(
         {{"Fisiere PDF", "*.pdf"}}, "Salvare ca PDF", std::filesystem::current_path() / "Listare.pdf");
     if (file.empty()) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdU16String(file.u16string()));
-    if (printTo(printer)) return true;
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);  // what was written of it is no whole listing
+    printCancelled_ = false;
+    // Written beside its name and put there only once it is whole and on the
+    // disk: a disk without room leaves no file a reader cannot open, and a
+    // PDF saved before under the name stays as it was.
+    int osCode = 0;
+    std::filesystem::path partial;
+    store::fs::File::createBeside(file, partial, osCode).close();
+    bool saved = false;
+    if (!partial.empty()) {
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdU16String(partial.u16string()));
+            saved = printTo(printer);
+        }  // the printer closes its file here
+        saved = saved && detail::wholePdf(partial);
+        if (saved) {
+            store::fs::File written =
+                store::fs::File::open(partial, store::fs::Access::ReadWrite, store::fs::Share::Exclusive, osCode);
+            saved = written.isOpen() && written.sync(osCode);
+        }
+        saved = saved && store::fs::replaceFile(partial, file, osCode);
+        std::error_code ignored;
+        if (!saved) std::filesystem::remove(partial, ignored);
+    }
+    if (saved) return true;
     if (!printCancelled_) MsgStop("Fisierul " + detail::fromQt(QString::fromStdU16String(file.u16string())) + " nu poate fi scris.",
             "Atentie !");
     return false;

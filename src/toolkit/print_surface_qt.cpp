@@ -1,5 +1,7 @@
 #include "toolkit/print_surface_qt.h"
 
+#include "runtime/abrupt_end.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -305,10 +307,17 @@ void QtPrintSurface::showPreview()
         closed = true;
         loop.quit();
     });
+    // An end by the system inside the preview's loop ends the process there,
+    // past this function: its page files go then too.
+    const int pagesGoAtEnd = runtime::onAbruptEnd([files] {
+        std::error_code ignored;
+        for (const fs::path& file : files) fs::remove(file, ignored);
+    });
     window->show();
     window->activateWindow();
     if (d_->previewShown) d_->previewShown(*window);
     if (!closed) loop.exec();
+    runtime::dropAbruptEnd(pagesGoAtEnd);
 
     d_->preview = nullptr;
     if (window) {

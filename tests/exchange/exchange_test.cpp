@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -153,6 +154,41 @@ TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
     EXPECT_EQ(failures[0].genCode, runtime::gen::OPEN);
     EXPECT_EQ(failures[0].osCode, 32);
     failures.clear();
+}
+
+// A desktop without room for the file set: the program's own message says
+// why, the previous set stays as it was and nothing is left beside it; no
+// program fault.
+TEST_F(Exchange, AFileSetOntoAFullDiskSaysSoAndKeepsThePreviousSet)
+{
+    const fs::path set = desktop / "Inspectorat_";
+    const std::uint64_t needed = fs::file_size(folder / "cadre.dbf") + fs::file_size(folder / "discipline.dbf");
+    for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{1}, needed / 2, needed - 1}) {
+        SCOPED_TRACE(std::to_string(room) + " bytes free");
+        fs::create_directories(set);
+        for (const char* table : {"cadre.dbf", "discipline.dbf"})
+            std::ofstream(set / table, std::ios::binary) << "the previous copy of " << table;
+        exchange::Frmfisier frmFisier(ws, {(folder / "no-such-drive").string()});
+        frmFisier.define();
+        prompter->clear();
+        store::fs::simulateFreeSpace(room);
+        frmFisier.OK();
+        store::fs::simulateFreeSpace(std::nullopt);
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(shown(), std::vector<std::string>{"MsgStop|Eroare|Fisierele pentru inspectorat nu au putut fi "
+                                                    "copiate in " + set.string() + ": nu este spatiu pe disc.\r\n"
+                                                    "Fisierele copiate inainte au ramas neschimbate. Eliberati "
+                                                    "spatiu si repetati."});
+        EXPECT_EQ(frmFisier.window().control("Lbstare").DisplayValue(), "Copierea nu s-a efectuat.");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(set)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"cadre.dbf", "discipline.dbf"}));
+        for (const char* table : {"cadre.dbf", "discipline.dbf"})
+            EXPECT_EQ(bytesOf(set / table), "the previous copy of " + std::string(table));
+        failures.clear();
+        frmFisier.window().Release();
+    }
 }
 
 TEST_F(Exchange, AFileSetFailingAtAnyStepLeavesThePreviousCopyAsItWas)
@@ -400,7 +436,7 @@ TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDi
     EXPECT_FALSE(ws.used());
 }
 
-TEST_F(Exchange, AFullDiskDuringTheImportNamesTheRegistersTable)
+TEST_F(Exchange, AFullDiskDuringTheImportSaysSoAndChangesNothing)
 {
     const fs::path set = desktop / "Inspectorat_";
     fs::create_directories(set);
@@ -410,10 +446,10 @@ TEST_F(Exchange, AFullDiskDuringTheImportNamesTheRegistersTable)
     store::fs::simulateFreeSpace(100);
     exchange::IMPCAD(ws);
     store::fs::simulateFreeSpace(std::nullopt);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].genCode, runtime::gen::WRITE);
-    EXPECT_EQ(fs::path(failures[0].fileName).filename(), "cadre.dbf");
-    failures.clear();
+    EXPECT_TRUE(failures.empty());
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back(), "MsgStop||Nu este spatiu pe disc pentru importul tabelei cadre.dbf: nu s-a schimbat "
+                              "nimic. Eliberati spatiu si repetati.");
     EXPECT_EQ(bytesOf(folder / "cadre.dbf"), before);
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();

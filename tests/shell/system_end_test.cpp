@@ -2,11 +2,12 @@
 // another window, box or preview open, gets SIGTERM or SIGHUP and ends as if its
 // main window had been closed. The tables are read afterwards: the unsaved
 // record is gone, every header agrees with its file and the working folder's
-// lock file is gone. The same holds when the program ends itself with a list's
+// lock file is gone, and so are the page files of a preview that was open. The same holds when the program ends itself with a list's
 // preview open, and when it ends on the fatal path.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <csignal>
 #include <filesystem>
@@ -104,6 +105,12 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
 
     QProcess program;
     program.setWorkingDirectory(QString::fromStdString(folder.string()));
+    // A temporary folder of its own, where a preview keeps its page files.
+    const fs::path tmp = temp / "tmp";
+    fs::create_directories(tmp);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(SYSTEM_END_PROGRAM, QStringList{c.mode});
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -136,6 +143,9 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
     // Only the fatal end writes the error log; every end lets go of the folder.
     EXPECT_EQ(fs::exists(folder / "ErrorLog.Htm"), c.exitCode != 0);
     EXPECT_FALSE(fs::exists(folder / "Tarvelis.lck"));
+    // A preview open at the end took its page files with it.
+    for (const auto& entry : fs::directory_iterator(tmp))
+        EXPECT_EQ(entry.path().filename().string().find("_xkt_print_preview_"), std::string::npos) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SystemEnd,

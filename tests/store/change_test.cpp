@@ -183,13 +183,24 @@ TEST_F(ChangeTest, SettlingAFolderLeavesNoLeftoverOfAnEndedProcess)
     writeFile(".tarvelis.999999999.3.change", spentChange);
     const std::string mine = ".teachers.dbf." + std::to_string(fs::currentProcessId()) + ".4.record";
     writeFile(mine, spentRecord);
+    // A dated copy cut short before its rename.
+    std::filesystem::create_directory("Copii");
+    writeFile("Copii/teachers-2026-03-01-0915.dbf", "a whole copy");
+    writeFile("Copii/.teachers-2026-03-09-1000.dbf.999999999.5.tmp", "the start of a copy");
+    const std::string mineInCopies = ".teachers-2026-03-09-1000.dbf." + std::to_string(fs::currentProcessId()) + ".6.tmp";
+    writeFile("Copii/" + mineInCopies, "a copy being written");
 
     settleFolder(".");
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{mine, "subjects.dbf", "teachers.dbf"}));  // a running process keeps its own
+    const auto names = [](const std::filesystem::path& folder) {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        return left;
+    };
+    // A running process keeps its own.
+    EXPECT_EQ(names("."), (std::vector<std::string>{mine, "Copii", "subjects.dbf", "teachers.dbf"}));
+    EXPECT_EQ(names("Copii"), (std::vector<std::string>{mineInCopies, "teachers-2026-03-01-0915.dbf"}));
     EXPECT_EQ(registerBytes(), before);
 }
 

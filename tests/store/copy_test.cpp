@@ -1,6 +1,9 @@
 // __COPYFILE: a byte copy in blocks, and its failures.
 #include "support.h"
 #include "store/file.h"
+#include "store/replace_together.h"
+
+#include <algorithm>
 
 using namespace store;
 using namespace storetest;
@@ -109,6 +112,56 @@ TEST_F(CopyFile, ACopyFailingAtAnyStepLeavesEveryTargetAsItWas)
         EXPECT_EQ(readFile("out/a.bin"), done ? pattern(20001) : "previous a");
         EXPECT_EQ(readFile("out/b.bin"), done ? pattern(9000) : "previous b");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), std::filesystem::directory_iterator()), 2);
+        failures.clear();
+    }
+}
+
+// A set cut short at any step (every step from there on failing, as when the
+// process is ended there) leaves in its folder the previous files, the new
+// ones, or for a moment fewer files, never a previous one beside a new one;
+// the next settle of the folder finishes it and removes what was left beside.
+TEST_F(CopyFile, ASetCutShortNeverLeavesAPreviousFileBesideANewOne)
+{
+    writeFile("a.bin", pattern(20001));
+    writeFile("b.bin", pattern(9000));
+    bool failedOne = true;
+    for (long step = 1; failedOne; ++step) {
+        SCOPED_TRACE("steps from " + std::to_string(step) + " failing");
+        ASSERT_LT(step, 100);
+        std::filesystem::remove_all("out");
+        writeFile("out/a.bin", "previous a");
+        writeFile("out/b.bin", "previous b");
+        // What an ended copy of the program left there before.
+        writeFile("out/.a.bin.999999999.0.tmp", "a staged copy");
+        writeFile("out/..tabele.inlocuire.999999999.2.tmp", "a journal not yet in place");
+        long steps = 0;
+        failedOne = false;
+        fs::watchSteps([&](fs::Step) {
+            const bool fail = ++steps >= step;
+            failedOne = failedOne || fail;
+            return !fail;
+        });
+        COPYFILES({{"a.bin", "out/a.bin"}, {"b.bin", "out/b.bin"}});
+        fs::watchSteps({});
+        const auto state = [](const char* file, const std::string& previous, const std::string& now) {
+            if (!std::filesystem::exists(file)) return 'x';
+            const std::string bytes = readFile(file);
+            return bytes == previous ? 'p' : bytes == now ? 'n' : '?';
+        };
+        const std::string pair = {state("out/a.bin", "previous a", pattern(20001)),
+                                  state("out/b.bin", "previous b", pattern(9000))};
+        EXPECT_TRUE(pair == "pp" || pair == "nn" || pair.find('x') != std::string::npos) << pair;
+        EXPECT_EQ(pair.find('?'), std::string::npos) << pair;
+        int osCode = 0;
+        ASSERT_NE(settleReplacement("out", osCode), Settled::Failed);
+        const std::string settled = {state("out/a.bin", "previous a", pattern(20001)),
+                                     state("out/b.bin", "previous b", pattern(9000))};
+        EXPECT_TRUE(settled == "pp" || settled == "nn") << settled;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator("out"))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"a.bin", "b.bin"}));
         failures.clear();
     }
 }

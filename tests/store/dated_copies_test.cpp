@@ -110,6 +110,56 @@ TEST_F(DatedCopies, RestoreBringsBackExactlyTheCopiedBytesAndKeepsTheReplacedTab
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+// A process killed between an appended record and its count leaves a header
+// one behind, perhaps with the start of a record after the last; the copy of
+// such a table is the table as the next close mends it, and restores.
+TEST_F(DatedCopies, ACopyOfATableWhoseCountLagsIsWholeAndRestores)
+{
+    const std::vector<Row> rows = {Row{{"1", "ION"}}, Row{{"2", "ANA"}}, Row{{"3", "DAN"}}};
+    const std::string mended = makeDbf(kCols, rows);
+    std::string lagging = makeDbf(kCols, rows, {.storedCount = 2, .endOfFileByte = false});
+    for (const std::string& tail : {std::string(), std::string("\x1A"), std::string(" 4          ")}) {
+        SCOPED_TRACE("after the records: " + std::to_string(tail.size()) + " bytes");
+        std::filesystem::remove_all("Copii");
+        writeFile("cadre.dbf", lagging + tail);
+        ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+        ASSERT_TRUE(ws.keepDatedCopy());
+        ws.DBCLOSEALL();
+        const std::filesystem::path copy = folder / "Copii/cadre-2026-03-09-1000.dbf";
+        EXPECT_EQ(storedCount(readFile(copy.string())), 3);
+        EXPECT_EQ(readFile(copy.string()).size(), mended.size());
+        EXPECT_EQ(liveRecordsOf(copy), 3);
+        at(2026, 3, 9, 10, 5);
+        std::string refusal;
+        EXPECT_TRUE(restoreDatedCopy(copy, folder / "cadre.dbf", refusal)) << refusal;
+        at(2026, 3, 9);
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+// What a copy puts on the disk reaches it before the table it keeps may be
+// replaced: the copy's bytes, then its name in Copii/, then that folder (and
+// the working folder's entry of a new Copii/).
+TEST_F(DatedCopies, ACopyIsSyncedUnderItsNameBeforeItIsUsed)
+{
+    ASSERT_TRUE(ws.DBUSEAREA(true, "cadre"));
+    for (const bool newFolder : {true, false}) {
+        SCOPED_TRACE(newFolder ? "Copii/ made now" : "Copii/ there");
+        std::vector<fs::Step> steps;
+        fs::watchSteps([&](fs::Step step) {
+            if (step != fs::Step::Write) steps.push_back(step);
+            return true;
+        });
+        EXPECT_TRUE(ws.keepDatedCopy());
+        fs::watchSteps({});
+        // The rename's step commits its folder's entry before it is done.
+        std::vector<fs::Step> expected = {fs::Step::Sync, fs::Step::Rename};
+        if (newFolder) expected.insert(expected.begin(), fs::Step::Sync);
+        EXPECT_EQ(steps, expected);
+    }
+    ws.DBCLOSEALL();
+}
+
 TEST_F(DatedCopies, ADamagedCopyOrOneOfAnotherTableIsRefused)
 {
     std::filesystem::create_directory("Copii");

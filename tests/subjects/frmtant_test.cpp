@@ -7,7 +7,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
+#include "file_bytes.h"
 #include "layout_check.h"
+#include "store/file.h"
 #include "subjects_fixture.h"
 
 namespace {
@@ -549,6 +553,62 @@ TEST_F(SubjectsWindow, EveryControlIsWhereItsDeclarationPutsItAndThePictureIsKep
     openOn(1);
     windowtest::expectAsDeclared(frmtant.window());
     grab(frmtant.window(), std::filesystem::path(TARVELIS_TEST_OUTPUT_DIR) / "frmtant.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A subject added, deleted or edited in place on a disk without room for it
+// (none at all, or less than its change needs): a message, both tables on the
+// disk as they were, the window showing them so, no failure handled as a fault.
+TEST_F(SubjectsWindow, AFullDiskUndoesAnAddADeleteOrAnEditAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"add", [this] { add(1, "2", "7B"); }, "adaugarea disciplinei"},
+        {"delete",
+         [this] {
+             sub("BRDIS").SetValue(3);
+             prompter->answerYesNo(true);
+             frmtant.DELETET();
+         },
+         "stergerea disciplinei"},
+        {"edit", [this] { editCell(0, 1, "12"); }, "modificarea disciplinei"},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint64_t room : {0u, 1u, 100u}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(room) + " bytes free");
+            openOn(1);
+            const Rows before = rows();
+            const std::string cadre = testsupport::readFile(folder / "cadre.dbf");
+            const std::string subjects = testsupport::readFile(folder / "discipline.dbf");
+            prompter->clear();
+            store::fs::simulateFreeSpace(room);
+            c.run();
+            store::fs::simulateFreeSpace(std::nullopt);
+            EXPECT_TRUE(failures.empty());
+            ASSERT_FALSE(prompter->shown().empty());
+            EXPECT_EQ(prompter->shown().back().what, "MsgStop");
+            EXPECT_EQ(prompter->shown().back().text,
+                      "Nu este spatiu pe disc pentru " + std::string(c.what) +
+                          ": nu s-a schimbat nimic. Eliberati spatiu si repetati.");
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(shownText("TXTTOTAL"), "20.00");
+            EXPECT_EQ(testsupport::readFile(folder / "cadre.dbf"), cadre);
+            EXPECT_EQ(testsupport::readFile(folder / "discipline.dbf"), subjects);
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+            failures.clear();
+            closeSubjects();
+            close();
+            state.ASTERS = false;
+        }
+    }
 }
 
 }  // namespace

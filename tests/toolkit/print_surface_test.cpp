@@ -6,10 +6,17 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 #include "fixture.h"
 #include "pdf_reader.h"
 #include "temp_variable.h"
+#include "toolkit/pdf_whole.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/print_surface_qt.h"
 #include "toolkit/printers.h"
@@ -275,6 +282,72 @@ TEST_F(PreviewTest, PreviewShowsThePagesNavigatesZoomsSavesAndDeletesThemOnClose
             EXPECT_NEAR(word.yMinMm, 30, 1.0);
         }
     EXPECT_TRUE(found);
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PDF cut short anywhere (a disk that ran out of room) is told from a whole one.
+TEST_F(PreviewTest, APdfCutShortIsNotWhole)
+{
+    record(2);
+    const fs::path pdf = folder / "intreg.pdf";
+    prompter->answerSaveFile(pdf);
+    surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        EXPECT_TRUE(preview.SAVEPDF());
+        preview.close();
+    });
+    surface.showPreview();
+    const std::string whole = bytesOf(pdf);
+    ASSERT_GT(whole.size(), 2000u);
+    EXPECT_TRUE(toolkit::detail::wholePdf(pdf));
+    for (const std::size_t kept : {std::size_t{0}, std::size_t{100}, whole.size() / 2, whole.size() - 200,
+                                   whole.size() - 7}) {
+        std::ofstream(folder / "cut.pdf", std::ios::binary) << whole.substr(0, kept);
+        EXPECT_FALSE(toolkit::detail::wholePdf(folder / "cut.pdf")) << kept << " bytes";
+    }
+    EXPECT_FALSE(toolkit::detail::wholePdf(folder / "absent.pdf"));
+}
+
+// Salvare PDF onto a disk without room for the file: a message, and under the
+// name what was there before (nothing, or the PDF saved earlier), nothing beside.
+TEST_F(PreviewTest, SavingAPdfOntoADiskWithoutRoomSaysSoAndLeavesNoFile)
+{
+#ifdef __linux__
+    const fs::path small = folder / "stick";
+    fs::create_directories(small);
+    if (::geteuid() != 0 || ::mount("tarvelis-test", small.c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    for (const bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "a PDF saved before" : "no file before");
+        const fs::path pdf = small / "Listare.pdf";
+        if (previous) std::ofstream(pdf, std::ios::binary) << "the PDF saved before";
+        record(3);
+        prompter->clear();
+        prompter->answerSaveFile(pdf);
+        surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+            EXPECT_FALSE(preview.SAVEPDF());
+            preview.close();
+        });
+        surface.showPreview();
+        ASSERT_EQ(prompter->shown().size(), 2u);
+        EXPECT_EQ(prompter->shown()[1].what, "MsgStop");
+        EXPECT_EQ(prompter->shown()[1].text, "Fisierul " + pdf.string() + " nu poate fi scris.");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(small)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, previous ? std::vector<std::string>{"Listare.pdf"} : std::vector<std::string>{});
+        if (previous) EXPECT_EQ(bytesOf(pdf), "the PDF saved before");
+    }
+#else
+    GTEST_SKIP() << "a small file system is made on Linux";
+#endif
 }
 
 TEST_F(PreviewTest, PreviewPrintsThroughThePrinterDialogAndKeepsTheLandscapePaper)
