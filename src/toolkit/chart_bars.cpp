@@ -94,9 +94,9 @@ void horizontalBars(ChartScene& scene, const ShownBars& shown, double top)
     const std::size_t n = d.categories.size(), k = d.series.size();
     const double gap = 18;
 
-    // The labels' column: at most about a third of the width, the rest for the panels.
+    // The labels' column: at most a little less than half the width, the rest for the panels.
     const double panelsMin = static_cast<double>(k) * 110 + gap * static_cast<double>(k - 1);
-    const double labelCap = std::max(60.0, std::min((width - 2 * kMargin) * 0.38, width - 2 * kMargin - 10 - panelsMin));
+    const double labelCap = std::max(60.0, std::min((width - 2 * kMargin) * 0.45, width - 2 * kMargin - 10 - panelsMin));
     std::vector<QString> labels(n);
     double labelWidth = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -127,8 +127,8 @@ void horizontalBars(ChartScene& scene, const ShownBars& shown, double top)
     double rowsHeight = std::accumulate(rows.begin(), rows.end(), 0.0);
     const double needed = rowsTop + rowsHeight + kMargin;
     if (needed < scene.size.height()) {
-        // Room to spare: higher rows, up to almost two lines each.
-        const double extra = std::min((scene.size.height() - needed) / static_cast<double>(n), lh * 0.9);
+        // Room to spare: higher rows, up to more than two lines each.
+        const double extra = std::min((scene.size.height() - needed) / static_cast<double>(n), lh * 1.4);
         for (double& r : rows) r += extra;
         rowsHeight = std::accumulate(rows.begin(), rows.end(), 0.0);
     } else {

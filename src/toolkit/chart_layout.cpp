@@ -77,9 +77,19 @@ QColor seriesColour(std::size_t series) { return kPalette[series % kColours]; }
 
 QColor sliceColour(std::size_t slice, std::size_t slices)
 {
-    // The last slice touches the first: never the same colour.
-    if (slices > 1 && slice == slices - 1 && slice % kColours == 0) return kPalette[2];
-    return kPalette[slice % kColours];
+    // The last slice touches the first: never the same hue.
+    const std::size_t index = slices > 1 && slice == slices - 1 && slice % kColours == 0 ? slice + 2 : slice;
+    // Past ten slices the colours come again darker, then paler, so that a legend tells them apart.
+    const QColor colour = kPalette[index % kColours];
+    const auto mixed = [&](int toward, double share) {
+        const auto part = [&](int c) { return static_cast<int>(std::lround(c + (toward - c) * share)); };
+        return QColor(part(colour.red()), part(colour.green()), part(colour.blue()));
+    };
+    switch ((index / kColours) % 3) {
+    case 1: return mixed(0, 0.35);
+    case 2: return mixed(255, 0.4);
+    default: return colour;
+    }
 }
 
 QColor restColour() { return QColor(0x9A, 0xA1, 0xA9); }

@@ -117,31 +117,62 @@ void addSlices(ChartScene& scene, const std::vector<double>& values, const std::
     }
 }
 
-// The labels in a column beside the pie, each after its slice's colour.
+// The labels in columns beside the pie, each after its slice's colour: as many
+// columns as the height needs while each stays wide enough to read.
 void legend(ChartScene& scene, std::vector<Label>& labels, const std::vector<double>& values,
             const std::vector<std::size_t>& categories, const std::vector<double>& spans, double top)
 {
     const QFont font = textFont();
     const double width = scene.size.width(), height = scene.size.height() - top - kMargin;
     const double lh = lineHeight(font);
+    constexpr double kSwatch = 10, kEntryGap = 4, kColumnGap = 14, kMinColumn = 150;
     Geometry g;
-    g.radius = std::max(24.0, std::min(height / 2 - 6, (width - 2 * kMargin) * 0.22));
-    g.centre = QPointF(kMargin + 10 + g.radius, top + g.radius + 6);
-    const double x = g.centre.x() + g.radius + 30, textX = x + 16;
-    const double textWidth = std::max(60.0, width - kMargin - textX);
-    double total = 0;
-    for (Label& l : labels) {
-        l.size = wrappedSize(font, l.text, textWidth - kTextSlack);
-        total += l.size.height() + 4;
+    g.radius = std::max(24.0, std::min(height / 2 - 6, (width - 2 * kMargin) * 0.2));
+    g.centre = QPointF(kMargin + 10 + g.radius, top + std::max(g.radius + 6, height / 2));
+    const double left = g.centre.x() + g.radius + 30;
+    const double room = std::max(kMinColumn, width - kMargin - left);
+
+    // The fewest columns that hold every entry in the height.
+    std::size_t columns = 1;
+    std::vector<std::size_t> columnOf(labels.size());
+    double columnWidth = room, tallest = 0;
+    for (;; ++columns) {
+        columnWidth = (room - kColumnGap * static_cast<double>(columns - 1)) / static_cast<double>(columns);
+        const bool last = columns > 1 && (room - kColumnGap * static_cast<double>(columns)) /
+                                                 static_cast<double>(columns + 1) < kMinColumn;
+        std::size_t column = 0;
+        double y = 0;
+        tallest = 0;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i].size = wrappedSize(font, labels[i].text, columnWidth - kSwatch - 6 - kTextSlack);
+            const double entry = labels[i].size.height() + kEntryGap;
+            if (y > 0 && y + entry > height && column + 1 < columns) {
+                ++column;
+                y = 0;
+            }
+            columnOf[i] = column;
+            y += entry;
+            tallest = std::max(tallest, y);
+        }
+        if (tallest <= height || last || columnWidth < kMinColumn) break;
     }
-    double y = top + std::max(0.0, (height - total) / 2);
-    for (Label& l : labels) {
-        scene.boxes.push_back({QRectF(x, y + (lh - 10) / 2, 10, 10), sliceColour(l.slice, labels.size())});
-        scene.texts.push_back({Role::SliceLabel, l.text, QRectF(textX, y, l.size.width(), l.size.height()), font,
+
+    const double firstTop = top + std::max(0.0, (height - tallest) / 2);
+    double y = firstTop;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        if (columnOf[i] != column) {
+            column = columnOf[i];
+            y = firstTop;
+        }
+        const double x = left + static_cast<double>(column) * (columnWidth + kColumnGap);
+        scene.boxes.push_back({QRectF(x, y + (lh - kSwatch) / 2, kSwatch, kSwatch), sliceColour(l.slice, labels.size())});
+        scene.texts.push_back({Role::SliceLabel, l.text, QRectF(x + kSwatch + 6, y, l.size.width(), l.size.height()), font,
                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap});
-        y += l.size.height() + 4;
+        y += l.size.height() + kEntryGap;
     }
-    scene.size.setHeight(std::max(scene.size.height(), std::max(y, g.centre.y() + g.radius + 6) + kMargin));
+    scene.size.setHeight(std::max({scene.size.height(), firstTop + tallest + kMargin, g.centre.y() + g.radius + 6 + kMargin}));
     addSlices(scene, values, categories, spans, 0, g);
     scene.legend = true;
 }

@@ -193,6 +193,16 @@ TEST(ChartPie, LabelsThatCannotStandBesideThePieGoToALegend)
     EXPECT_EQ(scene.textsOf(Role::SliceLabel).size(), 40u);
     EXPECT_EQ(scene.boxes.size(), 40u);  // each label after its slice's colour
     expectReadable(scene, "legend");
+    // Neighbouring slices never of one colour, the last beside the first included; the first 30 all different.
+    for (std::size_t i = 0; i < scene.slices.size(); ++i)
+        EXPECT_NE(scene.slices[i].fill, scene.slices[(i + 1) % scene.slices.size()].fill) << i;
+    for (std::size_t i = 0; i < 30; ++i)
+        for (std::size_t j = i + 1; j < 30; ++j) EXPECT_NE(scene.slices[i].fill, scene.slices[j].fill) << i << " " << j;
+    for (const std::size_t n : {2u, 11u, 21u}) {
+        std::vector<std::pair<std::string, double>> slices(n, {"X", 1.0});
+        const ChartScene s = layOutChart(pie(slices), kPicture);
+        EXPECT_NE(s.slices.front().fill, s.slices.back().fill) << n;
+    }
 }
 
 TEST(ChartBars, SchoolNamesWholeBesideTheirBarsAndTeachersAndHoursOnAxesOfTheirOwn)
@@ -329,6 +339,19 @@ TEST_F(ChartFiles, APictureAndAPdfPageOfTheSameDrawing)
                                  "50,5" /* the hours of the largest school but one */})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     printtest::keepForLooking(printtest::pdfFirstPagePng(pdf, 80));
+
+    // Pies as the window shows them, for a look: tiny slices, and a legend.
+    const ChartData tiny = pie({{"GRADUL I", 412}, {"DEFINITIVAT", 380}, {"GRADUL II", 290}, {"DEBUTANT", 61},
+                                {"DOCTORAT", 3}, {"(necompletat)", 2}, {"Cod invalid", 1}, {"STAGIAR", 1}});
+    ASSERT_TRUE(SaveChartPicture(tiny, folder / "felii-mici.png", 765, 320));
+    printtest::keepForLooking(folder / "felii-mici.png");
+    std::vector<std::pair<std::string, double>> many;
+    for (int i = 0; i < 30; ++i) many.push_back({"CATEGORIA " + std::to_string(i + 1), 40.0 - i});
+    ASSERT_TRUE(SaveChartPicture(pie(many), folder / "felii-multe.png", 1200, 700));
+    printtest::keepForLooking(folder / "felii-multe.png");
+    for (int i = 30; i < 40; ++i) many.push_back({"CATEGORIA " + std::to_string(i + 1), 40.0 - i});
+    ASSERT_TRUE(SaveChartPicture(pie(many), folder / "legenda.png", 765, 320));
+    printtest::keepForLooking(folder / "legenda.png");
 
     const ChartData p = pie({{"GRADUL I", 412}, {"DEFINITIVAT", 380}, {"Cod invalid", 1}});
     const fs::path piePdf = folder / "grad.pdf";
