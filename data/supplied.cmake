@@ -1,7 +1,8 @@
 # The supplied pictures, manual and report definitions, built from their sources under data/ into
 # ${CMAKE_BINARY_DIR}/supplied/, from where they are copied into a working folder.
 # Included from the Qt part of src/shell/CMakeLists.txt: the pictures are
-# rendered by render-pictures (src/tools).
+# rendered by render-pictures (src/tools); a build for Windows runs the one of
+# a build for the build machine, named by TARVELIS_HOST_RENDER_PICTURES.
 
 # Debian's fp-utils gives chmcmd; where there is none the manual is left out.
 find_program(CHMCMD chmcmd)
@@ -28,12 +29,25 @@ foreach(line IN LISTS picture_lines)
   endif()
 endforeach()
 
+if(CMAKE_CROSSCOMPILING)
+  set(TARVELIS_HOST_RENDER_PICTURES "" CACHE FILEPATH "render-pictures built for the build machine")
+  if(NOT EXISTS "${TARVELIS_HOST_RENDER_PICTURES}")
+    message(FATAL_ERROR "A build for another system draws the pictures with the build machine's "
+                        "render-pictures: set TARVELIS_HOST_RENDER_PICTURES to it")
+  endif()
+  set(render_pictures ${TARVELIS_HOST_RENDER_PICTURES})
+  set(render_pictures_dependency ${TARVELIS_HOST_RENDER_PICTURES})
+else()
+  set(render_pictures $<TARGET_FILE:render-pictures>)
+  set(render_pictures_dependency render-pictures)
+endif()
+
 add_custom_command(
   OUTPUT ${picture_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVELIS_SUPPLIED_DIR}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          $<TARGET_FILE:render-pictures> ${pictures_dir}/pictures.list ${pictures_dir} ${TARVELIS_SUPPLIED_DIR}
-  DEPENDS render-pictures ${pictures_dir}/pictures.list ${picture_sources}
+          ${render_pictures} ${pictures_dir}/pictures.list ${pictures_dir} ${TARVELIS_SUPPLIED_DIR}
+  DEPENDS ${render_pictures_dependency} ${pictures_dir}/pictures.list ${picture_sources}
   COMMENT "Rendering the supplied pictures"
   VERBATIM
 )

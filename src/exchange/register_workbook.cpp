@@ -9,6 +9,7 @@
 #include "exchange/school_summary.h"
 #include "exchange/workbook_columns.h"
 #include "exchange/xlsx_book.h"
+#include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
 #include "store/file.h"
@@ -32,8 +33,8 @@ struct Column {
     std::size_t widest = 0;
 };
 
-// The live records' numbers, in the order of their names (the bytes of NUME
-// as stored, as the name orders of the windows sort), file order among equals.
+// The live records' numbers, in the Romanian alphabetical order of their names
+// as the windows' name orders sort them, file order among equals.
 std::vector<long> inNameOrder(store::Workspace& ws)
 {
     const int name = ws.FIELDPOS("NUME");
@@ -41,7 +42,7 @@ std::vector<long> inNameOrder(store::Workspace& ws)
     for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP(1)) {
         if (ws.DELETED())
             continue;
-        keyed.emplace_back(name ? std::string(ws.fieldBytes(name)) : std::string(), ws.RECNO());
+        keyed.emplace_back(name ? runtime::alphabeticalKey(ws.fieldBytes(name)) : std::string(), ws.RECNO());
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<long> out;
@@ -118,7 +119,11 @@ void writeSummary(XlsxBook& book, const SchoolSummary& summary)
         book.columnWidth(c, std::min(kWidestColumn, static_cast<double>(widest[static_cast<std::size_t>(c)]) + 2));
 }
 
-bool writeBook(store::Workspace& ws, const std::string& table, const std::filesystem::path& file, std::string& reason)
+// Rows between two reports of progress.
+constexpr long kRowsPerStep = 1024;
+
+bool writeBook(store::Workspace& ws, const std::string& table, const std::filesystem::path& file, std::string& reason,
+               const WorkbookProgress& progress)
 {
     XlsxBook book(file);
     book.addSheet(table);
@@ -138,8 +143,14 @@ bool writeBook(store::Workspace& ws, const std::string& table, const std::filesy
 
     for (std::size_t c = 0; c < columns.size(); ++c)
         book.header(0, static_cast<int>(c), columns[c].header);
+    const std::vector<long> order = inNameOrder(ws);
+    const long rows = static_cast<long>(order.size());
     int row = 0;
-    for (const long recno : inNameOrder(ws)) {
+    for (const long recno : order) {
+        if (progress && row % kRowsPerStep == 0 && !progress(row, rows)) {
+            book.abandon();
+            return false;
+        }
         ws.DBGOTO(recno);
         ++row;
         for (std::size_t c = 0; c < columns.size(); ++c)
@@ -158,7 +169,7 @@ bool writeBook(store::Workspace& ws, const std::string& table, const std::filesy
         book.columnWidth(static_cast<int>(c), std::min(kWidestColumn, static_cast<double>(columns[c].widest) + 2));
     if (summed)
         writeSummary(book, summary);
-    return book.close(reason);
+    return book.close(reason) && (!progress || progress(rows, rows));
 }
 
 // Puts the written file to disk before it takes the target's place.
@@ -171,41 +182,62 @@ bool syncFile(const std::filesystem::path& file)
 
 }  // namespace
 
-bool writeRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
-                           std::string& reason)
+bool prepareRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
+                             PreparedWorkbook& prepared, std::string& reason, const WorkbookProgress& progress)
 {
+    reason.clear();
+    prepared = {{}, target};
     if (!ws.DBUSEAREA(true, table, std::nullopt, true, true)) {
         reason = "tabela " + table + ".dbf nu poate fi deschisa";
         return false;
     }
-    std::filesystem::path partial;
     int osCode = 0;
     {
-        store::fs::File made = store::fs::File::createBeside(target, partial, osCode);
+        store::fs::File made = store::fs::File::createBeside(target, prepared.written, osCode);
         if (!made.isOpen()) {
             ws.DBCLOSEAREA();
+            prepared.written.clear();
             reason = "in dosarul " + target.parent_path().string() + " nu se poate scrie (eroare " +
                      std::to_string(osCode) + ")";
             return false;
         }
     }
-    bool ok = writeBook(ws, table, partial, reason);
+    bool ok = writeBook(ws, table, prepared.written, reason, progress);
     ws.DBCLOSEAREA();
-    if (ok && !syncFile(partial)) {
+    if (ok && !syncFile(prepared.written)) {
         ok = false;
         reason = "fisierul nu a putut fi scris pe disc";
     }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(partial, target, ec);
-        if (ec) {
-            ok = false;
-            reason = "fisierul nu a putut fi pus in locul celui vechi";
-        }
-    }
     if (!ok)
-        std::filesystem::remove(partial, ec);
+        discardRegisterWorkbook(prepared);
     return ok;
+}
+
+bool placeRegisterWorkbook(PreparedWorkbook& prepared, std::string& reason)
+{
+    int osCode = 0;
+    if (store::fs::replaceFile(prepared.written, prepared.target, osCode)) {
+        prepared.written.clear();
+        return true;
+    }
+    reason = "fisierul nu a putut fi pus in locul celui vechi";
+    discardRegisterWorkbook(prepared);
+    return false;
+}
+
+void discardRegisterWorkbook(PreparedWorkbook& prepared)
+{
+    std::error_code ec;
+    if (!prepared.written.empty())
+        std::filesystem::remove(prepared.written, ec);
+    prepared.written.clear();
+}
+
+bool writeRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
+                           std::string& reason)
+{
+    PreparedWorkbook prepared;
+    return prepareRegisterWorkbook(ws, table, target, prepared, reason) && placeRegisterWorkbook(prepared, reason);
 }
 
 }  // namespace exchange

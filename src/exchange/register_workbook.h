@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "store/workspace.h"
@@ -16,5 +17,27 @@ namespace exchange {
 // made; `target` is then as it was.
 bool writeRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
                            std::string& reason);
+
+// The same in two steps, so that several workbooks go in place only once all
+// are written.
+
+// Told the rows written so far and their number; false stops the writing.
+using WorkbookProgress = std::function<bool(long done, long total)>;
+
+struct PreparedWorkbook {
+    std::filesystem::path written;  // beside the target; empty once placed or discarded
+    std::filesystem::path target;
+};
+
+// Writes and syncs the workbook beside `target`. False when it could not be
+// made, with the reason, or when `progress` stopped it, with the reason
+// empty; nothing is left beside `target` then.
+bool prepareRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
+                             PreparedWorkbook& prepared, std::string& reason, const WorkbookProgress& progress = {});
+// Puts a prepared workbook in its place, keeping the permissions of the one it
+// replaces; false with the reason, the written file removed.
+bool placeRegisterWorkbook(PreparedWorkbook& prepared, std::string& reason);
+// Removes a prepared workbook that is not to be placed.
+void discardRegisterWorkbook(PreparedWorkbook& prepared);
 
 }  // namespace exchange

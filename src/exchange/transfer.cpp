@@ -10,6 +10,7 @@
 #include "runtime/failure.h"
 #include "toolkit/busy.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/progress_box.h"
 
 namespace exchange {
 
@@ -84,11 +85,12 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
     const std::filesystem::path working = currentFolder();
     const std::vector<std::string> otherFields = fieldsOf(ws, kind.other);
     const bool opened = ws.DBUSEAREA(true, kind.table);
-    // The file set's folder on the desktop when it exists, else the desktop.
-    const std::filesystem::path desktop = toolkit::GetDesktopFolder();
+    // The file set's folder on the desktop when it exists, else the documents
+    // folder (a new user may have no desktop folder at all).
+    const std::filesystem::path fileSet = toolkit::GetDesktopFolder() / "Inspectorat_";
     std::error_code ec;
     const std::filesystem::path start =
-        std::filesystem::is_directory(desktop / "Inspectorat_", ec) ? desktop / "Inspectorat_" : desktop;
+        std::filesystem::is_directory(fileSet, ec) ? fileSet : toolkit::GetDocumentsFolder();
     const std::filesystem::path chosen = toolkit::GetFile({{"dbf", kind.ending}}, "Open File", start);
     makeCurrent(working);
 
@@ -148,21 +150,48 @@ void copyForSpreadsheet(const std::filesystem::path& table, const std::filesyste
                          "Atentie !");
 }
 
-// One workbook. A workbook still open in the spreadsheet program is named to the
-// user and left as it is, as a copy is; one that cannot be made is named with
-// the reason, and the export goes on with the rest.
-void workbookForSpreadsheet(store::Workspace& ws, const std::string& table, const std::filesystem::path& book)
+constexpr const char* kExportTitle = "Exportare Excel";
+
+// One workbook of the export: written beside its place while the progress box
+// shows, put in place with the others once all are written.
+struct Workbook {
+    const char* table;
+    std::filesystem::path target;
+    PreparedWorkbook prepared;
+    std::string problem;  // told to the user after the box: why it is not made
+};
+
+// Writes the workbooks beside their places under a progress box shown at once.
+// A workbook still open in the spreadsheet program, or one that cannot be
+// made, gets its problem and the others go on. False when the user stopped
+// the export: nothing written is left then.
+bool prepareWorkbooks(store::Workspace& ws, std::vector<Workbook>& books)
 {
-    if (store::fileHeldElsewhere(book.string())) {
-        toolkit::MsgStop("Fisierul " + book.string() +
-                         " este deschis in alt program (de exemplu in programul de calcul tabelar)"
-                         " si nu a fost inlocuit. Inchideti-l si repetati exportul.",
-                         "Atentie !");
-        return;
+    toolkit::ProgressBox box(kExportTitle, "Se pregateste exportul...", {.showNow = true, .cancel = "Renunta"});
+    const long parts = static_cast<long>(books.size());
+    bool stopped = false;
+    for (long i = 0; i < parts && !stopped; ++i) {
+        Workbook& b = books[static_cast<std::size_t>(i)];
+        if (store::fileHeldElsewhere(b.target.string())) {
+            b.problem = "Fisierul " + b.target.string() +
+                        " este deschis in alt program (de exemplu in programul de calcul tabelar)"
+                        " si nu a fost inlocuit. Inchideti-l si repetati exportul.";
+            continue;
+        }
+        box.say("Se scrie fisierul " + b.target.filename().string() + "...");
+        std::string reason;
+        const auto progress = [&](long done, long total) {
+            return box.step(i * 1000 + (total > 0 ? done * 1000 / total : 1000), parts * 1000);
+        };
+        if (!prepareRegisterWorkbook(ws, b.table, b.target, b.prepared, reason, progress)) {
+            if (reason.empty()) stopped = true;
+            else b.problem = "Fisierul " + b.target.string() + " nu a fost facut: " + reason + ".";
+        }
     }
-    std::string reason;
-    if (!writeRegisterWorkbook(ws, table, book, reason))
-        toolkit::MsgStop("Fisierul " + book.string() + " nu a fost facut: " + reason + ".", "Atentie !");
+    if (!stopped && !box.step(parts * 1000, parts * 1000)) stopped = true;
+    if (stopped)
+        for (Workbook& b : books) discardRegisterWorkbook(b.prepared);
+    return !stopped;
 }
 
 }  // namespace
@@ -183,15 +212,29 @@ void EXPORT(store::Workspace& ws)
     const std::filesystem::path working = currentFolder();
     ws.DBCLOSEALL();
     ws.DBSELECTAREA(1);
-    copyForSpreadsheet(working / "cadre.dbf", working / "cadre.xls");
-    copyForSpreadsheet(working / "discipline.dbf", working / "discipline.xls");
-    workbookForSpreadsheet(ws, "cadre", working / "cadre.xlsx");
-    workbookForSpreadsheet(ws, "discipline", working / "discipline.xlsx");
+    std::vector<Workbook> books = {{"cadre", working / "cadre.xlsx", {}, {}},
+                                   {"discipline", working / "discipline.xlsx", {}, {}}};
+    const bool written = prepareWorkbooks(ws, books);
     ws.DBCLOSEALL();
     ws.DBSELECTAREA(1);
-    const std::filesystem::path chosen =
-        toolkit::GetFile({{"Excel", "*.xlsx"}, {"xls Files", "*.xls"}},
-                         "Selectati fisierul cadre.xls sau discipline.xls pentru a deschide", working);
+    if (!written) {
+        toolkit::MsgInfo("Exportul a fost oprit. Fisierele facute la exportul anterior au ramas neschimbate.",
+                         kExportTitle);
+        return;
+    }
+    copyForSpreadsheet(working / "cadre.dbf", working / "cadre.xls");
+    copyForSpreadsheet(working / "discipline.dbf", working / "discipline.xls");
+    for (Workbook& b : books) {
+        std::string reason;
+        if (b.problem.empty() && !placeRegisterWorkbook(b.prepared, reason))
+            b.problem = "Fisierul " + b.target.string() + " nu a fost facut: " + reason + ".";
+        if (!b.problem.empty())
+            toolkit::MsgStop(b.problem, "Atentie !");
+    }
+    // The byte copies open with wrong letters in LibreOffice, which reads a
+    // dBase file as code page 850: the closing dialog points to the workbooks.
+    const std::filesystem::path chosen = toolkit::GetFile({{"Excel", "*.xlsx"}, {"xls Files", "*.xls"}},
+                                                          kExportDialogTitle, working);
     makeCurrent(working);
     if (!chosen.empty())
         toolkit::ShellOpen(chosen.string());

@@ -10,4 +10,8 @@ void IMPCAD(store::Workspace& ws);  // "Importare Cadre"
 void IMPDIS(store::Workspace& ws);  // "Importare Discipline"
 void EXPORT(store::Workspace& ws);  // "Exportare Excel"
 
+// The title of the file dialog that ends the export.
+inline constexpr const char* kExportDialogTitle =
+    "Selectati fisierul de deschis (cadre.xlsx si discipline.xlsx se deschid cu Excel sau LibreOffice)";
+
 }  // namespace exchange

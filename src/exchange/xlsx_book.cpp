@@ -148,6 +148,13 @@ void XlsxBook::columnWidth(int column, double characters)
                                           static_cast<lxw_col_t>(column), characters, nullptr));
 }
 
+void XlsxBook::abandon()
+{
+    if (state_->book && !state_->closed)
+        lxw_workbook_free(state_->book);
+    state_->closed = true;
+}
+
 bool XlsxBook::close(std::string& reason)
 {
     if (!state_->book) {

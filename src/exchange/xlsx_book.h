@@ -39,6 +39,8 @@ public:
     // Writes the file. False with a reason when it could not be written
     // (also for any earlier write the library refused).
     bool close(std::string& reason);
+    // Lets the workbook go without writing the file.
+    void abandon();
 
 private:
     struct State;

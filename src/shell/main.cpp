@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <cstring>
 #include <iostream>
 
 #include "exchange/frmfisier.h"
@@ -19,6 +18,8 @@
 #include "shell/single_copy.h"
 #include "shell/start_folder.h"
 #include "runtime/clock.h"
+#include "runtime/path_text.h"
+#include "toolkit/command_line.h"
 #include "toolkit/dialogs.h"
 #include "store/replace_together.h"
 #include "staff/blank_teachers.h"
@@ -32,32 +33,34 @@
 
 int main(int argc, char** argv)
 {
+    toolkit::UseStartingConsole();
+    const std::vector<std::string> arguments = toolkit::CommandLineArguments(argc, argv);
     // The help text and the command line's merge need no display.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    for (const std::string& a : arguments)
+        if (a == "--help" || a == "-h") {
             std::cout << shell::kHelpText << "\n" << shell::commandLineHelp();
             return 0;
         }
-    if (const auto exitCode = shell::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                                    std::cerr))
+    if (const auto exitCode = shell::runCommandLine(arguments, std::cout, std::cerr))
         return *exitCode;
     toolkit::Application application(argc, argv);
     {
-        std::vector<std::string> arguments;
-        for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(a.toStdString());
-        const shell::StartArguments start = shell::readStartArguments(arguments);
+        // Qt's arguments (-platform, -style) are Qt's; the rest are the program's.
+        std::vector<std::string> programArguments;
+        for (const QString& a : QCoreApplication::arguments().mid(1)) programArguments.push_back(a.toStdString());
+        const shell::StartArguments start = shell::readStartArguments(programArguments);
         if (!start.error.empty()) {
             std::cerr << start.error << "\n";
             return 2;
         }
         const std::filesystem::path documents =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String();
         const shell::StartFolder folder = shell::prepareWorkingFolder(
             start, std::filesystem::current_path(), documents,
-            shell::installedFiles(QCoreApplication::applicationDirPath().toStdString()), runtime::Clock::today());
+            shell::installedFiles(QCoreApplication::applicationDirPath().toStdU16String()), runtime::Clock::today());
         std::error_code ec;
         if (!folder.error.empty() || (std::filesystem::current_path(folder.folder, ec), ec)) {
-            toolkit::MsgStop(folder.error.empty() ? "Dosarul de lucru " + folder.folder.string() +
+            toolkit::MsgStop(folder.error.empty() ? "Dosarul de lucru " + runtime::shownPath(folder.folder) +
                                                         " nu poate fi folosit."
                                                   : folder.error,
                              "Tarvelis");

@@ -6,6 +6,7 @@
 #include "exchange/merge_summary.h"
 #include "exchange/register_copies.h"
 #include "runtime/cp1250.h"
+#include "runtime/path_text.h"
 #include "shell/single_copy.h"
 #include "store/replace_together.h"
 #include "toolkit/folder_lock.h"
@@ -42,12 +43,12 @@ bool parse(const std::vector<std::string>& args, Arguments& parsed, std::string&
                 reason = "--workdir cere un dosar.";
                 return false;
             }
-            parsed.workdir = args[++i];
+            parsed.workdir = runtime::pathFromUtf8(args[++i]);
         } else if (a.rfind("--", 0) == 0) {
             reason = "Argument necunoscut: " + a;
             return false;
         } else if (merge) {
-            parsed.folders.emplace_back(a);
+            parsed.folders.push_back(runtime::pathFromUtf8(a));
         } else {
             reason = "Argument neasteptat: " + a;
             return false;
@@ -105,7 +106,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
     std::error_code ec;
     const std::filesystem::path workdir = std::filesystem::absolute(a.workdir.empty() ? "." : a.workdir, ec);
     if (ec || !std::filesystem::is_directory(workdir, ec)) {
-        err << "Dosarul de lucru " << a.workdir.string() << " nu exista.\n";
+        err << "Dosarul de lucru " << runtime::utf8Of(a.workdir) << " nu exista.\n";
         return kExitUsage;
     }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <system_error>
 
+#include "runtime/path_text.h"
 #include "tools/workdir.h"
 
 namespace shell {
@@ -36,7 +37,7 @@ StartArguments readStartArguments(const std::vector<std::string>& arguments)
                 out.error = "Dupa --workdir trebuie dat un dosar.";
                 return out;
             }
-            out.workdir = fs::path(arguments[++i]);
+            out.workdir = runtime::pathFromUtf8(arguments[++i]);
         } else {
             out.error = "Argument necunoscut: " + a + ". Vedeti tarvelis --help.";
             return out;
@@ -68,7 +69,7 @@ StartFolder prepareWorkingFolder(const StartArguments& arguments, const fs::path
     }
     if (!installed) {
         if (tools::tableFilesIn(folder).empty())
-            return {{}, "Dosarul " + folder.string() + " nu contine tabelele programului."};
+            return {{}, "Dosarul " + runtime::shownPath(folder) + " nu contine tabelele programului."};
         return {folder, {}};
     }
     tools::WorkdirOptions options;
@@ -82,7 +83,7 @@ StartFolder prepareWorkingFolder(const StartArguments& arguments, const fs::path
         else
             tools::completeWorkdir(options);
     } catch (const std::exception& e) {
-        return {{}, "Dosarul de lucru " + folder.string() + " nu a putut fi pregatit din fisierele programului: " +
+        return {{}, "Dosarul de lucru " + runtime::shownPath(folder) + " nu a putut fi pregatit din fisierele programului: " +
                         e.what()};
     }
     return {folder, {}};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "runtime/cnp.h"
 
@@ -36,6 +37,7 @@ Figures countFigures(const Register& reg, std::optional<double> school, runtime:
     std::vector<double> bands(std::size(kAgeBands), 0);
     double male = 0, female = 0, unknownSex = 0, invalid = 0;
     double equal = 0, above = 0, below = 0;
+    std::set<std::string> people;
 
     for (const Teacher& t : reg.teachers) {
         if (school && t.codsc != *school) continue;
@@ -48,7 +50,13 @@ Figures countFigures(const Register& reg, std::optional<double> school, runtime:
         ++degree[t.graddid.empty() ? kBlankValue : t.graddid];
         ++status[t.modincad.empty() ? kBlankValue : t.modincad];
         ++studies[t.nivelstud.empty() ? kBlankValue : t.nivelstud];
+        const double difference = t.totalore - t.nroren;
+        if (std::fabs(difference) < 0.005) ++equal;
+        else if (difference > 0) ++above;
+        else ++below;
 
+        if (!t.cnp.empty() && !people.insert(t.cnp).second) continue;  // counted at another post
+        ++f.people;
         const runtime::CnpCheck code = runtime::checkCnp(t.cnp, today);
         if (!code.valid) {
             ++invalid;
@@ -58,11 +66,6 @@ Figures countFigures(const Register& reg, std::optional<double> school, runtime:
             else if (code.sex == runtime::Sex::Female) ++female;
             else ++unknownSex;
         }
-
-        const double difference = t.totalore - t.nroren;
-        if (std::fabs(difference) < 0.005) ++equal;
-        else if (difference > 0) ++above;
-        else ++below;
     }
 
     for (auto& [code, s] : schools) {

@@ -1,5 +1,8 @@
 // The figures of the statistics window, counted from the register: over the
-// whole register or over one school.
+// whole register or over one school. Schools, hours, degree, status, studies
+// and the norm count posts (the live records of cadre: a teacher at two
+// schools is two posts); age and sex count people, one per personal numeric
+// code.
 #pragma once
 
 #include <optional>
@@ -29,14 +32,17 @@ inline constexpr const char* kInvalidCode = "Cod invalid";
 inline constexpr const char* kAgeBands[] = {"sub 25", "25-34", "35-44", "45-54", "55-64", "65 si peste"};
 
 struct Figures {
-    long teachers = 0;   // live cadre records counted
+    long teachers = 0;   // live cadre records counted: the posts
+    long people = 0;     // the people holding them: ageBands and sex add up to it
     double hours = 0;    // their TOTALORE
     std::vector<SchoolFigure> schools;  // by school code
-    // Counts of teachers by the stored value, most frequent first, then by label.
+    // Counts of posts by the stored value, most frequent first, then by label.
     std::vector<Count> degree;    // GRADDID
     std::vector<Count> status;    // MODINCAD
     std::vector<Count> studies;   // NIVELSTUD
-    // From valid codes, with the invalid or missing ones counted apart (kInvalidCode).
+    // People: one per valid code, whatever the number of their posts. A code
+    // that is not valid counts apart (kInvalidCode), once per code as stored;
+    // each post without a code is a person of its own.
     std::vector<Count> ageBands;  // every band, in order, then kInvalidCode
     std::vector<Count> sex;       // Barbati, Femei, Nespecificat (foreigners' codes), kInvalidCode
     // TOTALORE against NROREN: equal (to the cent), above, below.

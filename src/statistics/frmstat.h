@@ -23,6 +23,11 @@ inline constexpr int kCharts = 7;
 inline constexpr const char* kChartPages[kCharts] = {"Unitati", "Grad didactic", "Statut", "Studii",
                                                      "Varsta", "Sex", "Norma"};
 
+// What the charts count, shown under the buttons.
+inline constexpr const char* kWhatIsCounted =
+    "Varsta si sexul numara persoanele (un cod numeric personal o singura data); celelalte grafice numara "
+    "posturile (inregistrarile).";
+
 class Frmstat {
 public:
     Frmstat(store::Workspace& ws, runtime::PrintSurface& surface);

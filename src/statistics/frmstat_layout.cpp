@@ -46,6 +46,7 @@ void Frmstat::defineWindow()
                    {.caption = "Salvare P&NG", .font = arial(9), .onClick = action(&Frmstat::SALVPNG)});
     window_.button("BtPdf", {250, 525, 110, 28},
                    {.caption = "Salvare P&DF", .font = arial(9), .onClick = action(&Frmstat::SALVPDF)});
+    window_.label("LbNumarare", {10, 562, 775, 16}, {.caption = kWhatIsCounted, .font = arial(8)});
     window_.button("BtIesire", {675, 525, 110, 28},
                    {.caption = "&Iesire", .font = arial(9), .onClick = action(&Frmstat::IESIRE)});
 }

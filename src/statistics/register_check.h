@@ -12,6 +12,7 @@
 namespace statistics {
 
 enum class ProblemKind {
+    NameMissing,          // NUME empty
     CodeMissing,          // CNP empty
     CodeInvalid,          // CNP not a valid personal numeric code
     CodeNamesDiffer,      // the same code at two schools under different names
@@ -21,10 +22,11 @@ enum class ProblemKind {
     SchoolNotInNetwork,   // a teacher whose school is not in retea
     HoursAboveLimit,      // hours above the norm beyond the limit
     NormZeroWithHours,    // a norm of 0 with hours taught
+    AgeUnder16,           // the age the CNP gives is under 16
     SeniorityImpossible,  // at this school > in education > total > age less 16
     YearImpossible,       // degree, course or diploma year in the future or before birth
 };
-inline constexpr int kProblemKinds = 11;
+inline constexpr int kProblemKinds = 13;
 
 // The kind as the summary of the printout names it.
 const char* kindLabel(ProblemKind kind);
@@ -43,8 +45,8 @@ struct CheckSettings {
     runtime::Date today;
 };
 
-// The problems grouped by school code and ordered by name (byte order, as the
-// program's name order), then by kind and record number.
+// The problems grouped by school code and ordered by name (the Romanian
+// alphabetical order of the windows' name orders), then by kind and record number.
 std::vector<Problem> checkRegister(const Register& reg, const CheckSettings& settings);
 
 // How many problems of each kind, indexed by the kind's number.

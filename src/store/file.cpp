@@ -234,7 +234,9 @@ File File::createBeside(const std::filesystem::path& near, std::filesystem::path
     File f;
     for (int attempt = 0; attempt < 100; ++attempt) {
         made = tempPathBeside(near, static_cast<unsigned long>(::getpid()), suffix);
-        const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // The user's umask decides, as for every file the user makes; a file
+        // that replaces another takes that one's permissions when it goes in place.
+        const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -40,7 +40,8 @@ public:
     // Opens or creates `path` for writing, exclusively, and empties it.
     static File create(const std::filesystem::path& path, int& osCode);
     // Creates a new, exclusively held file in the folder of `near`, named
-    // ".<near's name>.<this process>.<n><suffix>"; `made` gets its path.
+    // ".<near's name>.<this process>.<n><suffix>", with the permissions the
+    // user's umask gives a new file; `made` gets its path.
     static File createBeside(const std::filesystem::path& near, std::filesystem::path& made,
                              int& osCode, const std::string& suffix = ".tmp");
     // Opens a file made by createBeside and closed since, exclusively, ready to

@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <filesystem>
+#include <system_error>
+
 #include "toolkit/dialog_boxes.h"
 #include "toolkit/help_window.h"
 #include "toolkit/qtext.h"
@@ -29,6 +32,19 @@ QString pathToQt(const std::filesystem::path& path)
 std::filesystem::path pathFromQt(const QString& path)
 {
     return std::filesystem::path(path.toStdU16String());
+}
+
+// The folder itself when it exists, else the nearest one above it that does:
+// Qt's dialog, given a folder that does not exist, would open its parent with
+// the missing folder's name typed in the name box.
+std::filesystem::path nearestFolder(std::filesystem::path folder)
+{
+    std::error_code error;
+    while (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        if (folder == folder.parent_path()) return {};
+        folder = folder.parent_path();
+    }
+    return folder;
 }
 
 class DialogPrompter : public Prompter {
@@ -52,7 +68,7 @@ public:
         for (const FileFilter& filter : filters)
             lines << toQt(filter.description) + " (" + toQt(filter.pattern) + ")";
         const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), toQt(title),
-                                                            pathToQt(folder), lines.join(";;"));
+                                                            pathToQt(nearestFolder(folder)), lines.join(";;"));
         return chosen.isEmpty() ? std::filesystem::path() : pathFromQt(chosen);
     }
 
@@ -91,6 +107,11 @@ public:
     std::filesystem::path desktopFolder() override
     {
         return pathFromQt(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    }
+
+    std::filesystem::path documentsFolder() override
+    {
+        return pathFromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 
     void shellOpen(const std::string& file) override

@@ -48,6 +48,11 @@ std::filesystem::path GetDesktopFolder()
     return prompter().desktopFolder();
 }
 
+std::filesystem::path GetDocumentsFolder()
+{
+    return prompter().documentsFolder();
+}
+
 std::filesystem::path GetFolder(const std::string& title, const std::filesystem::path& folder)
 {
     return prompter().chooseFolder(title, folder);

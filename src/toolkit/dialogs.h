@@ -24,6 +24,7 @@ std::string InputBox(const std::string& prompt, const std::string& title = "");
 std::filesystem::path GetFile(const std::vector<FileFilter>& filters, const std::string& title,
                               const std::filesystem::path& folder);
 std::filesystem::path GetDesktopFolder();
+std::filesystem::path GetDocumentsFolder();
 // The folder dialog starting in `folder`; empty on Cancel.
 std::filesystem::path GetFolder(const std::string& title, const std::filesystem::path& folder);
 

@@ -16,19 +16,30 @@ struct ProgressBox::Impl {
     bool shown = false;
 };
 
-ProgressBox::ProgressBox(const std::string& title, const std::string& text) : impl_(std::make_unique<Impl>())
+ProgressBox::ProgressBox(const std::string& title, const std::string& text) : ProgressBox(title, text, Options{}) {}
+
+ProgressBox::ProgressBox(const std::string& title, const std::string& text, const Options& options)
+    : impl_(std::make_unique<Impl>())
 {
     QProgressDialog& d = impl_->dialog;
     d.setParent(QApplication::activeWindow(), d.windowFlags());
     d.setWindowTitle(toQt(title));
     d.setLabelText(toQt(text));
-    d.setCancelButtonText(QStringLiteral("Anulare"));
+    d.setCancelButtonText(toQt(options.cancel));
     d.setWindowModality(Qt::ApplicationModal);
     d.setMinimumDuration(0);
     d.setAutoClose(false);
     d.setAutoReset(false);
     d.hide();
     impl_->clock.start();
+    if (options.showNow) {
+        impl_->shown = true;
+        d.setMaximum(1000);
+        d.setValue(0);
+        d.show();
+        // Painted now: the work that follows may not let the windows paint for a while.
+        QApplication::processEvents();
+    }
 }
 
 ProgressBox::~ProgressBox() = default;
@@ -47,6 +58,12 @@ bool ProgressBox::step(long done, long total)
         QApplication::processEvents();
     }
     return !d.wasCanceled();
+}
+
+void ProgressBox::say(const std::string& text)
+{
+    impl_->dialog.setLabelText(toQt(text));
+    if (impl_->shown) QApplication::processEvents();
 }
 
 bool ProgressBox::wasShown() const { return impl_->shown; }

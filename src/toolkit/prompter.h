@@ -60,6 +60,8 @@ public:
 
     // The current user's desktop folder.
     virtual std::filesystem::path desktopFolder() = 0;
+    // The current user's documents folder.
+    virtual std::filesystem::path documentsFolder() = 0;
 
     // The folder dialog: the chosen folder, empty on Cancel.
     virtual std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& folder)

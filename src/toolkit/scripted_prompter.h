@@ -31,6 +31,7 @@ public:
     void answerFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
     void answerPrinter(std::string name) { printers_.push_back(std::move(name)); }
     void setDesktop(std::filesystem::path folder) { desktop_ = std::move(folder); }
+    void setDocuments(std::filesystem::path folder) { documents_ = std::move(folder); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
@@ -43,6 +44,7 @@ public:
                                    const std::filesystem::path& suggested) override;
     std::string choosePrinter(const std::vector<std::string>& printers, const std::string& preselected) override;
     std::filesystem::path desktopFolder() override { return desktop_; }
+    std::filesystem::path documentsFolder() override { return documents_; }
     std::filesystem::path chooseFolder(const std::string& title, const std::filesystem::path& folder) override;
     void shellOpen(const std::string& file) override;
     void openManual(const std::string& file, const HelpPages& pages) override;
@@ -56,6 +58,7 @@ private:
     std::deque<std::filesystem::path> folders_;
     std::deque<std::string> printers_;
     std::filesystem::path desktop_;
+    std::filesystem::path documents_;
 };
 
 }  // namespace toolkit

@@ -1,10 +1,19 @@
 // The inspectorate file set, the imports and the spreadsheet copies, driven as
 // the main window's commands run them and checked on the files afterwards.
+#include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
+#include <optional>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
@@ -51,6 +60,9 @@ protected:
         desktop = folder / "Desktop";
         fs::create_directories(desktop);
         prompter->setDesktop(desktop);
+        documents = folder / "Documente";
+        fs::create_directories(documents);
+        prompter->setDocuments(documents);
     }
 
     std::vector<double> overtime()
@@ -61,13 +73,14 @@ protected:
     }
 
     fs::path desktop;
+    fs::path documents;
 };
 
 // ---- the file set
 
 TEST_F(Exchange, WithoutAReadableDriveTheDesktopCopyStandsAndTheUserIsTold)
 {
-    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    exchange::Frmfisier frmFisier(ws, {(folder / "no-such-drive").string()});
     frmFisier.define();
     frmFisier.window().Show();
     for (int run = 0; run < 2; ++run) {  // a second run overwrites the first
@@ -120,7 +133,7 @@ TEST_F(Exchange, ASourceHeldByAnotherProgramIsSkippedQuietly)
     for (int i = 0; i < 500 && !fs::exists("held.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists("held.txt"));
 
-    exchange::Frmfisier frmFisier(ws, {folder / "no-such-drive"});
+    exchange::Frmfisier frmFisier(ws, {(folder / "no-such-drive").string()});
     frmFisier.define();
     frmFisier.OK();
     std::ofstream("release.txt") << "go";
@@ -369,7 +382,7 @@ TEST_F(Exchange, TheQuestionNamesAnEmptyFileAndTheOtherTablesFile)
     EXPECT_EQ(read("cadre").size(), 4u);
 }
 
-TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDialogStartsOnTheDesktop)
+TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDialogStartsInTheDocuments)
 {
     const fs::path stick = folder / "stick";
     fs::create_directories(stick);
@@ -380,7 +393,7 @@ TEST_F(Exchange, ADamagedFileSetIsRefusedWithTheReasonAndWithoutInspectoratTheDi
     prompter->answerFile(stick / "discipline.dbf");
     exchange::IMPDIS(ws);
     EXPECT_EQ(shown(), std::vector<std::string>(
-                           {"GetFile|Open File|" + desktop.string(),
+                           {"GetFile|Open File|" + documents.string(),
                             "MsgStop||Importul nu s-a efectuat: fisierul " + (stick / "discipline.dbf").string() +
                                 " este deteriorat si nu poate fi citit in intregime."}));
     EXPECT_EQ(bytesOf(folder / "discipline.dbf"), before);
@@ -415,9 +428,86 @@ TEST_F(Exchange, ExportMakesByteCopiesAndOpensTheChosenOne)
     for (const char* table : {"cadre", "discipline"})
         EXPECT_EQ(bytesOf(folder / (std::string(table) + ".xls")), bytesOf(folder / (std::string(table) + ".dbf")));
     EXPECT_EQ(shown(), std::vector<std::string>(
-                           {"GetFile|Selectati fisierul cadre.xls sau discipline.xls pentru a deschide|" +
+                           {"GetFile|Selectati fisierul de deschis (cadre.xlsx si discipline.xlsx se deschid cu Excel sau "
+                            "LibreOffice)|" +
                                 folder.string(),
                             "ShellOpen||" + (folder / "cadre.xls").string()}));
+    EXPECT_TRUE(failures.empty());
+}
+
+#ifndef _WIN32
+// New files of the export take the permissions the user's umask gives, as the
+// tables have them; a file the export replaces keeps its own.
+TEST_F(Exchange, ExportedFilesFollowTheUmaskAndReplacedOnesKeepTheirPermissions)
+{
+    using P = fs::perms;
+    const P readWrite = P::owner_read | P::owner_write;
+    const char* const made[] = {"cadre.xls", "discipline.xls", "cadre.xlsx", "discipline.xlsx"};
+    const struct {
+        mode_t umask;
+        std::optional<P> before;  // the file the export replaces, none when new
+        P after;
+    } cases[] = {
+        {022, std::nullopt, readWrite | P::group_read | P::others_read},
+        {027, std::nullopt, readWrite | P::group_read},
+        {022, readWrite | P::group_read | P::group_write, readWrite | P::group_read | P::group_write},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : made) {
+            fs::remove(folder / name);
+            if (c.before) {
+                std::ofstream(folder / name) << "old";
+                fs::permissions(folder / name, *c.before);
+            }
+        }
+        const mode_t previous = ::umask(c.umask);
+        exchange::EXPORT(ws);
+        ::umask(previous);
+        for (const char* name : made)
+            EXPECT_EQ(fs::status(folder / name).permissions(), c.after) << name << " umask " << c.umask;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+#endif
+
+// The export's progress box is on the screen before any work, with Renunta;
+// stopped once cadre.xlsx is written beside its place, the export leaves the
+// files of the export before as they were, and nothing beside them.
+TEST_F(Exchange, TheExportShowsItsProgressAtOnceAndRenuntaKeepsTheEarlierFiles)
+{
+    const char* const made[] = {"cadre.xls", "discipline.xls", "cadre.xlsx", "discipline.xlsx"};
+    for (const char* name : made) std::ofstream(folder / name) << "old";
+    QString title;
+    QStringList buttons;
+    int firstValue = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (firstValue < 0) {
+            firstValue = box->value();
+            title = box->windowTitle();
+            for (const QPushButton* b : box->findChildren<QPushButton*>()) buttons << b->text();
+            if (const QByteArray look = qgetenv("TARVELIS_LOOK_DIR"); !look.isEmpty())
+                box->grab().save(QString::fromLocal8Bit(look) + "/export-progress.png");
+        }
+        if (box->value() < box->maximum() / 2) return;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text() == "Renunta") b->click();
+        look.stop();
+    });
+    look.start(0);
+    exchange::EXPORT(ws);
+    look.stop();
+
+    EXPECT_EQ(firstValue, 0);
+    EXPECT_EQ(title, "Exportare Excel");
+    EXPECT_EQ(buttons, QStringList{"Renunta"});
+    for (const char* name : made) EXPECT_EQ(bytesOf(folder / name), "old") << name;
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    EXPECT_EQ(shown(), std::vector<std::string>({"MsgInfo|Exportare Excel|Exportul a fost oprit. Fisierele facute la "
+                                                 "exportul anterior au ramas neschimbate."}));
     EXPECT_TRUE(failures.empty());
 }
 

@@ -1,7 +1,8 @@
 // The spreadsheet copies of the demo register, opened by LibreOffice Calc as
 // tables with one row per live record.
 #include <QProcess>
-#include <QStandardPaths>
+
+#include "host_tools.h"
 
 #include <fstream>
 
@@ -24,14 +25,14 @@ class SpreadsheetCopies : public windowtest::WorkFolderTest {};
 
 TEST_F(SpreadsheetCopies, CalcOpensBothCopiesAsTables)
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString soffice = hosttools::program("soffice");
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     useDemoRegister();
     exchange::EXPORT(ws);
 
     QProcess calc;
-    calc.setWorkingDirectory(QString::fromStdString(folder.string()));
-    calc.start(soffice, {"-env:UserInstallation=file://" + QString::fromStdString((folder / "lo-profile").string()),
+    calc.setWorkingDirectory(QString::fromStdWString(folder.wstring()));
+    calc.start(soffice, {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"),
                          "--headless", "--convert-to", "csv", "--outdir", "csv", "cadre.xls", "discipline.xls"});
     ASSERT_TRUE(calc.waitForFinished(180000));
     ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();

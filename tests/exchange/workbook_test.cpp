@@ -5,7 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
+
+#include "host_tools.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "exchange/transfer.h"
+#include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
 #include "workfolder.h"
@@ -29,16 +31,12 @@ std::string bytesOf(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Debian's interpreter, which python3-openpyxl serves, before any other on the path.
-QString python()
-{
-    return fs::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");
-}
-
+// Debian's interpreter, which python3-openpyxl serves, before any other on the
+// path (the build machine's, under Wine).
 bool openpyxlAvailable()
 {
     QProcess probe;
-    probe.start(python(), {"-c", "import openpyxl"});
+    probe.start(hosttools::program("python3"), {"-c", "import openpyxl"});
     return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
@@ -46,7 +44,8 @@ bool openpyxlAvailable()
 QJsonObject readWorkbook(const fs::path& book)
 {
     QProcess reader;
-    reader.start(python(), {QString(TARVELIS_TEST_SOURCE_DIR) + "/read_workbook.py", QString::fromStdString(book.string())});
+    reader.start(hosttools::program("python3"),
+                 {hosttools::path(fs::path(TARVELIS_TEST_SOURCE_DIR) / "read_workbook.py"), hosttools::path(book)});
     if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
         ADD_FAILURE() << reader.readAllStandardError().toStdString();
         return {};
@@ -210,6 +209,41 @@ TEST_F(Workbooks, TheTeachersWorkbookHasTypedCellsUnderAFrozenFilteredHeader)
         EXPECT_EQ(cell(subjects, 1, columnOf(subjects, c.header))["value"], c.value) << c.header;
 }
 
+TEST_F(Workbooks, RowsFollowTheRomanianOrderOfNamesAsTheWindowsList)
+{
+    if (!openpyxlAvailable()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    // In file order; the bytes of Ă, Î, Ş and Ţ sort after Z.
+    const std::vector<std::string> stored = {"ZAHARIA ANA", "ŢEPEŞ DAN", "BOGDAN ION", "ŞERBAN IOAN", "BĂLAN RADU",
+                                             "TUDOR ION",   "ÎNCEU ANA", "SAVA ION",   "IONESCU ANA", "BĂLAN RADU",
+                                             "URSU ION"};
+    std::vector<Record> teachers, subjects;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::string cnp = std::string(12, '1') + std::to_string(i % 10);
+        teachers.push_back({{"CNP", cnp}, {"NUME", stored[i]}, {"CODSC", std::to_string(2300 + i)}});
+        subjects.push_back({{"CNP", cnp}, {"NUME", stored[i]}, {"CODSC", std::to_string(2300 + i)},
+                            {"DISCIPLINA", "ISTORIE"}});
+    }
+    storedRecords("cadre", teachers);
+    storedRecords("discipline", subjects);
+    exchange::EXPORT(ws);
+
+    // Equal names keep the file's order (school 2304 before 2309).
+    const std::vector<std::string> expected = {
+        "BĂLAN RADU 2304", "BĂLAN RADU 2309", "BOGDAN ION 2302", "IONESCU ANA 2308", "ÎNCEU ANA 2306",
+        "SAVA ION 2307",   "ŞERBAN IOAN 2303", "TUDOR ION 2305", "ŢEPEŞ DAN 2301",   "URSU ION 2310",
+        "ZAHARIA ANA 2300"};
+    for (const std::string table : {"cadre", "discipline"}) {
+        const QJsonObject rows = sheet(readWorkbook(folder / (table + ".xlsx")), QString::fromStdString(table));
+        const int name = columnOf(rows, table == "cadre" ? "Numele init. si pren." : "Numele cadrului didactic");
+        const int school = columnOf(rows, "CODSC");
+        std::vector<std::string> got;
+        for (int row = 1; row < rows["rows"].toArray().size(); ++row)
+            got.push_back(cellText(cell(rows, row, name)) + " " +
+                          std::to_string(cell(rows, row, school)["value"].toInt()));
+        EXPECT_EQ(got, expected) << table;
+    }
+}
+
 TEST_F(Workbooks, TheSumsBySchoolOfTheDemoRegisterAgreeWithACountOfItsRecords)
 {
     if (!openpyxlAvailable()) GTEST_SKIP() << "python3-openpyxl is not installed";
@@ -294,7 +328,7 @@ std::vector<std::vector<std::string>> expectedCells(const std::string& table)
             else if (f.type == 'N') cells.push_back(std::string(value));
             else cells.push_back(runtime::utf8FromCp1250(runtime::trimmedRight(bytes)));
         }
-        records.emplace_back(std::string(reader.fieldBytes(name)), cells);
+        records.emplace_back(runtime::alphabeticalKey(reader.fieldBytes(name)), cells);
     }
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<std::string>> out;
@@ -304,14 +338,14 @@ std::vector<std::vector<std::string>> expectedCells(const std::string& table)
 
 TEST_F(Workbooks, LibreOfficeReadsEveryCellOfTheDemoRegister)
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString soffice = hosttools::program("soffice");
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     useDemoRegister();
     exchange::EXPORT(ws);
 
     QProcess calc;
-    calc.setWorkingDirectory(QString::fromStdString(folder.string()));
-    calc.start(soffice, {"-env:UserInstallation=file://" + QString::fromStdString((folder / "lo-profile").string()),
+    calc.setWorkingDirectory(QString::fromStdWString(folder.wstring()));
+    calc.start(soffice, {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"),
                          "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", "csv",
                          "cadre.xlsx", "discipline.xlsx"});
     ASSERT_TRUE(calc.waitForFinished(180000));

@@ -103,6 +103,27 @@ TEST_F(StartFolder, AFolderThatCannotBeBuiltIsNamed)
         << s.error;
 }
 
+// A user or a folder with Romanian letters in its name: the argument comes as
+// UTF-8, the folder is made under its own name (on Windows too, where a plain
+// narrow string would be read in the ANSI code page), and a message names it
+// in Windows-1250.
+TEST_F(StartFolder, ANameWithRomanianLettersIsTheFoldersOwn)
+{
+    const std::string name = "\xC8\x98" "coala \xC8\x9A" "tefan Cel Mare din Bac\xC4\x83" "u";  // Școala Ștefan ... Bacău
+    const fs::path folder = root / fs::path(std::u8string(name.begin(), name.end()));
+    const std::u8string argument = folder.u8string();
+    const shell::StartFolder s = start({"--workdir", std::string(argument.begin(), argument.end())});
+    EXPECT_EQ(s.error, "");
+    EXPECT_EQ(s.folder, folder);
+    EXPECT_TRUE(fs::is_regular_file(folder / "cadre.dbf"));
+
+    fs::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    const shell::StartFolder refused = start({"--workdir", std::string(argument.begin(), argument.end())});
+    EXPECT_NE(refused.error.find("\xAA" "coala \xDE" "tefan Cel Mare din Bac\xE3u"), std::string::npos)
+        << refused.error;
+}
+
 TEST(StartArguments, AreReadOrRefusedInRomanian)
 {
     const struct {

@@ -15,6 +15,10 @@
 #include <string>
 
 #include "store/workspace.h"
+
+#ifndef SIGHUP
+#define SIGHUP 1  // POSIX's number: Windows has no such signal
+#endif
 #include "temp_folder.h"
 
 namespace {
@@ -91,6 +95,11 @@ protected:
 TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
 {
     const Case c = GetParam();
+#ifdef _WIN32
+    if (c.signal != 0)
+        GTEST_SKIP() << "SIGTERM and SIGHUP are POSIX signals: Windows ends a program through the end of the "
+                        "session, which Wine cannot send to one program";
+#endif
     const Read before = readCadre(folder);
 
     QProcess program;
@@ -107,7 +116,9 @@ TEST_P(SystemEnd, UnsavedRecordIsDroppedAndEveryTableClosed)
         }
         ASSERT_TRUE(out.contains("ready")) << program.readAllStandardError().toStdString();
         EXPECT_TRUE(fs::exists(folder / "Tarvelis.lck"));
+#ifndef _WIN32
         ::kill(static_cast<pid_t>(program.processId()), c.signal);
+#endif
     }
     ASSERT_TRUE(program.waitForFinished(60000));
     const std::string errors = program.readAllStandardError().toStdString();

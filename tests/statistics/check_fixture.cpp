@@ -17,16 +17,13 @@ void RegisterTest::SetUp()
     for (const char* report : {"verific.rpt"})
         fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / report, folder / report);
     fs::create_directories(folder / "tmp");
-    const char* tmp = std::getenv("TMPDIR");
-    previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    tempFolder_.emplace(folder / "tmp");
     ws.SET(store::setting::DELETED, true);
 }
 
 void RegisterTest::TearDown()
 {
-    if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-    else unsetenv("TMPDIR");
+    tempFolder_.reset();
     WorkFolderTest::TearDown();
 }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/print_report.h"
 #include "toolkit/print_surface_qt.h"
+#include "temp_variable.h"
 #include "workfolder.h"
 
 namespace statstest {
@@ -33,7 +34,7 @@ protected:
     toolkit::QtPrintSurface surface;
 
 private:
-    std::optional<std::string> previousTmp_;
+    std::optional<TemporaryFolderVariable> tempFolder_;
 };
 
 }  // namespace statstest

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "chart_check.h"
 #include "check_fixture.h"
@@ -49,9 +50,9 @@ protected:
 
 // The count made here: from the live records of cadre, the code read digit by
 // digit (century and sex from the first digit, then the birth date), with the
-// control digit worked out apart.
+// control digit worked out apart; age and sex once per code.
 struct Tally {
-    long teachers = 0;
+    long teachers = 0, people = 0;
     double hours = 0;
     std::map<std::string, double> degree, status, studies, age, sex, norm;
     std::map<double, std::pair<long, double>> schools;
@@ -70,6 +71,7 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
 {
     const auto orBlank = [](const std::string& s) { return s.empty() ? std::string("(necompletat)") : s; };
     Tally t;
+    std::set<std::string> seen;
     for (const Stored& r : cadre) {
         if (school && r.number("CODSC") != *school) continue;
         ++t.teachers;
@@ -79,7 +81,11 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
         ++t.degree[orBlank(r.text("GRADDID"))];
         ++t.status[orBlank(r.text("MODINCAD"))];
         ++t.studies[orBlank(r.text("NIVELSTUD"))];
+        const double over = r.number("TOTALORE") - r.number("NROREN");
+        ++t.norm[std::fabs(over) < 0.005 ? "Norma acoperita" : over > 0 ? "Peste norma" : "Sub norma"];
         const std::string cnp = r.text("CNP");
+        if (!cnp.empty() && !seen.insert(cnp).second) continue;
+        ++t.people;
         if (!codeIsValid(cnp)) {
             ++t.age["Cod invalid"];
             ++t.sex["Cod invalid"];
@@ -94,8 +100,6 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
             ++t.age[band];
             ++t.sex[first % 2 == 1 ? "Barbati" : "Femei"];
         }
-        const double over = r.number("TOTALORE") - r.number("NROREN");
-        ++t.norm[std::fabs(over) < 0.005 ? "Norma acoperita" : over > 0 ? "Peste norma" : "Sub norma"];
     }
     return t;
 }
@@ -112,6 +116,7 @@ void expectSame(const statistics::Frmstat& w, const Tally& t)
 {
     const statistics::Figures& f = w.figures();
     EXPECT_EQ(f.teachers, t.teachers);
+    EXPECT_EQ(f.people, t.people);
     EXPECT_NEAR(f.hours, t.hours, 1e-9);
     EXPECT_EQ(nonZero(f.degree), t.degree);
     EXPECT_EQ(nonZero(f.status), t.status);
@@ -168,8 +173,11 @@ TEST_F(StatisticsWindow, TheFiguresUnderAChartGiveCountsAndPercentages)
                              toolkit::percentText(c.value, total) + ")"),
                   std::string::npos)
             << under;
-    EXPECT_NE(under.find("Total: " + toolkit::groupedNumber(static_cast<double>(f.teachers), 0)), std::string::npos)
+    EXPECT_NE(under.find("Total: " + toolkit::groupedNumber(static_cast<double>(f.people), 0)), std::string::npos)
         << under;
+    EXPECT_EQ(control("LbNumarare").Value().text(),
+              "Varsta si sexul numara persoanele (un cod numeric personal o singura data); celelalte grafice numara "
+              "posturile (inregistrarile).");
 
     const struct {
         double value, total;

@@ -35,7 +35,7 @@ protected:
     {
         const std::filesystem::path copy = folder / ("ondisk_" + table + ".dbf");
         std::filesystem::copy_file(folder / (table + ".dbf"), copy, std::filesystem::copy_options::overwrite_existing);
-        std::vector<Stored> rows = read(copy.parent_path() / copy.stem());
+        std::vector<Stored> rows = read((copy.parent_path() / copy.stem()).string());
         std::filesystem::remove(copy);
         return rows;
     }

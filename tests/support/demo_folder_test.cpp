@@ -1,6 +1,5 @@
 #include "demo_folder_test.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "report/extreport.h"
@@ -20,18 +19,13 @@ void DemoFolderTest::SetUp()
     tools::buildWorkdir(options);
     // The preview's page files go to the test's own folder.
     std::filesystem::create_directories(folder / "tmp");
-    const char* tmp = std::getenv("TMPDIR");
-    previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    tempFolder_.emplace(folder / "tmp");
     ws.SET(store::setting::DATEFORMAT, std::string("dd/mm/yyyy"));
 }
 
 void DemoFolderTest::TearDown()
 {
-    if (previousTmp_)
-        setenv("TMPDIR", previousTmp_->c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    tempFolder_.reset();
     WindowTestBase::TearDown();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "temp_variable.h"
 #include "runtime/print_report.h"
 #include "runtime/program_state.h"
 #include "toolkit/print_surface_qt.h"
@@ -26,7 +27,7 @@ protected:
     toolkit::QtPrintSurface surface;
 
 private:
-    std::optional<std::string> previousTmp_;
+    std::optional<TemporaryFolderVariable> tempFolder_;
 };
 
 }  // namespace windowtest

@@ -1,6 +1,7 @@
 #include "pdf_reader.h"
 
-#include <QProcess>
+#include "host_tools.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -9,15 +10,9 @@
 namespace printtest {
 namespace {
 
-QString qtPath(const std::filesystem::path& file) { return QString::fromStdU16String(file.u16string()); }
+QString qtPath(const std::filesystem::path& file) { return hosttools::path(file); }
 
-QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return {};
-    return process.readAllStandardOutput();
-}
+QByteArray run(const QString& program, const QStringList& arguments) { return hosttools::run(program, arguments); }
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 

@@ -20,6 +20,11 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <filesystem>
+#include <memory>
+
+#include "toolkit/dialog_prompter.h"
+
 namespace {
 
 QStringList labelsOf(const QWidget& dialog)
@@ -146,3 +151,36 @@ TEST(TextBoxes, TheEditMenuIsRomanian)
 }
 
 }  // namespace
+
+// The program's own open dialog, started in a folder that does not exist (a new
+// user without a desktop folder): it opens in the nearest folder that exists,
+// with nothing typed in the name box.
+TEST_F(FileDialog, AMissingStartFolderOpensTheNearestOneWithAnEmptyName)
+{
+    const std::shared_ptr<toolkit::Prompter> prompter = toolkit::makeDialogPrompter();
+    const struct {
+        std::filesystem::path start;
+        QString opens;
+    } cases[] = {
+        {folder.path().toStdString(), folder.path()},
+        {std::filesystem::path(folder.path().toStdString()) / "Desktop", folder.path()},
+        {std::filesystem::path(folder.path().toStdString()) / "Desktop" / "Inspectorat_", folder.path()},
+    };
+    for (const auto& c : cases) {
+        QString opened, typed = "(no dialog)";
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            look.stop();
+            opened = dialog->directory().absolutePath();
+            const auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            typed = name ? name->text() : "(no name box)";
+            dialog->reject();
+        });
+        look.start(20);
+        EXPECT_TRUE(prompter->openFile({{"dbf", "cadre.dbf"}}, "Open File", c.start).empty());
+        EXPECT_EQ(opened.toStdString(), c.opens.toStdString()) << c.start;
+        EXPECT_EQ(typed.toStdString(), "") << c.start;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "pdf_reader.h"
+#include "temp_variable.h"
 #include "toolkit/preview_window.h"
 #include "toolkit/print_surface_qt.h"
 #include "toolkit/printers.h"
@@ -30,14 +31,11 @@ protected:
     {
         ToolkitTest::SetUp();
         // Preview pages go into the test's own folder.
-        const char* tmp = std::getenv("TMPDIR");
-        previousTmp_ = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        setenv("TMPDIR", folder.c_str(), 1);
+        tempFolder_.emplace(folder);
     }
     void TearDown() override
     {
-        if (previousTmp_) setenv("TMPDIR", previousTmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
+        tempFolder_.reset();
         ToolkitTest::TearDown();
     }
 
@@ -57,7 +55,7 @@ protected:
     toolkit::QtPrintSurface surface;
 
 private:
-    std::optional<std::string> previousTmp_;
+    std::optional<TemporaryFolderVariable> tempFolder_;
 };
 
 TEST_F(PrintSurfaceTest, PrinterListAlwaysHoldsThePdfPrinter)
