@@ -10,6 +10,7 @@
 #include "runtime/clock.h"
 #include "runtime/failure.h"
 #include "runtime/value.h"
+#include "toolkit/chart_numbers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/prompter.h"
 
@@ -22,13 +23,17 @@ namespace {
 constexpr const char* kWholeNetwork = "Toata reteaua";
 constexpr const char* kHeading = "INSPECTORATUL SCOLAR AL JUDETULUI VALDORA";
 constexpr const char* kNotSaved = "Graficul nu a putut fi salvat in ";
+constexpr const char* kTeachers = "Cadre didactice";
+constexpr const char* kHours = "Ore saptamanale";
+// The schools' chart shows this many schools, the most teachers first, and one bar for the others.
+constexpr std::size_t kLargestSchools = 20;
 
 toolkit::ChartData countChart(toolkit::ChartData::Style style, std::string title, const std::vector<Count>& counts)
 {
     toolkit::ChartData chart;
     chart.style = style;
     chart.title = std::move(title);
-    chart.series.push_back({"Cadre didactice", {}});
+    chart.series.push_back({kTeachers, {}, 0});
     for (const Count& c : counts) {
         chart.categories.push_back(c.label);
         chart.series.front().values.push_back(c.value);
@@ -43,6 +48,14 @@ std::string number(double value, const char* format)
     return buffer;
 }
 
+// "celelalte 380 de unitati": Romanian puts "de" before 20 and more (and before 100, 1.000, ...).
+std::string otherSchools(std::size_t count)
+{
+    const std::size_t lastTwo = count % 100;
+    return "celelalte " + toolkit::groupedNumber(static_cast<double>(count), 0) +
+           (lastTwo == 0 || lastTwo >= 20 ? " de unitati" : " unitati");
+}
+
 }  // namespace
 
 std::array<toolkit::ChartData, kCharts> chartsOf(const Figures& f, const std::string& scope)
@@ -51,14 +64,17 @@ std::array<toolkit::ChartData, kCharts> chartsOf(const Figures& f, const std::st
     const std::string of = " - " + scope;
     std::array<toolkit::ChartData, kCharts> charts;
     toolkit::ChartData& schools = charts[0];
-    schools.style = Style::Bars;
+    // Teachers and hours each on an axis of its own, the schools' names beside the bars.
+    schools.style = Style::HorizontalBars;
     schools.title = "Cadre didactice si ore saptamanale pe unitati" + of;
-    schools.series = {{"Cadre didactice", {}}, {"Ore saptamanale", {}}};
+    schools.series = {{kTeachers, {}, 0}, {kHours, {}, 2}};
     for (const SchoolFigure& s : f.schools) {
         schools.categories.push_back(number(s.codsc, "%.0f") + (s.name.empty() ? "" : " " + s.name));
         schools.series[0].values.push_back(static_cast<double>(s.teachers));
         schools.series[1].values.push_back(s.hours);
     }
+    schools.largest = kLargestSchools;
+    if (f.schools.size() > kLargestSchools + 1) schools.restLabel = otherSchools(f.schools.size() - kLargestSchools);
     charts[1] = countChart(Style::Pie, "Cadre didactice dupa gradul didactic" + of, f.degree);
     charts[2] = countChart(Style::Pie, "Cadre didactice dupa statutul cadrului" + of, f.status);
     charts[3] = countChart(Style::Pie, "Cadre didactice dupa nivelul studiilor" + of, f.studies);
@@ -70,25 +86,28 @@ std::array<toolkit::ChartData, kCharts> chartsOf(const Figures& f, const std::st
 
 std::string figureLines(const toolkit::ChartData& chart)
 {
+    // Numbers in the Romanian form, as the charts write them (toolkit/chart_numbers.h).
+    using toolkit::groupedNumber;
     std::string lines;
     if (chart.series.size() > 1) {
-        // Teachers and hours per school.
+        // Teachers and hours per school, every school in code order.
         double teachers = 0, hours = 0;
         for (std::size_t i = 0; i < chart.categories.size(); ++i) {
             teachers += chart.series[0].values[i];
             hours += chart.series[1].values[i];
-            lines += chart.categories[i] + ": " + number(chart.series[0].values[i], "%.0f") + " cadre didactice, " +
-                     number(chart.series[1].values[i], "%.2f") + " ore\n";
+            lines += chart.categories[i] + ": " + groupedNumber(chart.series[0].values[i], 0) + " cadre didactice, " +
+                     groupedNumber(chart.series[1].values[i], 2) + " ore\n";
         }
-        return lines + "Total: " + number(teachers, "%.0f") + " cadre didactice, " + number(hours, "%.2f") + " ore";
+        return lines + "Total: " + groupedNumber(teachers, 0) + " cadre didactice, " + groupedNumber(hours, 2) + " ore";
     }
     double total = 0;
     for (const double v : chart.series.front().values) total += v;
     for (std::size_t i = 0; i < chart.categories.size(); ++i) {
         if (i > 0) lines += (i % 2 == 0) ? "\n" : ";   ";
-        lines += chart.categories[i] + ": " + countWithPercent(chart.series.front().values[i], total);
+        const double value = chart.series.front().values[i];
+        lines += chart.categories[i] + ": " + groupedNumber(value, 0) + " (" + toolkit::percentText(value, total) + ")";
     }
-    return lines + "\nTotal: " + number(total, "%.0f");
+    return lines + "\nTotal: " + groupedNumber(total, 0);
 }
 
 Frmstat::Frmstat(store::Workspace& ws, runtime::PrintSurface& surface) : ws_(ws), surface_(surface) {}

@@ -1,21 +1,15 @@
 #include "toolkit/chart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QValueAxis>
-
 #include <algorithm>
 
+#include "toolkit/chart_layout.h"
+#include "toolkit/chart_paint.h"
+#include "toolkit/chart_view.h"
 #include "toolkit/entries.h"
 #include "toolkit/qtext.h"
 
@@ -25,90 +19,43 @@ using detail::toQt;
 
 namespace {
 
-// A new chart of `data`, owned by the caller.
-QChart* makeChart(const ChartData& data)
-{
-    auto* chart = new QChart;
-    chart->setTitle(toQt(data.title));
-    QFont titleFont = chart->titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSize(11);
-    chart->setTitleFont(titleFont);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    if (data.style == ChartData::Style::Pie) {
-        auto* pie = new QPieSeries;
-        const std::vector<double> values = data.series.empty() ? std::vector<double>() : data.series.front().values;
-        double total = 0;
-        for (const double v : values) total += v;
-        for (std::size_t i = 0; i < data.categories.size() && i < values.size(); ++i) {
-            if (values[i] <= 0) continue;  // an empty slice would only crowd the labels
-            // Each slice with its count and its share of the whole.
-            const QString label = toQt(data.categories[i]) +
-                                  QString::asprintf(": %.0f (%.1f%%)", values[i], values[i] * 100 / total);
-            QPieSlice* slice = pie->append(label, values[i]);
-            slice->setLabelVisible(true);
-        }
-        pie->setPieSize(0.6);
-        chart->addSeries(pie);
-        chart->legend()->setVisible(false);
-        return chart;
-    }
-    auto* bars = new QBarSeries;
-    double top = 0;
-    for (const ChartData::Series& s : data.series) {
-        auto* set = new QBarSet(toQt(s.name));
-        for (const double v : s.values) {
-            *set << v;
-            top = std::max(top, v);
-        }
-        bars->append(set);
-    }
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(bars);
-    auto* axisX = new QBarCategoryAxis;
-    for (const std::string& c : data.categories) axisX->append(toQt(c));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    bars->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, top > 0 ? top * 1.15 : 1);
-    axisY->setLabelFormat("%.0f");
-    chart->addAxis(axisY, Qt::AlignLeft);
-    bars->attachAxis(axisY);
-    chart->legend()->setVisible(data.series.size() > 1);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return chart;
-}
+// A picture or a page shows the chart laid out this wide at most, scaled up to
+// its size, so that its texts keep their size beside the chart's.
+constexpr double kLaidOutWidth = 900;
 
-// A view of the chart, not shown, for drawing it elsewhere.
-std::unique_ptr<QChartView> offscreenView(const ChartData& data, int width, int height)
+// Paints `data` laid out in `box` (in the painter's units) at `scale` units a
+// pixel; a chart taller than the box is made smaller, centred across.
+void paintInto(QPainter& painter, const ChartData& data, const QRectF& box, double scale)
 {
-    auto view = std::make_unique<QChartView>(makeChart(data));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->resize(width, height);
-    view->chart()->resize(width, height);
-    return view;
+    const ChartScene scene = layOutChart(data, QSizeF(box.width() / scale, box.height() / scale));
+    const double fit = std::min(scale, box.height() / scene.size.height());
+    painter.save();
+    painter.translate(box.left() + (box.width() - scene.size.width() * fit) / 2, box.top());
+    painter.scale(fit, fit);
+    paintChart(painter, scene);
+    painter.restore();
 }
 
 }  // namespace
 
 void SetChart(const Control& chart, const ChartData& data)
 {
-    auto* view = qobject_cast<QChartView*>(chart.entry()->widget.data());
-    if (!view) return;
-    QChart* old = view->chart();
-    view->setChart(makeChart(data));
-    delete old;
+    if (auto* view = dynamic_cast<detail::ChartView*>(chart.entry()->widget.data())) view->setChart(data);
+}
+
+const ChartScene* shownChart(const Control& chart)
+{
+    const auto* view = dynamic_cast<const detail::ChartView*>(chart.entry()->widget.data());
+    return view ? &view->scene() : nullptr;
 }
 
 bool SaveChartPicture(const ChartData& data, const std::filesystem::path& file, int width, int height)
 {
-    const auto view = offscreenView(data, width, height);
+    if (width <= 0 || height <= 0) return false;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    view->render(&painter, QRectF(0, 0, width, height), QRect(0, 0, width, height));
+    paintInto(painter, data, QRectF(0, 0, width, height), std::max(1.0, width / kLaidOutWidth));
     painter.end();
     return image.save(QString::fromStdU16String(file.u16string()));
 }
@@ -121,21 +68,25 @@ bool SaveChartPdf(const ChartData& data, const std::filesystem::path& file, cons
     writer.setPageOrientation(QPageLayout::Landscape);
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(150);
+    writer.setTitle(toQt(data.title));
+    writer.setCreator(QStringLiteral("Tarvelis"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     const QRect page = painter.viewport();
-    QFont font("Arial", 14);
+    QFont font(QStringLiteral("Arial"), 14);
     font.setBold(true);
     painter.setFont(font);
     const int line = painter.fontMetrics().height();
-    painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft, toQt(heading));
+    const QRect headingBox = painter.boundingRect(QRect(0, 0, page.width(), page.height()),
+                                                  Qt::AlignLeft | Qt::TextWordWrap, toQt(heading));
+    painter.drawText(QRect(0, 0, page.width(), headingBox.height()), Qt::AlignLeft | Qt::TextWordWrap, toQt(heading));
     font.setBold(false);
     font.setPointSize(10);
     painter.setFont(font);
-    painter.drawText(QRect(0, line, page.width(), line), Qt::AlignLeft, toQt(dateLine));
-    const QRect box(0, line * 3, page.width(), page.height() - line * 3);
-    const auto view = offscreenView(data, 1200, 1200 * box.height() / std::max(1, box.width()));
-    view->render(&painter, box, view->rect());
+    painter.drawText(QRect(0, headingBox.height(), page.width(), line), Qt::AlignLeft, toQt(dateLine));
+    const int chartTop = headingBox.height() + line * 2;
+    const QRectF box(0, chartTop, page.width(), page.height() - chartTop);
+    paintInto(painter, data, box, box.width() / kLaidOutWidth);
     return painter.end();
 }
 

@@ -1,4 +1,3 @@
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 
 #include "runtime/failure.h"
 #include "toolkit/browse_view.h"
+#include "toolkit/chart_view.h"
 #include "toolkit/combo_binding.h"
 #include "toolkit/entries.h"
 #include "toolkit/misuse.h"
@@ -291,8 +291,7 @@ Control Container::chart(const std::string& name, Rect rect, ChartDef def)
 {
     const char* op = "DEFINE CHART";
     std::shared_ptr<ControlEntry> entry;
-    auto* w = make<QChartView>(placeOf(window_, tabName_, page_, op), name, Kind::Chart, rect, op, entry);
-    w->setRenderHint(QPainter::Antialiasing);
+    auto* w = make<detail::ChartView>(placeOf(window_, tabName_, page_, op), name, Kind::Chart, rect, op, entry);
     w->setToolTip(toQt(def.tooltip));
     return Control(entry);
 }

@@ -5,14 +5,21 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 
+#include "chart_check.h"
 #include "check_fixture.h"
 #include "pdf_reader.h"
 #include "statistics/frmstat.h"
+#include "toolkit/chart_layout.h"
+#include "toolkit/chart_numbers.h"
 #include "toolkit/preview_window.h"
+#include "toolkit/qtext.h"
 #include "toolkit/widgets.h"
 
 namespace {
@@ -159,11 +166,15 @@ TEST_F(StatisticsWindow, TheFiguresUnderAChartGiveCountsAndPercentages)
     const statistics::Figures& f = frmstat.figures();
     double total = 0;
     for (const auto& c : f.sex) total += c.value;
+    // In the Romanian form the charts write numbers in: "Femei: 2.301 (60,5%)".
     const std::string under = control("LbCifre6").Value().text();
     for (const auto& c : f.sex)
-        EXPECT_NE(under.find(c.label + ": " + statistics::countWithPercent(c.value, total)), std::string::npos)
+        EXPECT_NE(under.find(c.label + ": " + toolkit::groupedNumber(c.value, 0) + " (" +
+                             toolkit::percentText(c.value, total) + ")"),
+                  std::string::npos)
             << under;
-    EXPECT_NE(under.find("Total: " + std::to_string(f.people)), std::string::npos) << under;
+    EXPECT_NE(under.find("Total: " + toolkit::groupedNumber(static_cast<double>(f.people), 0)), std::string::npos)
+        << under;
     EXPECT_EQ(control("LbNumarare").Value().text(),
               "Varsta si sexul numara persoanele (un cod numeric personal o singura data); celelalte grafice numara "
               "posturile (inregistrarile).");
@@ -178,7 +189,7 @@ TEST_F(StatisticsWindow, TheFiguresUnderAChartGiveCountsAndPercentages)
 TEST_F(StatisticsWindow, AChartPrintsOnAPageWithItsTitleAndTheDateAndSavesAsPngAndPdf)
 {
     control("PgStat").SetValue(2);
-    const fs::path pdf = folder / "grad.pdf";
+    const fs::path pdf = folder / "grad-tiparit.pdf";
     saveThePreview(pdf);
     frmstat.TIPSTAT();
     const printtest::PdfInfo info = printtest::pdfInfo(pdf);
@@ -206,9 +217,94 @@ TEST_F(StatisticsWindow, AChartPrintsOnAPageWithItsTitleAndTheDateAndSavesAsPngA
     EXPECT_NE(savedText.find("GRADUL"), std::string::npos) << "the slices' labels\n" << savedText;
 }
 
+TEST_F(StatisticsWindow, EveryChartIsReadableTeachersAndHoursOnAxesOfTheirOwnSchoolNamesWhole)
+{
+    for (int k = 1; k <= statistics::kCharts; ++k) {
+        control("PgStat").SetValue(k);
+        QApplication::processEvents();
+        const toolkit::ChartScene* scene = toolkit::shownChart(control(("Graf" + std::to_string(k)).c_str()));
+        ASSERT_NE(scene, nullptr);
+        charttest::expectReadable(*scene, statistics::kChartPages[k - 1]);
+        EXPECT_TRUE(scene->textsOf(toolkit::ChartScene::Role::Note).empty()) << k;
+    }
+    const toolkit::ChartScene& schools = *toolkit::shownChart(control("Graf1"));
+    charttest::expectGridAtTicks(schools);
+    const auto captions = schools.textsOf(toolkit::ChartScene::Role::Caption);
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0]->text, "Cadre didactice");
+    EXPECT_EQ(captions[1]->text, "Ore saptamanale");
+    // The schools' names whole, the most teachers first.
+    const auto names = schools.textsOf(toolkit::ChartScene::Role::Category);
+    ASSERT_EQ(names.size(), frmstat.figures().schools.size());
+    long previous = std::numeric_limits<long>::max();
+    for (const auto* name : names) {
+        const std::string text = toolkit::detail::fromQt(name->text);
+        const auto school = std::find_if(frmstat.figures().schools.begin(), frmstat.figures().schools.end(),
+                                         [&](const statistics::SchoolFigure& s) {
+                                             return text == std::to_string(static_cast<long>(s.codsc)) + " " + s.name;
+                                         });
+        ASSERT_NE(school, frmstat.figures().schools.end()) << text;
+        EXPECT_LE(school->teachers, previous) << text;
+        previous = school->teachers;
+    }
+}
+
+TEST(StatisticsCharts, FourHundredSchoolsShowTheTwentyLargestAndOneBarForTheOthersTheFiguresListEveryOne)
+{
+    statistics::Figures f;
+    for (int i = 0; i < 400; ++i) {
+        statistics::SchoolFigure s;
+        s.codsc = 1000 + i;
+        s.name = "SCOALA GIMNAZIALA NR. " + std::to_string(i + 1) + " VALDORA";
+        s.teachers = 1 + (i * 37) % 90;  // no order to them
+        s.hours = static_cast<double>(s.teachers) * 18.5;
+        f.teachers += s.teachers;
+        f.hours += s.hours;
+        f.schools.push_back(s);
+    }
+    const auto charts = statistics::chartsOf(f, "Toata reteaua");
+    const toolkit::ChartData& schools = charts[0];
+    EXPECT_EQ(schools.style, toolkit::ChartData::Style::HorizontalBars);
+    EXPECT_EQ(schools.restLabel, "celelalte 380 de unitati");
+
+    // As the window's control lays it out.
+    const toolkit::ChartScene scene = toolkit::layOutChart(schools, QSizeF(765, 320));
+    charttest::expectReadable(scene, "400 schools");
+    std::vector<long> sorted;
+    for (const auto& s : f.schools) sorted.push_back(s.teachers);
+    std::sort(sorted.rbegin(), sorted.rend());
+    const double rest = std::accumulate(sorted.begin() + 20, sorted.end(), 0.0);
+    for (int series : {0, 1}) {
+        std::vector<const toolkit::ChartScene::Bar*> bars;
+        for (const auto& b : scene.bars)
+            if (b.series == series) bars.push_back(&b);
+        ASSERT_EQ(bars.size(), 21u);
+        EXPECT_EQ(bars.front()->value, series == 0 ? sorted.front() : sorted.front() * 18.5);
+        EXPECT_TRUE(bars.back()->rest);
+        EXPECT_DOUBLE_EQ(bars.back()->value, series == 0 ? rest : rest * 18.5);
+    }
+    const auto names = scene.textsOf(toolkit::ChartScene::Role::Category);
+    ASSERT_EQ(names.size(), 21u);
+    EXPECT_EQ(names.back()->text, "celelalte 380 de unitati");
+
+    // The figures beside the chart list every school.
+    const std::string lines = statistics::figureLines(schools);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 400);
+    EXPECT_NE(lines.find("1399 SCOALA GIMNAZIALA NR. 400 VALDORA: "), std::string::npos);
+    EXPECT_NE(lines.find("Total: " + toolkit::groupedNumber(static_cast<double>(f.teachers), 0) + " cadre didactice, " +
+                         toolkit::groupedNumber(f.hours, 2) + " ore"),
+              std::string::npos);
+
+    // 21 schools are all shown; "celelalte" only for more.
+    f.schools.resize(21);
+    EXPECT_TRUE(statistics::chartsOf(f, "Toata reteaua")[0].restLabel.empty());
+    f.schools.resize(23);
+    EXPECT_EQ(statistics::chartsOf(f, "Toata reteaua")[0].restLabel, "celelalte 3 unitati");
+}
+
 TEST_F(StatisticsWindow, APictureOfTheWindow)
 {
-    for (int page : {1, 2}) {
+    for (int page = 1; page <= statistics::kCharts; ++page) {
         control("PgStat").SetValue(page);
         QApplication::processEvents();
         const fs::path png = folder / ("frmstat-" + std::to_string(page) + ".png");
