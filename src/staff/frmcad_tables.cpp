@@ -162,7 +162,7 @@ void Frmcad::IESI()
     // Packed before the release, so that a disk without room keeps the window
     // open: the user frees space and leaves again (the close box closes anyway).
     if (!packTables()) {
-        ws_.DBSELECTAREA("cadre");
+        BROWSECHANGE();  // the areas back on the teacher the list shows
         return;
     }
     window_.Release();
