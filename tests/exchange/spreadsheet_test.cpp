@@ -1,6 +1,5 @@
 // The spreadsheet copies of the demo register, opened by LibreOffice Calc as
 // tables with one row per live record.
-#include <QProcess>
 
 #include "host_tools.h"
 
@@ -25,17 +24,17 @@ class SpreadsheetCopies : public windowtest::WorkFolderTest {};
 
 TEST_F(SpreadsheetCopies, CalcOpensBothCopiesAsTables)
 {
-    const QString soffice = hosttools::program("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (hosttools::program("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     useDemoRegister();
     exchange::EXPORT(ws);
 
-    QProcess calc;
-    calc.setWorkingDirectory(QString::fromStdWString(folder.wstring()));
-    calc.start(soffice, {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"),
-                         "--headless", "--convert-to", "csv", "--outdir", "csv", "cadre.xls", "discipline.xls"});
-    ASSERT_TRUE(calc.waitForFinished(180000));
-    ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    const hosttools::Outcome calc = hosttools::execute(
+        "soffice",
+        {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"), "--headless", "--convert-to", "csv",
+         "--outdir", "csv", "cadre.xls", "discipline.xls"},
+        folder, 180000);
+    ASSERT_TRUE(calc.finished);
+    ASSERT_EQ(calc.exitCode, 0) << calc.err.toStdString();
 
     const struct {
         const char* table;

@@ -35,22 +35,20 @@ std::string bytesOf(const fs::path& file)
 // path (the build machine's, under Wine).
 bool openpyxlAvailable()
 {
-    QProcess probe;
-    probe.start(hosttools::program("python3"), {"-c", "import openpyxl"});
-    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return hosttools::execute("python3", {"-c", "import openpyxl"}).succeeded();
 }
 
 // The workbook as openpyxl reads it (read_workbook.py).
 QJsonObject readWorkbook(const fs::path& book)
 {
-    QProcess reader;
-    reader.start(hosttools::program("python3"),
-                 {hosttools::path(fs::path(TARVELIS_TEST_SOURCE_DIR) / "read_workbook.py"), hosttools::path(book)});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
-        ADD_FAILURE() << reader.readAllStandardError().toStdString();
+    const hosttools::Outcome reader = hosttools::execute(
+        "python3", {hosttools::path(fs::path(TARVELIS_TEST_SOURCE_DIR) / "read_workbook.py"), hosttools::path(book)},
+        {}, 120000);
+    if (!reader.succeeded()) {
+        ADD_FAILURE() << reader.err.toStdString();
         return {};
     }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(reader.out).object();
 }
 
 QJsonObject sheet(const QJsonObject& book, const QString& name)
@@ -338,18 +336,17 @@ std::vector<std::vector<std::string>> expectedCells(const std::string& table)
 
 TEST_F(Workbooks, LibreOfficeReadsEveryCellOfTheDemoRegister)
 {
-    const QString soffice = hosttools::program("soffice");
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (hosttools::program("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     useDemoRegister();
     exchange::EXPORT(ws);
 
-    QProcess calc;
-    calc.setWorkingDirectory(QString::fromStdWString(folder.wstring()));
-    calc.start(soffice, {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"),
-                         "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", "csv",
-                         "cadre.xlsx", "discipline.xlsx"});
-    ASSERT_TRUE(calc.waitForFinished(180000));
-    ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    const hosttools::Outcome calc = hosttools::execute(
+        "soffice",
+        {"-env:UserInstallation=file://" + hosttools::path(folder / "lo-profile"), "--headless", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", "csv", "cadre.xlsx", "discipline.xlsx"},
+        folder, 180000);
+    ASSERT_TRUE(calc.finished);
+    ASSERT_EQ(calc.exitCode, 0) << calc.err.toStdString();
 
     for (const std::string table : {"cadre", "discipline"}) {
         const auto rows = csvRows(folder / "csv" / (table + ".csv"));

@@ -29,8 +29,9 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "usr/bin");
         fs::create_directories(root / "usr/share/tarvelis");
-        fs::create_directory_symlink(TARVELIS_DATA_DIR, root / "usr/share/tarvelis/data");
-        fs::create_directory_symlink(TARVELIS_SUPPLIED_DIR, root / "usr/share/tarvelis/supplied");
+        // Copies, not links: Windows gives links to administrators only.
+        fs::copy(TARVELIS_DATA_DIR, root / "usr/share/tarvelis/data", fs::copy_options::recursive);
+        fs::copy(TARVELIS_SUPPLIED_DIR, root / "usr/share/tarvelis/supplied", fs::copy_options::recursive);
         fs::create_directories(current = root / "here");
         documents = root / "home/Documente";
     }

@@ -6,6 +6,7 @@
 // and the tests that need them say so and skip.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -22,7 +23,19 @@ QString program(const QString& name);
 // A file's name as the build machine's tools take it.
 QString path(const std::filesystem::path& file);
 
-// Runs the tool and returns its output; empty when it could not run or failed.
+// What a tool did: whether it ended within its time, its exit code and what it wrote.
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out, err;
+    bool succeeded() const { return finished && exitCode == 0; }
+};
+
+// Runs the tool in `workingFolder` (the current one when empty) and waits for it.
+Outcome execute(const QString& name, const QStringList& arguments, const std::filesystem::path& workingFolder = {},
+                int timeoutMs = 60000);
+
+// The tool's output; empty when it could not run or did not end in time.
 QByteArray run(const QString& name, const QStringList& arguments, int timeoutMs = 60000);
 
 }  // namespace hosttools
