@@ -5,11 +5,13 @@
 #include <map>
 
 #include "runtime/cnp.h"
+#include "counts.h"
 #include "statistics/figures.h"
 
 namespace {
 
 using statistics::Teacher;
+using statstest::nonZero;
 
 std::string code(char first, const std::string& birth)
 {
@@ -26,14 +28,6 @@ Teacher post(double school, std::string cnp, std::string degree = "I")
     t.nroren = 18;
     t.totalore = 18;
     return t;
-}
-
-std::map<std::string, double> nonZero(const std::vector<statistics::Count>& counts)
-{
-    std::map<std::string, double> m;
-    for (const auto& c : counts)
-        if (c.value != 0) m[c.label] = c.value;
-    return m;
 }
 
 TEST(Figures, AgeAndSexCountPeopleByTheirCodeAndTheRestCountPosts)

@@ -14,6 +14,7 @@
 
 #include "chart_check.h"
 #include "check_fixture.h"
+#include "counts.h"
 #include "pdf_reader.h"
 #include "statistics/frmstat.h"
 #include "toolkit/chart_layout.h"
@@ -25,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using statstest::nonZero;
 using statstest::RegisterTest;
 using windowtest::Stored;
 
@@ -102,14 +104,6 @@ Tally tally(const std::vector<Stored>& cadre, std::optional<double> school)
         }
     }
     return t;
-}
-
-std::map<std::string, double> nonZero(const std::vector<statistics::Count>& counts)
-{
-    std::map<std::string, double> m;
-    for (const auto& c : counts)
-        if (c.value != 0) m[c.label] = c.value;
-    return m;
 }
 
 void expectSame(const statistics::Frmstat& w, const Tally& t)
