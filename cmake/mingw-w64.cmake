@@ -35,9 +35,8 @@ if(NOT TARVELIS_WINE)
 endif()
 set(tarvelis_wine_env "export WINEPREFIX='${CMAKE_BINARY_DIR}/wineprefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='\nunset DISPLAY WAYLAND_DISPLAY\n")
 # Programs linked with Qt for Windows find its DLLs and the runtime's on
-# Wine's search path, and Qt's plugins (the offscreen platform among them) in
-# the prefix. The offscreen platform on Windows draws with the fonts of one
-# folder: the build machine's Liberation fonts, Arial's and Courier New's metrics.
+# Wine's search path; Qt finds its plugins beside its DLLs. (Wine passes no
+# QT_ variable to a Windows program: the test programs set their own.)
 if(TARVELIS_MINGW_SHARED_RUNTIME AND TARVELIS_WINDOWS_PREFIX)
   foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -47,9 +46,7 @@ if(TARVELIS_MINGW_SHARED_RUNTIME AND TARVELIS_WINDOWS_PREFIX)
     list(APPEND tarvelis_runtime_dirs "Z:${found}")
   endforeach()
   string(APPEND tarvelis_wine_env
-         "export WINEPATH='Z:${TARVELIS_WINDOWS_PREFIX}/bin;${tarvelis_runtime_dirs}'\n"
-         "export QT_PLUGIN_PATH='Z:${TARVELIS_WINDOWS_PREFIX}/plugins'\n"
-         "export QT_QPA_FONTDIR='Z:/usr/share/fonts/truetype/liberation'\n")
+         "export WINEPATH='Z:${TARVELIS_WINDOWS_PREFIX}/bin;${tarvelis_runtime_dirs}'\n")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/wine-run "#!/bin/sh\n${tarvelis_wine_env}exec '${TARVELIS_WINE}' \"$@\"\n")
 file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

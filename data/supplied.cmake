@@ -15,19 +15,32 @@ set(pictures_dir ${CMAKE_SOURCE_DIR}/data/pictures)
 set(manual_dir ${CMAKE_SOURCE_DIR}/data/manual)
 
 # Each picture named in the list, by the name it is built under.
+# Windows' folders do not tell names apart by their case, and both names of a
+# picture named twice so (select.bmp, SELECT.BMP) find the one file there: a
+# Windows build makes it once, from a list without the second name.
 file(STRINGS ${pictures_dir}/pictures.list picture_lines REGEX "^[^#]")
 set(picture_sources)
 set(picture_outputs)
+set(picture_list_lines)
+set(picture_names_folded)
 foreach(line IN LISTS picture_lines)
   string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
   list(LENGTH fields field_count)
   if(field_count EQUAL 3)
     list(GET fields 0 source)
     list(GET fields 1 target)
+    string(TOLOWER "${target}" folded)
+    if(WIN32 AND folded IN_LIST picture_names_folded)
+      continue()
+    endif()
+    list(APPEND picture_names_folded "${folded}")
     list(APPEND picture_sources ${pictures_dir}/${source})
     list(APPEND picture_outputs ${TARVELIS_SUPPLIED_DIR}/${target})
+    string(APPEND picture_list_lines "${line}\n")
   endif()
 endforeach()
+set(picture_list ${CMAKE_BINARY_DIR}/pictures.list)
+file(CONFIGURE OUTPUT ${picture_list} CONTENT "${picture_list_lines}" @ONLY)
 
 if(CMAKE_CROSSCOMPILING)
   set(TARVELIS_HOST_RENDER_PICTURES "" CACHE FILEPATH "render-pictures built for the build machine")
@@ -46,8 +59,8 @@ add_custom_command(
   OUTPUT ${picture_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVELIS_SUPPLIED_DIR}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          ${render_pictures} ${pictures_dir}/pictures.list ${pictures_dir} ${TARVELIS_SUPPLIED_DIR}
-  DEPENDS ${render_pictures_dependency} ${pictures_dir}/pictures.list ${picture_sources}
+          ${render_pictures} ${picture_list} ${pictures_dir} ${TARVELIS_SUPPLIED_DIR}
+  DEPENDS ${render_pictures_dependency} ${picture_list} ${picture_sources}
   COMMENT "Rendering the supplied pictures"
   VERBATIM
 )

@@ -175,6 +175,7 @@ void BrowseView::fitColumns()
     const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     std::vector<int> least(declaredWidths_.size());
+    std::vector<int> headings(declaredWidths_.size());
     std::vector<int> widths(declaredWidths_.size());
     int total = 0;
     int widest = 0;
@@ -183,7 +184,8 @@ void BrowseView::fitColumns()
     for (int k = 0; k < count; ++k) {
         const auto at = static_cast<std::size_t>(k);
         const QString heading = model()->headerData(k, Qt::Horizontal).toString();
-        least[at] = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + headingMargin;
+        headings[at] = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + headingMargin;
+        least[at] = headings[at];
         const BrowseModel::FieldShape shape = model_->shapeOf(k);
         if (shape.type == 'N' || shape.type == 'D') {
             const int characters = shape.type == 'D' ? 10 : shape.width;
@@ -204,9 +206,10 @@ void BrowseView::fitColumns()
         over -= given;
     }
     // Still too wide: the columns widened for their values give back, down to
-    // their declared widths.
+    // their declared widths, never below their headings.
     for (std::size_t k = 0; over > 0 && k < widths.size(); ++k) {
-        const int given = std::min(over, widths[k] - std::min(widths[k], declaredWidths_[k]));
+        const int floor = std::max(declaredWidths_[k], headings[k]);
+        const int given = std::min(over, widths[k] - std::min(widths[k], floor));
         widths[k] -= given;
         over -= given;
     }

@@ -199,6 +199,11 @@ TEST_F(PrincipalFixture, WindowIconComesFromTheIconFileOrTheSystemDefault)
     fs::remove(folder / shell::kIconFile);
     Principal principal(ws, {}, {});
     const QIcon icon = mainWidget()->windowIcon();
+#ifdef Q_OS_WIN
+    // None of the window's own: Windows draws the program's icon.
+    EXPECT_TRUE(icon.isNull());
+    return;
+#endif
     EXPECT_FALSE(icon.isNull());
     EXPECT_NE(icon.pixmap(32).toImage(), fromFile);
     // An application's icon, not a picture of the desktop.

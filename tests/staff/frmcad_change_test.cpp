@@ -151,6 +151,10 @@ std::vector<std::string> leftBehind(const std::filesystem::path& folder)
 
 TEST_F(StaffChange, AWriteFailingAtAnyStepLeavesTheWholeChangeOrNoneOfIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows opens no second reader on a table held exclusively, and this test reads the tables' "
+                    "bytes after every step while the window holds them";
+#endif
     const std::string before = popescu();
     for (const Operation& op : kOperations) {
         std::string after;

@@ -32,14 +32,18 @@ protected:
     // Runs the window in another process until it reaches `stage`, then kills it.
     void runAndKill(const char* stage)
     {
+        const std::filesystem::path ready = std::filesystem::path(folder).concat(".ready");
+        std::filesystem::remove(ready);
         QProcess worker;
-        worker.start(QStringLiteral(STAFF_CRASH_WORKER), {QString::fromStdString(folder.string()), stage});
+        worker.start(QStringLiteral(STAFF_CRASH_WORKER), {QString::fromStdWString(folder.wstring()), stage});
         ASSERT_TRUE(worker.waitForStarted());
-        QByteArray out;
-        while (!out.contains("ready\n") && worker.waitForReadyRead(20000)) out += worker.readAllStandardOutput();
-        ASSERT_TRUE(out.contains("ready\n")) << worker.readAllStandardError().toStdString();
+        for (int waited = 0; waited < 600 && !std::filesystem::exists(ready) && worker.state() == QProcess::Running;
+             ++waited)
+            worker.waitForFinished(100);
+        ASSERT_TRUE(std::filesystem::exists(ready)) << worker.readAllStandardError().toStdString();
         worker.kill();
         worker.waitForFinished();
+        std::filesystem::remove(ready);
     }
 
     // The header's count, read from the bytes, against the records the length gives.

@@ -2,11 +2,14 @@
 // edit cycle, where the test kills it:
 //   staff_crash_worker <folder> added|saved
 // added: Adaugare, nothing typed; saved: a teacher added and saved, the window
-// still open. It prints "ready" once there and then waits to be killed.
+// still open. Once there it makes the file <folder>.ready and waits to be
+// killed (a file, because Wine does not pass a child's output through a pipe
+// to its parent).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -51,8 +54,7 @@ int main(int argc, char** argv)
     } else if (stage != "added") {
         return 2;
     }
-    std::printf("ready\n");
-    std::fflush(stdout);
+    std::ofstream(std::filesystem::path(argv[1]).concat(".ready")) << "ready\n";
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include <functional>
 
@@ -35,8 +36,13 @@ protected:
         return nullptr;
     }
     // A table as it is on the disk while the window holds it, read from a copy.
-    std::vector<Stored> onDisk(const std::string& table)
+    // None on Windows, which opens no second reader on a table held exclusively.
+    std::optional<std::vector<Stored>> onDisk(const std::string& table)
     {
+#ifdef _WIN32
+        (void)table;
+        return std::nullopt;
+#endif
         const std::filesystem::path copy = folder / ("ondisk_" + table + ".dbf");
         std::filesystem::copy_file(folder / (table + ".dbf"), copy, std::filesystem::copy_options::overwrite_existing);
         std::vector<Stored> rows = read((copy.parent_path() / copy.stem()).string());
@@ -232,16 +238,16 @@ TEST_F(SubjectsWindow, AnInPlaceEditOfTheHoursIsWrittenAtOnceWithTheTeachersTota
     openOn(1);  // 10 + 6 + 4 hours, norm 18
     editCell(0, 1, "12");
     EXPECT_EQ(rows()[0][1], "12.00");
-    EXPECT_EQ(onDisk("discipline")[0].number("NRORE"), 12);
+    if (const auto disk = onDisk("discipline")) EXPECT_EQ((*disk)[0].number("NRORE"), 12);
     EXPECT_EQ(shownText("TXTTOTAL"), "22.00");
     EXPECT_EQ(shownText("TXTPNORMA"), "4.00");
     EXPECT_EQ(*state.VTOT, 22);
     // On the disk before the window closes.
-    EXPECT_EQ(teacher(onDisk("cadre"), kPopescuCnp)->number("TOTALORE"), 22);
+    if (const auto disk = onDisk("cadre")) EXPECT_EQ(teacher(*disk, kPopescuCnp)->number("TOTALORE"), 22);
 
     add(1, "1", "5A");
     EXPECT_EQ(shownText("TXTTOTAL"), "23.00");
-    EXPECT_EQ(teacher(onDisk("cadre"), kPopescuCnp)->number("TOTALORE"), 23);
+    if (const auto disk = onDisk("cadre")) EXPECT_EQ(teacher(*disk, kPopescuCnp)->number("TOTALORE"), 23);
 
     // Another field leaves the total as it is.
     editCell(1, 2, "11b");
@@ -291,7 +297,7 @@ TEST_F(SubjectsWindow, TextEditedInPlaceIsStoredInCapitalsAsTheEditorShowsIt)
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(rows()[0][static_cast<std::size_t>(c.column)], c.shown);
         const char* field = c.column == 0 ? "DISCIPLINA" : c.column == 2 ? "CLASA" : "SECTIA";
-        EXPECT_EQ(onDisk("discipline")[0].text(field), c.stored);
+        if (const auto disk = onDisk("discipline")) EXPECT_EQ((*disk)[0].text(field), c.stored);
     }
 }
 
@@ -322,7 +328,7 @@ TEST_F(SubjectsWindow, AChangeThatWouldTakeTheTotalPastWhatTheTeachersRecordHold
                            "MsgStop|Atentie !|Totalul orelor ar deveni 10000.99, mai mult decat incape in fisa "
                            "cadrului didactic (cel mult 9999.99).\r\nNumarul de ore nu a fost schimbat."});
     EXPECT_EQ(rows()[9][1], "990.00");
-    EXPECT_EQ(onDisk("discipline")[9].number("NRORE"), 990);
+    if (const auto disk = onDisk("discipline")) EXPECT_EQ((*disk)[9].number("NRORE"), 990);
     EXPECT_EQ(shownText("TXTTOTAL"), "9999.99");
 
     prompter->clear();

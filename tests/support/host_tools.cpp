@@ -82,7 +82,7 @@ QByteArray quoted(const QString& word)
 }
 
 // Wine starts a Linux program with Wine's own standard handles, not the pipes
-// QProcess made, and does not wait for it. So the tool runs from a shell script
+// QProcess made, and gives no handle to wait on. So the tool runs from a shell script
 // that sends its output to files and, once it has ended, writes its exit code
 // into a file whose arrival is what this side waits for.
 Outcome executeUnderWine(const QString& name, const QStringList& arguments,
@@ -105,8 +105,10 @@ Outcome executeUnderWine(const QString& name, const QStringList& arguments,
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()) return outcome;
     file.close();
 
+    // Wine's start takes a Linux program by its Linux name; CreateProcess would look for sh.exe.
     QProcess shell;
-    shell.start(QStringLiteral("Z:/bin/sh"), {path(std::filesystem::path(there("run.sh").toStdWString()))});
+    shell.start(QStringLiteral("start.exe"),
+                {QStringLiteral("/unix"), QStringLiteral("/bin/sh"), path(std::filesystem::path(there("run.sh").toStdWString()))});
     if (!shell.waitForStarted()) return outcome;
     const QDeadlineTimer deadline(timeoutMs);
     while (!QFileInfo::exists(there("code")) && !deadline.hasExpired()) QThread::msleep(20);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -82,7 +83,11 @@ TEST_F(Browse, RowsAreTheVisibleRecordsInTheAreasOrderAndFilter)
     EXPECT_EQ(cell(list, 0, 1), "12.00");
     EXPECT_EQ(cell(list, 1, 1), "20.25");
     EXPECT_EQ(view(list)->model()->headerData(0, Qt::Horizontal).toString(), "Numele si prenumele");
-    EXPECT_EQ(view(list)->columnWidth(0), 120);
+    // As declared, unless its heading needs more (a pixel more in some fonts).
+    const QHeaderView* header = view(list)->horizontalHeader();
+    const int heading = header->fontMetrics().horizontalAdvance("Numele si prenumele") +
+                        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_EQ(view(list)->columnWidth(0), std::max(120, heading));
 
     ws.DBSETFILTER([this] { return runtime::numberOf(ws.FIELDGET("TOTALORE")) > 1; }, "TOTALORE > 1");
     list.Refresh();
