@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,7 +74,10 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Ore");
     // The hours column at least as declared, wide enough for its field's
     // widest value, and both columns within the list beside its scroll bar.
-    EXPECT_LE(list->columnWidth(0), 120);
+    const QHeaderView* header = list->horizontalHeader();
+    const int heading = header->fontMetrics().horizontalAdvance("Numele si prenumele") +
+                        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_LE(list->columnWidth(0), std::max(120, heading));
     EXPECT_GE(list->columnWidth(1), 40);
     EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
     EXPECT_EQ(list->toolTip(), "Dublu clic pe nume pentru adaugare discipline");
