@@ -53,7 +53,7 @@ void Frmpreluare::define()
     workdir_ = currentFolder();
     window_ = toolkit::Window::define({.name = "frmPreluare",
                                        .title = kTitle,
-                                       .rect = {0, 0, 800, 600},
+                                       .rect = {0, 0, 1000, 600},
                                        .icon = "Cadre.Ico",
                                        .systemMenu = true,
                                        .minimizeBox = false,
@@ -82,27 +82,27 @@ void Frmpreluare::define()
     bar.button("PBtiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmpreluare::IESIRE)});
 
     window_.label("Lbseturi", {10, 36, 300, 18}, {.caption = "Seturi de fisiere", .font = arial(9, true)});
-    window_.list("brSeturi", {10, 54, 775, 86},
-                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 280}}, .font = arial(8)});
+    window_.list("brSeturi", {10, 54, 975, 86},
+                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 460}}, .font = arial(8)});
     window_.label("Lbscoli", {10, 146, 300, 18}, {.caption = "Scoli", .font = arial(9, true)});
-    window_.checkBox("ChkRetea", {420, 144, 365, 20},
+    window_.checkBox("ChkRetea", {620, 144, 365, 20},
                      {.caption = "Scolile din afara retelei se adauga in &retea", .font = arial(8), .value = true,
                       .onChange = action(&Frmpreluare::RETEA)});
-    window_.list("brScoli", {10, 164, 775, 130},
-                 {.columns = {{"Cod", 50}, {"Scoala", 215}, {"Acum", 45}, {"In fisier", 60}, {"Adaugate", 60},
+    window_.list("brScoli", {10, 164, 975, 130},
+                 {.columns = {{"Cod", 50}, {"Scoala", 190}, {"Acum", 45}, {"In fisier", 60}, {"Adaugate", 60},
                               {"Eliminate", 60}, {"Modificate", 65}, {"Disc. acum", 65}, {"Disc. fisier", 70},
-                              {"Setul", 80}},
+                              {"Disc. adaug.", 75}, {"Disc. elim.", 70}, {"Disc. modif.", 75}, {"Setul", 80}},
                   .font = arial(8),
                   .onChange = action(&Frmpreluare::SCHIMBARE)});
     window_.label("Lbdetalii", {10, 300, 500, 18}, {.caption = "Detaliile scolii selectate", .font = arial(9, true)});
-    window_.list("brDetalii", {10, 318, 775, 120},
-                 {.columns = {{"Schimbare", 75}, {"Numele si prenumele", 190}, {"CNP", 100}, {"Campul", 90},
-                              {"Inainte", 150}, {"Dupa", 150}},
+    window_.list("brDetalii", {10, 318, 975, 120},
+                 {.columns = {{"Schimbare", 105}, {"Numele si prenumele", 190}, {"CNP", 100},
+                              {"Disciplina, clasa", 190}, {"Campul", 90}, {"Inainte", 140}, {"Dupa", 140}},
                   .font = arial(8)});
     window_.label("Lbconflicte", {10, 444, 300, 18}, {.caption = "Conflicte", .font = arial(9, true)});
-    window_.list("brConflicte", {10, 462, 775, 80},
-                 {.columns = {{"Tipul", 140}, {"Descriere", 620}}, .font = arial(8)});
-    window_.label("Lbstare", {10, 548, 775, 22}, {.caption = kNoFileSets, .font = arial(9, true)});
+    window_.list("brConflicte", {10, 462, 975, 80},
+                 {.columns = {{"Tipul", 140}, {"Descriere", 820}}, .font = arial(8)});
+    window_.label("Lbstare", {10, 548, 975, 22}, {.caption = kNoFileSets, .font = arial(9, true)});
     window_.Center();
 }
 
@@ -227,6 +227,7 @@ void Frmpreluare::showPlan()
     for (const merge::SchoolPlan& s : plan_.schools)
         rows.push_back({number(s.code), s.name, number(s.teachersNow), number(s.teachersIn), number(s.added),
                         number(s.removed), number(s.changed), number(s.subjectsNow), number(s.subjectsIn),
+                        number(s.subjectsAdded), number(s.subjectsRemoved), number(s.subjectsChanged),
                         sets_[static_cast<std::size_t>(s.fileSet)].folder.filename().string()});
     window_.control("brScoli").SetRows(rows);
     window_.control("brDetalii").SetRows({});
@@ -264,7 +265,17 @@ void Frmpreluare::SCHIMBARE()
             if (c.fields.empty())
                 rows.push_back({kind, c.name, c.cnp});
             for (const merge::FieldChange& f : c.fields)
-                rows.push_back({kind, c.name, c.cnp, f.field, f.before, f.after});
+                rows.push_back({kind, c.name, c.cnp, "", f.field, f.before, f.after});
+        }
+        for (const merge::SubjectChange& c : plan_.schools[static_cast<std::size_t>(row - 1)].subjectChanges) {
+            const char* kind = c.kind == merge::SubjectChange::Kind::Added     ? "Disc. adaugata"
+                               : c.kind == merge::SubjectChange::Kind::Removed ? "Disc. eliminata"
+                                                                               : "Disc. modificata";
+            const std::string subject = c.subject + ", clasa " + c.clasa;
+            if (c.fields.empty())
+                rows.push_back({kind, c.name, c.cnp, subject});
+            for (const merge::FieldChange& f : c.fields)
+                rows.push_back({kind, c.name, c.cnp, subject, f.field, f.before, f.after});
         }
     }
     window_.control("brDetalii").SetRows(rows);

@@ -48,6 +48,12 @@ struct Incoming {
     std::uint16_t cnpLength = 0, nameLength = 0;
 };
 
+// A record known by its hash and its number in its file.
+struct Stamp {
+    std::uint64_t hash = 0;
+    long recno = 0;
+};
+
 // One school's records in a file set.
 struct SetSchool {
     long code = 0;
@@ -55,6 +61,7 @@ struct SetSchool {
     long subjects = 0;
     std::uint64_t teacherSum = 0, subjectSum = 0;  // order-free sums of the records' hashes
     std::string dens;                              // DENS of its first teacher, as shown
+    std::vector<Stamp> subjectStamps;              // its subjects, in the file's order
 };
 
 // One table of a file set: its file and the live records it held when read.
@@ -126,6 +133,15 @@ struct SharedCnp {
     std::vector<Holder> staying;   // in the register's order
 };
 
+// A subject added, removed or changed at a school: its teacher, subject and
+// class (after the change, for a change), and the fields that differ.
+struct SubjectChange {
+    enum class Kind { Added, Removed, Changed };
+    Kind kind = Kind::Added;
+    std::string cnp, name, subject, clasa;
+    std::vector<FieldChange> fields;  // Changed only
+};
+
 // What the comparison needs of the register: its layouts, counts of the
 // schools the file sets bring, their teachers paired with each file set's,
 // the network and the master list.
@@ -134,6 +150,7 @@ struct RegisterView {
     std::map<long, long> teachersNow;          // live teachers of each school a file set brings
     std::map<long, long> subjectsNow;          // live subjects of each of those schools
     std::map<long, std::uint64_t> subjectSum;  // order-free sum of their records' hashes
+    std::map<std::pair<int, long>, std::vector<SubjectChange>> subjectChanges;  // by (file set, school)
     std::map<std::pair<int, long>, Match> matches;  // by (file set, school)
     std::vector<SharedCnp> shared;             // by CNP
     std::set<long> network;                    // CODSC of retea
@@ -156,9 +173,11 @@ struct SchoolPlan {
     std::vector<int> offeredBy;     // every accepted file set that holds it
     long teachersNow = 0, teachersIn = 0, added = 0, removed = 0, changed = 0;
     long subjectsNow = 0, subjectsIn = 0;
+    long subjectsAdded = 0, subjectsRemoved = 0, subjectsChanged = 0;
     bool subjectsDiffer = false;
     bool inNetwork = false, inMaster = false, addToNetwork = false;
     std::vector<TeacherChange> changes;
+    std::vector<SubjectChange> subjectChanges;  // by teacher's name, subject and class
     bool changesAnything() const { return added || removed || changed || subjectsDiffer || addToNetwork; }
 };
 

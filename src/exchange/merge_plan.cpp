@@ -125,6 +125,13 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         const auto sumNow = view.subjectSum.find(code);
         school.subjectsDiffer = school.subjectsIn != school.subjectsNow ||
                                 sumIn != (sumNow == view.subjectSum.end() ? 0 : sumNow->second);
+        if (const auto it = view.subjectChanges.find({school.fileSet, code}); it != view.subjectChanges.end()) {
+            school.subjectChanges = it->second;
+            for (const SubjectChange& c : school.subjectChanges)
+                ++(c.kind == SubjectChange::Kind::Added     ? school.subjectsAdded
+                   : c.kind == SubjectChange::Kind::Removed ? school.subjectsRemoved
+                                                            : school.subjectsChanged);
+        }
         plan.schools.push_back(std::move(school));
     }
 

@@ -1,6 +1,7 @@
 #include "exchange/merge_read.h"
 
 #include "exchange/merge_index.h"
+#include "exchange/merge_subjects.h"
 
 #include "exchange/working_folder.h"
 #include "runtime/clock.h"
@@ -159,12 +160,14 @@ public:
                           [&](int k) { return same(k, code, cnp); }, [&](int k) { return hashOf(k); });
     }
 
-    void subject(const char* record, long, long)
+    void subject(const char* record, long recno, long)
     {
         const long code = subjectCodes_.of(record);
         SetSchool& school = schoolOf(code, 0);
         ++school.subjects;
-        school.subjectSum += recordHash(record, discipline_.recordLength);
+        const std::uint64_t hash = recordHash(record, discipline_.recordLength);
+        school.subjectSum += hash;
+        school.subjectStamps.push_back({hash, recno});
         const std::string_view cnp = cnpOf(discipline_, record);
         // Subjects mostly come by teacher: the last answer serves the next.
         if (!(known_ && code == lastCode_ && cnp == lastCnp_)) {
@@ -571,12 +574,14 @@ bool walkTable(const std::filesystem::path& workdir, const char* file, std::stri
     }
     const auto length = static_cast<std::size_t>(opened.table->recordLength());
     int osCode = 0;
+    long recno = 0;
     const bool read = opened.table->eachRun(
         [&](const char* records, long n) {
             for (long k = 0; k < n; ++k) {
                 const char* record = records + static_cast<std::size_t>(k) * length;
+                ++recno;
                 if (record[0] != '*')
-                    each(record);
+                    each(record, recno);
             }
             return true;
         },
@@ -637,13 +642,15 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     // for each school coming in; on a second thread while the teachers are
     // paired, where the machine has a second core.
     std::string subjectsReason;
-    auto readSubjects = [&view, &workdir, &discipline, &subjectsReason]() -> bool {
+    std::map<long, std::vector<Stamp>> subjectStamps;  // of the schools coming in
+    auto readSubjects = [&view, &workdir, &discipline, &subjectsReason, &subjectStamps]() -> bool {
         SchoolCodes subjectCodes(discipline);
         bool started = false;
         long current = 0;
         long* subjects = nullptr;
         std::uint64_t* sum = nullptr;
-        return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record) {
+        std::vector<Stamp>* stamps = nullptr;
+        return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record, long recno) {
             const long code = subjectCodes.of(record);
             ++view.subjectsTotal;
             if (!started || code != current) {
@@ -652,10 +659,13 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
                 const auto it = view.subjectsNow.find(code);
                 subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
                 sum = subjects ? &view.subjectSum.find(code)->second : nullptr;
+                stamps = subjects ? &subjectStamps[code] : nullptr;
             }
             if (subjects) {
                 ++*subjects;
-                *sum += recordHash(record, discipline.recordLength);
+                const std::uint64_t hash = recordHash(record, discipline.recordLength);
+                *sum += hash;
+                stamps->push_back({hash, recno});
             }
         });
     };
@@ -694,7 +704,7 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         return readSubjects();
     };
 
-    const bool teachersRead = walkTable(workdir, "cadre.dbf", reason, [&](const char* record) {
+    const bool teachersRead = walkTable(workdir, "cadre.dbf", reason, [&](const char* record, long) {
         const long code = teacherCodes.of(record);
         ++view.teachersTotal;
         if (first || code != lastCode) {
@@ -749,6 +759,17 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     if (!subjectsRead) {
         reason = subjectsReason;
         return false;
+    }
+
+    // The subjects of each school a file set brings that differ from the register's.
+    for (const auto& [key, match] : view.matches) {
+        const FileSet& set = sets[static_cast<std::size_t>(key.first)];
+        const SetSchool& in = *set.school(key.second);
+        if (in.subjects == view.subjectsNow[key.second] && in.subjectSum == view.subjectSum[key.second])
+            continue;
+        if (!compareSubjects(discipline, tableIn(workdir, "discipline.dbf"), subjectStamps[key.second],
+                             set.discipline.file, in.subjectStamps, view.subjectChanges[key], reason))
+            return false;
     }
 
     // The file sets' records of the pairs that differ, read again.

@@ -32,11 +32,12 @@ std::vector<std::string> summaryLines(const Plan& plan, const std::vector<FileSe
     lines.push_back("Seturi de fisiere: " + std::to_string(sets.size()) + ", citite: " + std::to_string(accepted) +
                     ", refuzate: " + std::to_string(static_cast<long>(sets.size()) - accepted));
     lines.push_back(" CODSC  CADRE ACUM  IN FISIER  ADAUGATE  ELIMINATE  MODIFICATE  DISC. ACUM  DISC. FISIER"
-                    "  SCOALA");
+                    "  DISC. ADAUG.  DISC. ELIM.  DISC. MODIF.  SCOALA");
     for (const SchoolPlan& s : plan.schools)
         lines.push_back(column(s.code, 6) + column(s.teachersNow, 12) + column(s.teachersIn, 11) +
                         column(s.added, 10) + column(s.removed, 11) + column(s.changed, 12) +
-                        column(s.subjectsNow, 12) + column(s.subjectsIn, 14) + "  " + s.name);
+                        column(s.subjectsNow, 12) + column(s.subjectsIn, 14) + column(s.subjectsAdded, 14) +
+                        column(s.subjectsRemoved, 13) + column(s.subjectsChanged, 14) + "  " + s.name);
     if (!plan.conflicts.empty()) {
         lines.push_back("Conflicte: " + std::to_string(plan.conflicts.size()));
         for (const Conflict& c : plan.conflicts)

@@ -10,6 +10,7 @@
 #include "exchange/merge_apply.h"
 #include "exchange/merge_plan.h"
 #include "exchange/merge_read.h"
+#include "exchange/merge_report.h"
 #include "exchange/merge_summary.h"
 #include "store/replace_together.h"
 
@@ -194,6 +195,54 @@ TEST_F(Merge, AFileSetEqualToTheRegisterChangesNothing)
     compare({fileSet("s2379b", {{2379, "5555555555555", "DOBRE VLAD"}}, subjects)});
     EXPECT_FALSE(plan_.nothingToChange());
     EXPECT_TRUE(school(2379).subjectsDiffer);
+}
+
+// Each subject added, removed or changed is shown with its teacher, subject
+// and class, a change with each field before and after, and counted in the
+// school's row, the command's lines and the printout.
+TEST_F(Merge, SubjectChangesAreShownOneByOne)
+{
+    const std::vector<Teacher> teachers = {kRegister[0], kRegister[1], kRegister[2]};
+    const std::vector<Subject> sent = {
+        {2304, "1111111111111", "MATEMATICA", "XIIZ"},
+        {2304, "2222222222222", "FIZICA", "9A", "5.00"},
+        {2304, "3333333333333", "BIOLOGIE", "10B"},
+    };
+    compare({fileSet("s2304", teachers, sent)});
+    const SchoolPlan& s = school(2304);
+    EXPECT_EQ(std::vector<long>({s.added, s.removed, s.changed, s.subjectsAdded, s.subjectsRemoved, s.subjectsChanged}),
+              std::vector<long>({0, 0, 0, 1, 1, 2}));
+    std::vector<std::string> shown;
+    for (const SubjectChange& c : s.subjectChanges)
+        shown.push_back(changeText(c));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Disciplina modificata: IONESCU DAN (2222222222222), FIZICA, clasa 9A: NRORE 4.00 -> 5.00",
+                         "Disciplina modificata: POPESCU ANA (1111111111111), MATEMATICA, clasa XIIZ: CLASA 9A -> XIIZ",
+                         "Disciplina adaugata: STAN ION (3333333333333), BIOLOGIE, clasa 10B",
+                         "Disciplina eliminata: STAN ION (3333333333333), CHIMIE, clasa 9A",
+                     }));
+    const auto lines = summaryLines(plan_, sets_);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("  2304", 0) == 0 && l.find("             1            1             2  COLEGIUL") != std::string::npos; }),
+              lines.end());
+    const auto changes = changeLines(plan_);
+    EXPECT_EQ(changes.size(), 5u);
+    bool printed = false;
+    for (const ReportLine& l : reportLines(plan_, sets_, 200))
+        printed = printed || l.text == shown[1];
+    EXPECT_TRUE(printed);
+    apply();
+    EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2304), sent));
+
+    // A teacher's subject taught in two classes, one class changed: one change.
+    writeTables(work(), kRegister,
+                joined(kRegisterSubjects, {{2379, "5555555555555", "DESEN", "10B"}}));
+    compare({fileSet("s2379", {kRegister[5]},
+                     {{2379, "5555555555555", "DESEN", "11C"}, {2379, "5555555555555", "DESEN", "10B"}})});
+    const SchoolPlan& t = school(2379);
+    ASSERT_EQ(t.subjectChanges.size(), 1u);
+    EXPECT_EQ(changeText(t.subjectChanges[0]),
+              "Disciplina modificata: DOBRE VLAD (5555555555555), DESEN, clasa 11C: CLASA 9A -> 11C");
 }
 
 TEST_F(Merge, TheSameSchoolInTwoFileSetsComesFromTheNewerUnlessTheUserChoosesTheOther)

@@ -51,7 +51,7 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
     EXPECT_EQ(run({"--preluare", (root_ / "scoli").string(), "--workdir", work().string()}), shell::kExitDone);
     const std::string printed = out_.str();
     EXPECT_NE(printed.find("  2304           1          1         1          1           0           1             1"
-                           "  COLEGIUL"),
+                           "             1            1             0  COLEGIUL"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("stricat: fisierul " + (root_ / "scoli" / "stricat" / "cadre.dbf").string() +
@@ -59,6 +59,8 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 discipline."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("  Disciplina adaugata: STAN ION (3333333333333), CHIMIE, clasa 9A"), std::string::npos)
+        << printed;
     EXPECT_EQ(tables(), before);
 
     EXPECT_EQ(run({"--preluare", (root_ / "scoli").string(), "--aplica", "--workdir", work().string()}),
