@@ -562,33 +562,33 @@ private:
     std::unique_ptr<FlatIndex> index_;
 };
 
-// Reads every live record of a register table in the file's order; false with the reason.
+// Reads every live record of a register table in the file's order, as
+// strictly as a file set's (a table whose header and length disagree, or with
+// a value that does not read as its field, stops the merge); false with the
+// reason.
 template <class Each>
-bool walkTable(const std::filesystem::path& workdir, const char* file, std::string& reason, const Each& each)
+bool walkTable(const std::filesystem::path& workdir, const char* file, const Layout& layout, std::string& reason,
+               const Each& each)
 {
-    // The tolerant open checks the table and counts its records.
-    store::Table::OpenResult opened = store::Table::open(tableIn(workdir, file), true, true);
-    if (!opened.table) {
-        reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
-        return false;
-    }
-    const auto length = static_cast<std::size_t>(opened.table->recordLength());
-    int osCode = 0;
-    long recno = 0;
-    const bool read = opened.table->eachRun(
-        [&](const char* records, long n) {
-            for (long k = 0; k < n; ++k) {
-                const char* record = records + static_cast<std::size_t>(k) * length;
-                ++recno;
-                if (record[0] != '*')
-                    each(record, recno);
-            }
+    const std::filesystem::path path = tableIn(workdir, file);
+    const auto length = static_cast<std::size_t>(layout.recordLength);
+    store::SourceSummary summary;
+    const store::ImportCheck check = store::readStrictNumbered(
+        path, {layout.fields, layout.recordLength, std::filesystem::path(file).stem().string()},
+        [&](const char* records, const long* numbers, long count) {
+            for (long k = 0; k < count; ++k)
+                each(records + static_cast<std::size_t>(k) * length, numbers[k]);
             return true;
         },
-        osCode);
-    if (!read)
-        reason = std::string("Registrul nu poate fi citit: ") + file + " nu poate fi citit in intregime.";
-    return read;
+        summary);
+    if (check.ok())
+        return true;
+    const std::string why = store::refusalReason(check, path.string(), std::filesystem::path(file).stem().string());
+    reason = check.problem == store::ImportCheck::Problem::CannotOpen
+                 ? "Registrul nu poate fi citit: " + why
+                 : "Registrul " + std::string(file) + " este deteriorat: " + why +
+                       " Preluarea nu se poate face; nu s-a schimbat nimic.";
+    return false;
 }
 
 }  // namespace
@@ -650,7 +650,7 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         long* subjects = nullptr;
         std::uint64_t* sum = nullptr;
         std::vector<Stamp>* stamps = nullptr;
-        return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record, long recno) {
+        return walkTable(workdir, "discipline.dbf", discipline, subjectsReason, [&](const char* record, long recno) {
             const long code = subjectCodes.of(record);
             ++view.subjectsTotal;
             if (!started || code != current) {
@@ -704,7 +704,7 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         return readSubjects();
     };
 
-    const bool teachersRead = walkTable(workdir, "cadre.dbf", reason, [&](const char* record, long) {
+    const bool teachersRead = walkTable(workdir, "cadre.dbf", cadre, reason, [&](const char* record, long) {
         const long code = teacherCodes.of(record);
         ++view.teachersTotal;
         if (first || code != lastCode) {
