@@ -348,16 +348,16 @@ bool readLayout(const std::filesystem::path& workdir, RegisterLayout& layout, st
 
 std::vector<std::filesystem::path> fileSetFolders(const std::filesystem::path& folder)
 {
-    auto holdsBoth = [](const std::filesystem::path& f) {
-        return holdsFile(f, "cadre.dbf") && holdsFile(f, "discipline.dbf");
+    auto holdsEither = [](const std::filesystem::path& f) {
+        return holdsFile(f, "cadre.dbf") || holdsFile(f, "discipline.dbf");
     };
-    if (holdsBoth(folder))
+    if (holdsEither(folder))
         return {folder};
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ignored;
-        if (it->is_directory(ignored) && holdsBoth(it->path()))
+        if (it->is_directory(ignored) && holdsEither(it->path()))
             found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
@@ -404,8 +404,12 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
         for (const std::filesystem::path& f : found) {
             FileSet set;
             set.folder = f;
+            const bool cadre = holdsFile(f, "cadre.dbf"), discipline = holdsFile(f, "discipline.dbf");
             if (sameFolder(f, workdir))
                 set.refusal = "este chiar dosarul de lucru al programului.";
+            else if (!cadre || !discipline)
+                set.refusal = std::string("nu contine ") + (cadre ? "discipline.dbf" : "cadre.dbf") + " (are doar " +
+                              (cadre ? "cadre.dbf" : "discipline.dbf") + ").";
             else
                 toRead.push_back(sets.size());
             sets.push_back(std::move(set));

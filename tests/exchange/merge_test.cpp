@@ -406,7 +406,8 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
     std::string wrongCount = goodCadre;
     wrongCount[4] = 9;
     const std::vector<Case> cases = {
-        {"fara-discipline", goodCadre, "", "nu contine cadre.dbf si discipline.dbf."},
+        {"fara-discipline", goodCadre, "", "nu contine discipline.dbf (are doar cadre.dbf)."},
+        {"fara-cadre", "", goodSubjects, "nu contine cadre.dbf (are doar discipline.dbf)."},
         {"text", "nu este o tabela", goodSubjects, "cadre.dbf nu este o tabela dBase"},
         {"numar-gresit", wrongCount, goodSubjects, "cadre.dbf este deteriorat"},
         {"fara-cnp", storetest::makeDbf({{"CODSC", 'N', 6}, {"NUME", 'C', 40}}, {Row{{"  2379", "X"}}}),
@@ -444,6 +445,36 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
     const auto lines = summaryLines(plan_, sets_);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Seturi refuzate: " + std::to_string(cases.size() + 1)),
               lines.end());
+}
+
+// A folder of schools' folders: each that holds either file is a file set,
+// and one that lacks the other file is listed as refused, naming it; a folder
+// that holds neither and no such subfolder is refused as a whole.
+TEST_F(Merge, EveryFolderHoldingEitherFileIsAFileSet)
+{
+    const fs::path parent = root_ / "scoli";
+    fileSet("scoli/a2304", k2304, k2304Subjects);
+    fileSet("scoli/b2379", {kRegister[5]}, {kRegisterSubjects[5]});
+    fileSet("scoli/c2414", {kRegister[3]}, {kRegisterSubjects[3]});
+    fs::remove(parent / "c2414" / "discipline.dbf");
+    fileSet("scoli/d2524", {{2524, "7777777777777", "ENE RADU"}}, {});
+    fs::remove(parent / "d2524" / "cadre.dbf");
+    fs::create_directories(parent / "e-gol");
+    fs::create_directories(root_ / "nimic");
+    compare({parent, root_ / "nimic"});
+
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const FileSet& set : sets_)
+        listed.push_back({set.folder.filename().string(), set.refusal});
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                          {"a2304", ""},
+                          {"b2379", ""},
+                          {"c2414", "nu contine discipline.dbf (are doar cadre.dbf)."},
+                          {"d2524", "nu contine cadre.dbf (are doar discipline.dbf)."},
+                          {"nimic", "nu contine cadre.dbf si discipline.dbf."},
+                      }));
+    EXPECT_EQ(summaryLines(plan_, sets_).front(), "Seturi de fisiere: 5, citite: 2, refuzate: 3");
+    EXPECT_EQ(plan_.schools.size(), 2u);
 }
 
 // The summary's figures against a count made here from the same teachers, for
