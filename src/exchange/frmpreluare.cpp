@@ -32,6 +32,8 @@ const char* conflictKind(merge::Conflict::Kind kind)
         return "CNP cu alt nume";
     case merge::Conflict::Kind::OutsideNetwork:
         return "In afara retelei";
+    case merge::Conflict::Kind::OtherSchool:
+        return "Cadre de la alta scoala";
     case merge::Conflict::Kind::OrphanSubject:
         break;
     }
@@ -73,7 +75,7 @@ void Frmpreluare::define()
     bar.button("PBtelimina", {.caption = "&Elimina set", .picture = "borrar.bmp",
                               .tooltip = "Scoate setul de fisiere selectat", .onClick = action(&Frmpreluare::ELIMINA)});
     bar.button("PBtsursa", {.caption = "Alt &set", .picture = "buscar.bmp",
-                            .tooltip = "Scoala selectata se preia din alt set care o contine",
+                            .tooltip = "Scoala selectata se preia din alt set care o contine sau isi pastreaza inregistrarile",
                             .onClick = action(&Frmpreluare::SURSA)});
     bar.button("PBtpreia", {.caption = "&Preluare", .picture = "editar.bmp",
                             .tooltip = "Aplica preluarea in registru", .onClick = action(&Frmpreluare::PREIA)});
@@ -159,20 +161,33 @@ void Frmpreluare::SURSA()
 {
     runtime::OperationFrame frame("SURSA");
     const long row = static_cast<long>(window_.control("brScoli").Value().number());
-    if (row < 1 || row > static_cast<long>(plan_.schools.size()))
+    const merge::SchoolPlan* school = rowSchool(row);
+    if (!school)
         return;
-    const merge::SchoolPlan& school = plan_.schools[static_cast<std::size_t>(row - 1)];
-    if (school.offeredBy.size() < 2) {
-        toolkit::MsgInfo("Scoala " + number(school.code) + " se afla intr-un singur set de fisiere.", kTitle);
-        return;
-    }
-    auto at = std::find(school.offeredBy.begin(), school.offeredBy.end(), school.fileSet);
-    const int next = (at == school.offeredBy.end() || at + 1 == school.offeredBy.end()) ? school.offeredBy.front()
-                                                                                         : *(at + 1);
-    choices_.fileSetOf[school.code] = next;
+    // Each file set that holds the school in turn, then the register's own records.
+    std::vector<int> options = school->offeredBy;
+    options.push_back(merge::Choices::kKept);
+    auto at = std::find(options.begin(), options.end(), school->fileSet);
+    const int next = at == options.end() || at + 1 == options.end() ? options.front() : *(at + 1);
+    const long code = school->code;
+    choices_.fileSetOf[code] = next;
     plan_ = merge::makePlan(view_, sets_, choices_);
     showPlan();
-    window_.control("brScoli").SetValue(row);
+    for (long r = 1; rowSchool(r); ++r)
+        if (rowSchool(r)->code == code)
+            window_.control("brScoli").SetValue(r);
+}
+
+const merge::SchoolPlan* Frmpreluare::rowSchool(long row) const
+{
+    if (row < 1)
+        return nullptr;
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i < plan_.schools.size())
+        return &plan_.schools[i];
+    if (i - plan_.schools.size() < plan_.kept.size())
+        return &plan_.kept[i - plan_.schools.size()];
+    return nullptr;
 }
 
 void Frmpreluare::RETEA()
@@ -205,9 +220,11 @@ bool Frmpreluare::COMPARA()
     // A choice made earlier stands while its file set still holds the school.
     merge::Choices chosen = merge::defaultChoices(view_, sets_);
     chosen.addToNetwork = window_.control("ChkRetea").Value().logical();
-    for (auto& [code, set] : chosen.fileSetOf)
-        if (auto it = choices_.fileSetOf.find(code); it != choices_.fileSetOf.end())
-            set = it->second;
+    const auto offered = merge::schoolsOffered(sets_);
+    for (const auto& [code, set] : choices_.fileSetOf)
+        if (const auto by = offered.find(code); by != offered.end() &&
+            (set == merge::Choices::kKept || std::find(by->second.begin(), by->second.end(), set) != by->second.end()))
+            chosen.fileSetOf[code] = set;
     choices_ = chosen;
     plan_ = merge::makePlan(view_, sets_, choices_);
     return true;
@@ -229,6 +246,9 @@ void Frmpreluare::showPlan()
                         number(s.removed), number(s.changed), number(s.subjectsNow), number(s.subjectsIn),
                         number(s.subjectsAdded), number(s.subjectsRemoved), number(s.subjectsChanged),
                         sets_[static_cast<std::size_t>(s.fileSet)].folder.filename().string()});
+    for (const merge::SchoolPlan& s : plan_.kept)
+        rows.push_back({number(s.code), s.name, number(s.teachersNow), "", "", "", "", number(s.subjectsNow), "", "",
+                        "", "", "se pastreaza"});
     window_.control("brScoli").SetRows(rows);
     window_.control("brDetalii").SetRows({});
 
@@ -240,15 +260,17 @@ void Frmpreluare::showPlan()
     std::string status;
     if (sets_.empty())
         status = kNoFileSets;
-    else if (plan_.schools.empty())
+    else if (plan_.schools.empty() && plan_.kept.empty())
         status = "Niciun set de fisiere nu a putut fi citit.";
+    else if (plan_.schools.empty())
+        status = "Nu se preia nicio scoala: seturile contin doar cadre ale altor scoli (vedeti conflictele).";
     else if (plan_.nothingToChange())
         status = "Nu este nimic de schimbat: registrul are deja datele acestor scoli.";
     else
         status = "Dupa preluare registrul va avea " + number(plan_.teachersAfter) + " cadre si " +
                  number(plan_.subjectsAfter) + " discipline.";
     window_.control("Lbstare").SetValue(status);
-    if (!plan_.schools.empty())
+    if (rowSchool(1))
         window_.control("brScoli").SetValue(1);
 }
 
@@ -284,7 +306,7 @@ void Frmpreluare::SCHIMBARE()
 void Frmpreluare::PREIA()
 {
     runtime::OperationFrame frame("PREIA");
-    if (plan_.schools.empty()) {
+    if (sets_.empty()) {
         toolkit::MsgStop(kNoFileSets, "Atentie !");
         return;
     }

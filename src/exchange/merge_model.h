@@ -89,6 +89,7 @@ struct FileSet {
     std::vector<SetSchool> schools;  // every school of its records, in the order first met
     std::vector<Orphan> orphans;     // in the order of discipline.dbf
     std::string text;                // the teachers' CNPs and names, one after the other
+    long own = 0;                    // the school most of its teachers belong to (more than half), or 0
     bool accepted() const { return refusal.empty(); }
     std::string_view cnp(const Incoming& t) const { return std::string_view(text).substr(t.cnp, t.cnpLength); }
     std::string_view name(const Incoming& t) const { return std::string_view(text).substr(t.name, t.nameLength); }
@@ -182,21 +183,24 @@ struct SchoolPlan {
 };
 
 struct Conflict {
-    enum class Kind { SameSchool, SameCnp, OutsideNetwork, OrphanSubject };
+    enum class Kind { SameSchool, SameCnp, OutsideNetwork, OrphanSubject, OtherSchool };
     Kind kind = Kind::SameSchool;
     long school = 0;
     std::string text;  // Romanian, stored bytes
 };
 
-// The user's choices: which file set a school given by several comes from,
-// and whether schools outside the network are added to it from scoli.
+// The user's choices: the file set each school is taken from, and whether
+// schools outside the network are added to it from scoli. A school without
+// a file set here (or with kKept) keeps its records as the register has them.
 struct Choices {
     std::map<long, int> fileSetOf;
     bool addToNetwork = true;
+    static constexpr int kKept = -1;
 };
 
 struct Plan {
-    std::vector<SchoolPlan> schools;  // by school code
+    std::vector<SchoolPlan> schools;  // the schools replaced, by school code
+    std::vector<SchoolPlan> kept;     // schools that file sets hold but that keep their records (fileSet -1)
     std::vector<Conflict> conflicts;
     long teachersAfter = 0, subjectsAfter = 0;  // in the whole register after the merge
     bool nothingToChange() const;

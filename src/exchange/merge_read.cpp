@@ -255,6 +255,20 @@ std::string dateText(std::int64_t stamp)
     return text;
 }
 
+// The school more than half of the set's teachers belong to (of its
+// subjects, when it has no teacher), or 0.
+long ownSchool(const FileSet& set)
+{
+    const bool byTeachers = set.cadre.live > 0;
+    const long total = byTeachers ? set.cadre.live : set.discipline.live;
+    for (const SetSchool& school : set.schools) {
+        const long n = byTeachers ? static_cast<long>(school.teachers.size()) : school.subjects;
+        if (2 * n > total)
+            return school.code;
+    }
+    return 0;
+}
+
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ec;
@@ -376,7 +390,9 @@ FileSet readFileSet(const std::filesystem::path& folder, const RegisterLayout& l
             readTable(tableIn(folder, "discipline.dbf"), "discipline", layout.discipline, set.discipline, set.stamp,
                       set.refusal,
                       [&](const char* record, long recno, long expected) { digest.subject(record, recno, expected); });
-        if (!read) {
+        if (read) {
+            set.own = ownSchool(set);
+        } else {
             set.cadre = {};
             set.discipline = {};
             set.schools.clear();

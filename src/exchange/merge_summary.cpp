@@ -38,6 +38,9 @@ std::vector<std::string> summaryLines(const Plan& plan, const std::vector<FileSe
                         column(s.added, 10) + column(s.removed, 11) + column(s.changed, 12) +
                         column(s.subjectsNow, 12) + column(s.subjectsIn, 14) + column(s.subjectsAdded, 14) +
                         column(s.subjectsRemoved, 13) + column(s.subjectsChanged, 14) + "  " + s.name);
+    for (const SchoolPlan& s : plan.kept)
+        lines.push_back(column(s.code, 6) + column(s.teachersNow, 12) + "  se pastreaza, nu se preia din setul altei scoli  " +
+                        s.name);
     if (!plan.conflicts.empty()) {
         lines.push_back("Conflicte: " + std::to_string(plan.conflicts.size()));
         for (const Conflict& c : plan.conflicts)

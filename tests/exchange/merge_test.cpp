@@ -265,6 +265,60 @@ TEST_F(Merge, TheSameSchoolInTwoFileSetsComesFromTheNewerUnlessTheUserChoosesThe
     EXPECT_EQ(readSubjects(work()), sorted(without(kRegisterSubjects, 2414)));
 }
 
+// A school is replaced only by its own file set (more than half of the set's
+// teachers are its own) or by the one the user chooses: a stray teacher of
+// another school is a conflict naming that school, which keeps its records.
+TEST_F(Merge, AFileSetReplacesOnlyItsOwnSchoolUnlessTheUserChooses)
+{
+    const std::vector<Teacher> sent = {kRegister[5], {2379, "5656565656565", "DOBRE ANA"},
+                                       {2414, "9191919191919", "STRAIN ION"}};
+    const std::vector<Subject> sentSubjects = {kRegisterSubjects[5], {2414, "9191919191919", "SPORT"}};
+    const fs::path set = fileSet("s2379", sent, sentSubjects);
+    compare({set});
+    EXPECT_EQ(sets_[0].own, 2379);
+    ASSERT_EQ(plan_.schools.size(), 1u);
+    EXPECT_EQ(plan_.schools[0].code, 2379);
+    ASSERT_EQ(plan_.kept.size(), 1u);
+    EXPECT_EQ(plan_.kept[0].code, 2414);
+    EXPECT_EQ(plan_.kept[0].teachersNow, 2);
+    const auto other = conflicts(Conflict::Kind::OtherSchool);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0].find("Scoala 2414 (SCOALA NR. 1)"), std::string::npos) << other[0];
+    EXPECT_NE(other[0].find("isi pastreaza inregistrarile"), std::string::npos) << other[0];
+    EXPECT_EQ(plan_.teachersAfter, static_cast<long>(kRegister.size()) + 1);
+    apply();
+    std::vector<Teacher> expected = joined(without(kRegister, 2379), {sent[0], sent[1]});
+    EXPECT_EQ(readTeachers(work()), expected);
+    EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2379), {sentSubjects[0]}));
+
+    // Chosen by the user, the stray records do replace the school.
+    writeTables(work(), kRegister, kRegisterSubjects);
+    Choices take = choices_;
+    take.fileSetOf[2414] = 0;
+    compare({set}, &take);
+    EXPECT_TRUE(plan_.kept.empty());
+    EXPECT_NE(conflicts(Conflict::Kind::OtherSchool)[0].find("la alegerea utilizatorului"), std::string::npos);
+    apply();
+    EXPECT_EQ(readTeachers(work()), joined(without(without(kRegister, 2379), 2414), sent));
+
+    // Its own older file set wins over a newer one of another school.
+    writeTables(work(), kRegister, kRegisterSubjects);
+    const fs::path own = fileSet("s2414", {kRegister[3]}, {kRegisterSubjects[3]});
+    age(own, 48);
+    compare({set, own});
+    ASSERT_NE(plan_.school(2414), nullptr);
+    EXPECT_EQ(plan_.school(2414)->fileSet, 1);
+    EXPECT_TRUE(conflicts(Conflict::Kind::SameSchool).empty());
+    EXPECT_NE(conflicts(Conflict::Kind::OtherSchool)[0].find("Scoala se preia din " + own.string()), std::string::npos);
+
+    // No school has more than half of a set's teachers: the set is no school's own.
+    compare({fileSet("jumatate", {kRegister[5], {2414, "9191919191919", "STRAIN ION"}}, {})});
+    EXPECT_EQ(sets_[0].own, 0);
+    EXPECT_TRUE(plan_.schools.empty());
+    EXPECT_EQ(plan_.kept.size(), 2u);
+    EXPECT_TRUE(plan_.nothingToChange());
+}
+
 TEST_F(Merge, ATeacherAtTwoSchoolsUnderDifferingNamesIsShownAndBothAreKept)
 {
     // 2414 sends POPESCU ANA under another name; 2304 keeps her as she was.

@@ -201,4 +201,43 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
     frm.IESIRE();
 }
 
+// A stray teacher of 2414 in 2304's file set: 2414 is listed as kept, the
+// conflict names it, and Alt set takes it from that set when the user wants.
+TEST_F(PreluareWindow, AnotherSchoolsRecordsAreKeptUntilTheUserTakesThem)
+{
+    schoolFileSet("scoala-2304", 2304, [this] {
+        ws.DBAPPEND();
+        ws.FIELDPUT("CODSC", 2414.0);
+        ws.FIELDPUT("CNP", std::string("1900101123456"));
+        ws.FIELDPUT("NUME", std::string("STRAIN ION"));
+    });
+    exchange::Frmpreluare frm(ws, printer());
+    frm.define();
+    frm.window().Show();
+    frm.addFolder(folder / "Desktop" / "Inspectorat_");
+    toolkit::Control schools = frm.window().control("brScoli");
+    ASSERT_EQ(schools.RowCount(), 2);
+    EXPECT_EQ(schools.RowText(2, 1), "2414");
+    EXPECT_EQ(schools.RowText(2, 13), "se pastreaza");
+    const toolkit::Control conflicts = frm.window().control("brConflicte");
+    bool named = false;
+    for (int r = 1; r <= conflicts.RowCount(); ++r)
+        named = named || (conflicts.RowText(r, 1) == "Cadre de la alta scoala" &&
+                          conflicts.RowText(r, 2).find("Scoala 2414 (SCOALA GIMNAZIALA") != std::string::npos);
+    EXPECT_TRUE(named);
+    QApplication::processEvents();
+    frm.window().grabToPng(folder / "preluare-alta-scoala.png");
+    keepForLooking(folder / "preluare-alta-scoala.png");
+
+    schools.SetValue(2);
+    frm.SURSA();
+    EXPECT_EQ(schools.RowCount(), 2);
+    EXPECT_EQ(schools.RowText(2, 1), "2414");
+    EXPECT_EQ(schools.RowText(2, 13), "scoala-2304");
+    EXPECT_EQ(schools.RowText(2, 4), "1");
+    frm.SURSA();
+    EXPECT_EQ(schools.RowText(2, 13), "se pastreaza");
+    frm.IESIRE();
+}
+
 }  // namespace
