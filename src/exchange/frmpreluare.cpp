@@ -9,6 +9,7 @@
 #include "exchange/merge_summary.h"
 #include "exchange/register_copies.h"
 #include "exchange/working_folder.h"
+#include "runtime/counted.h"
 #include "runtime/failure.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
@@ -235,8 +236,8 @@ void Frmpreluare::showPlan()
     std::vector<std::vector<std::string>> rows;
     for (const merge::FileSet& s : sets_)
         rows.push_back({s.folder.string(), s.accepted() ? s.date : std::string(),
-                        s.accepted() ? "Citit: " + number(static_cast<long>(s.cadre.size())) + " cadre, " +
-                                           number(static_cast<long>(s.discipline.size())) + " discipline"
+                        s.accepted() ? "Citit: " + runtime::counted(s.cadre.live, runtime::nouns::kCadre) + ", " +
+                                           runtime::counted(s.discipline.live, runtime::nouns::kDiscipline)
                                      : "Refuzat: " + s.refusal});
     window_.control("brSeturi").SetRows(rows);
 
@@ -267,8 +268,8 @@ void Frmpreluare::showPlan()
     else if (plan_.nothingToChange())
         status = "Nu este nimic de schimbat: registrul are deja datele acestor scoli.";
     else
-        status = "Dupa preluare registrul va avea " + number(plan_.teachersAfter) + " cadre si " +
-                 number(plan_.subjectsAfter) + " discipline.";
+        status = "Dupa preluare registrul va avea " + runtime::counted(plan_.teachersAfter, runtime::nouns::kCadre) +
+                 " si " + runtime::counted(plan_.subjectsAfter, runtime::nouns::kDiscipline) + ".";
     window_.control("Lbstare").SetValue(status);
     if (rowSchool(1))
         window_.control("brScoli").SetValue(1);
@@ -326,8 +327,9 @@ void Frmpreluare::PREIA()
         toolkit::MsgStop(reason, "Atentie !");
         return;
     }
-    toolkit::MsgInfo("Preluarea s-a efectuat: registrul are " + number(plan_.teachersAfter) + " cadre si " +
-                         number(plan_.subjectsAfter) + " discipline.",
+    toolkit::MsgInfo("Preluarea s-a efectuat: registrul are " +
+                         runtime::counted(plan_.teachersAfter, runtime::nouns::kCadre) + " si " +
+                         runtime::counted(plan_.subjectsAfter, runtime::nouns::kDiscipline) + ".",
                      kTitle);
     if (COMPARA())
         showPlan();

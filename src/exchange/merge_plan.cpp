@@ -1,6 +1,7 @@
 #include "exchange/merge_plan.h"
 
 #include "exchange/merge_read.h"
+#include "runtime/counted.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,8 +153,8 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
                 own.push_back(s);
         if (own.size() < 2)
             continue;
-        std::string text = schoolLabel(school.code) + " apare in " + std::to_string(own.size()) +
-                           " seturi de fisiere:";
+        std::string text = schoolLabel(school.code) + " apare in " +
+                           runtime::counted(static_cast<long>(own.size()), runtime::nouns::kSeturi) + ":";
         for (std::size_t i = 0; i < own.size(); ++i) {
             const FileSet& set = sets[static_cast<std::size_t>(own[i])];
             text += (i ? "; " : " ") + set.folder.string() + " (" + set.date + ")";
@@ -179,8 +180,9 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
             const SetSchool& in = *set.school(code);
             std::string text = "Setul de fisiere din " + set.folder.string();
             text += set.own ? " (al scolii " + std::to_string(set.own) + ")" : std::string(" (al mai multor scoli)");
-            text += " contine si " + std::to_string(in.teachers.size()) + " cadre si " + std::to_string(in.subjects) +
-                    " discipline ale scolii: " + named(code) + ". ";
+            text += " contine si " + runtime::counted(static_cast<long>(in.teachers.size()), runtime::nouns::kCadre) +
+                    " si " + runtime::counted(in.subjects, runtime::nouns::kDiscipline) + " ale scolii: " + named(code) +
+                    ". ";
             if (chosen[code] == s)
                 text += "Se preiau din acest set, la alegerea utilizatorului.";
             else if (chosen[code] == Choices::kKept)

@@ -1,10 +1,17 @@
 #include "exchange/merge_summary.h"
 
+#include "runtime/counted.h"
+
 #include <cstdio>
 
 namespace exchange::merge {
 
 namespace {
+
+using runtime::counted;
+using runtime::nouns::kCadre;
+using runtime::nouns::kDiscipline;
+using runtime::nouns::kScoli;
 
 std::string column(long value, int width)
 {
@@ -53,8 +60,8 @@ std::vector<std::string> summaryLines(const Plan& plan, const std::vector<FileSe
                 lines.push_back("  " + s.folder.string() + ": " + s.refusal);
     }
     lines.push_back(plan.nothingToChange() ? std::string("Nu este nimic de schimbat.")
-                                           : "Registrul dupa preluare: " + std::to_string(plan.teachersAfter) +
-                                                 " cadre, " + std::to_string(plan.subjectsAfter) + " discipline.");
+                                           : "Registrul dupa preluare: " + counted(plan.teachersAfter, kCadre) +
+                                                 ", " + counted(plan.subjectsAfter, kDiscipline) + ".");
     return lines;
 }
 
@@ -65,14 +72,23 @@ std::string applyQuestion(const Plan& plan)
     long adding = 0;
     for (const SchoolPlan& s : plan.schools)
         adding += s.addToNetwork ? 1 : 0;
-    std::string text = "Se preiau " + std::to_string(plan.schools.size()) + " scoli: " +
-                       std::to_string(count(plan, &SchoolPlan::added)) + " cadre adaugate, " +
-                       std::to_string(count(plan, &SchoolPlan::removed)) + " eliminate, " +
-                       std::to_string(count(plan, &SchoolPlan::changed)) + " modificate";
+    // Past participles agree with the count: "1 cadru adaugat", "2 cadre adaugate", "1 eliminat".
+    auto done = [](long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    auto doneWith = [](long n, const runtime::Noun& noun, const char* one, const char* many) {
+        return counted(n, noun) + " " + (n == 1 ? one : many);
+    };
+    const long schools = static_cast<long>(plan.schools.size());
+    std::string text = std::string(schools == 1 ? "Se preia " : "Se preiau ") + counted(schools, kScoli) + ": " +
+                       doneWith(count(plan, &SchoolPlan::added), kCadre, "adaugat", "adaugate") + ", " +
+                       done(count(plan, &SchoolPlan::removed), "eliminat", "eliminate") + ", " +
+                       done(count(plan, &SchoolPlan::changed), "modificat", "modificate") + "; " +
+                       doneWith(count(plan, &SchoolPlan::subjectsAdded), kDiscipline, "adaugata", "adaugate") + ", " +
+                       done(count(plan, &SchoolPlan::subjectsRemoved), "eliminata", "eliminate") + ", " +
+                       done(count(plan, &SchoolPlan::subjectsChanged), "modificata", "modificate");
     if (adding)
-        text += ", " + std::to_string(adding) + " scoli adaugate in retea";
-    text += ". Registrul va avea " + std::to_string(plan.teachersAfter) + " cadre si " +
-            std::to_string(plan.subjectsAfter) + " discipline. Se face mai intai o copie datata a tabelelor. "
+        text += ", " + doneWith(adding, kScoli, "adaugata in retea", "adaugate in retea");
+    text += ". Registrul va avea " + counted(plan.teachersAfter, kCadre) + " si " +
+            counted(plan.subjectsAfter, kDiscipline) + ". Se face mai intai o copie datata a tabelelor. "
             "Continuati?";
     return text;
 }

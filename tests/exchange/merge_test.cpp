@@ -225,6 +225,10 @@ TEST_F(Merge, SubjectChangesAreShownOneByOne)
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& l) { return l.rfind("  2304", 0) == 0 && l.find("             1            1             2  COLEGIUL") != std::string::npos; }),
               lines.end());
+    EXPECT_EQ(applyQuestion(plan_),
+              "Se preia 1 scoala: 0 cadre adaugate, 0 eliminate, 0 modificate; 1 disciplina adaugata, 1 eliminata, "
+              "2 modificate. Registrul va avea 6 cadre si 6 discipline. Se face mai intai o copie datata a tabelelor. "
+              "Continuati?");
     const auto changes = changeLines(plan_);
     EXPECT_EQ(changes.size(), 5u);
     bool printed = false;
@@ -283,7 +287,9 @@ TEST_F(Merge, AFileSetReplacesOnlyItsOwnSchoolUnlessTheUserChooses)
     EXPECT_EQ(plan_.kept[0].teachersNow, 2);
     const auto other = conflicts(Conflict::Kind::OtherSchool);
     ASSERT_EQ(other.size(), 1u);
-    EXPECT_NE(other[0].find("Scoala 2414 (SCOALA NR. 1)"), std::string::npos) << other[0];
+    EXPECT_NE(other[0].find("contine si 1 cadru si 1 disciplina ale scolii: Scoala 2414 (SCOALA NR. 1)"),
+              std::string::npos)
+        << other[0];
     EXPECT_NE(other[0].find("isi pastreaza inregistrarile"), std::string::npos) << other[0];
     EXPECT_EQ(plan_.teachersAfter, static_cast<long>(kRegister.size()) + 1);
     apply();

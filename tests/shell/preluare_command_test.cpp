@@ -59,7 +59,7 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
                            " nu este o tabela dBase"),
               std::string::npos)
         << printed;
-    EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 discipline."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 disciplina."), std::string::npos) << printed;
     EXPECT_NE(printed.find("  Disciplina adaugata: STAN ION (3333333333333), CHIMIE, clasa 9A"), std::string::npos)
         << printed;
     EXPECT_EQ(tables(), before);

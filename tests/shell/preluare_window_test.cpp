@@ -180,7 +180,7 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
     const auto& shown = prompter->shown();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2].what, "MsgNoYes");
-    EXPECT_NE(shown[shown.size() - 2].text.find("1 eliminate, 1 modificate"), std::string::npos)
+    EXPECT_NE(shown[shown.size() - 2].text.find("1 eliminat, 1 modificat; 0 discipline adaugate, 0 eliminate, 1 modificata"), std::string::npos)
         << shown[shown.size() - 2].text;
     EXPECT_EQ(shown.back().what, "MsgInfo");
     EXPECT_EQ(liveCount("cadre", 2304), teachers2304 - 1);
