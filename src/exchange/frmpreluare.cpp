@@ -86,7 +86,7 @@ void Frmpreluare::define()
 
     window_.label("Lbseturi", {10, 36, 300, 18}, {.caption = "Seturi de fisiere", .font = arial(9, true)});
     window_.list("brSeturi", {10, 54, 975, 86},
-                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 460}}, .font = arial(8)});
+                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 460}}, .font = arial(8), .wrap = true});
     window_.label("Lbscoli", {10, 146, 300, 18}, {.caption = "Scoli", .font = arial(9, true)});
     window_.checkBox("ChkRetea", {620, 144, 365, 20},
                      {.caption = "Scolile din afara retelei se adauga in &retea", .font = arial(8), .value = true,
@@ -96,16 +96,31 @@ void Frmpreluare::define()
                               {"Eliminate", 60}, {"Modificate", 65}, {"Disc. acum", 65}, {"Disc. fisier", 70},
                               {"Disc. adaug.", 75}, {"Disc. elim.", 70}, {"Disc. modif.", 75}, {"Setul", 80}},
                   .font = arial(8),
+                  .wrap = true,
                   .onChange = action(&Frmpreluare::SCHIMBARE)});
     window_.label("Lbdetalii", {10, 300, 500, 18}, {.caption = "Detaliile scolii selectate", .font = arial(9, true)});
     window_.list("brDetalii", {10, 318, 975, 120},
                  {.columns = {{"Schimbare", 105}, {"Numele si prenumele", 190}, {"CNP", 100},
                               {"Disciplina, clasa", 190}, {"Campul", 90}, {"Inainte", 140}, {"Dupa", 140}},
-                  .font = arial(8)});
+                  .font = arial(8),
+                  .wrap = true});
     window_.label("Lbconflicte", {10, 444, 300, 18}, {.caption = "Conflicte", .font = arial(9, true)});
     window_.list("brConflicte", {10, 462, 975, 80},
-                 {.columns = {{"Tipul", 140}, {"Descriere", 820}}, .font = arial(8)});
+                 {.columns = {{"Tipul", 140}, {"Descriere", 820}}, .font = arial(8), .wrap = true});
     window_.label("Lbstare", {10, 548, 975, 22}, {.caption = kNoFileSets, .font = arial(9, true)});
+    // The lists share the room the window gains, each moved down by what
+    // those above it gained.
+    const struct {
+        const char* name;
+        double moveY, growY;
+        double growX;
+    } stretches[] = {
+        {"brSeturi", 0, 0.15, 1},   {"Lbscoli", 0.15, 0, 0},      {"ChkRetea", 0.15, 0, 0},
+        {"brScoli", 0.15, 0.3, 1},  {"Lbdetalii", 0.45, 0, 0},    {"brDetalii", 0.45, 0.3, 1},
+        {"Lbconflicte", 0.75, 0, 0}, {"brConflicte", 0.75, 0.25, 1}, {"Lbstare", 1, 0, 1},
+    };
+    for (const auto& s : stretches)
+        window_.control(s.name).SetStretch({.moveX = 0, .moveY = s.moveY, .growX = s.growX, .growY = s.growY});
     window_.Center();
 }
 

@@ -225,9 +225,25 @@ TEST_F(PreluareWindow, AnotherSchoolsRecordsAreKeptUntilTheUserTakesThem)
         named = named || (conflicts.RowText(r, 1) == "Cadre de la alta scoala" &&
                           conflicts.RowText(r, 2).find("Scoala 2414 (SCOALA GIMNAZIALA") != std::string::npos);
     EXPECT_TRUE(named);
+    // Every text whole: the conflict wraps within its row and is its own tip;
+    // the lists take the room the window gains.
     QApplication::processEvents();
+    auto* conflictList = static_cast<QTreeWidget*>(toolkit::widgetOf(conflicts));
+    const QTreeWidgetItem* first = conflictList->topLevelItem(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toolTip(1), first->text(1));
+    const int lineHeight = conflictList->fontMetrics().height();
+    EXPECT_GE(conflictList->visualItemRect(first).height(), 2 * lineHeight) << "the long conflict wraps";
+    QWidget* window = toolkit::widgetOf(frm.window());
+    const QSize listSize = toolkit::widgetOf(conflicts)->size();
+    window->resize(window->size() + QSize(200, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit::widgetOf(conflicts)->size(), listSize + QSize(200, 50));
     frm.window().grabToPng(folder / "preluare-alta-scoala.png");
     keepForLooking(folder / "preluare-alta-scoala.png");
+    window->resize(window->size() - QSize(200, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit::widgetOf(conflicts)->size(), listSize);
 
     schools.SetValue(2);
     frm.SURSA();
