@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exchange/working_folder.h"
+#include "runtime/counted.h"
 #include "runtime/failure.h"
 #include "store/names.h"
 #include "toolkit/busy.h"
@@ -25,7 +26,7 @@ std::string when(const store::DatedCopy& c)
 
 std::string records(long n)
 {
-    return n < 0 ? std::string("deteriorata") : std::to_string(n) + (n == 1 ? " inregistrare" : " inregistrari");
+    return n < 0 ? std::string("deteriorata") : runtime::counted(n, runtime::nouns::kInregistrari);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "exchange/merge_summary.h"
 #include "exchange/register_copies.h"
 #include "exchange/working_folder.h"
+#include "runtime/counted.h"
 #include "runtime/failure.h"
 #include "toolkit/control_defs.h"
 #include "toolkit/dialogs.h"
@@ -32,6 +33,8 @@ const char* conflictKind(merge::Conflict::Kind kind)
         return "CNP cu alt nume";
     case merge::Conflict::Kind::OutsideNetwork:
         return "In afara retelei";
+    case merge::Conflict::Kind::OtherSchool:
+        return "Cadre de la alta scoala";
     case merge::Conflict::Kind::OrphanSubject:
         break;
     }
@@ -53,7 +56,7 @@ void Frmpreluare::define()
     workdir_ = currentFolder();
     window_ = toolkit::Window::define({.name = "frmPreluare",
                                        .title = kTitle,
-                                       .rect = {0, 0, 800, 600},
+                                       .rect = {0, 0, 1000, 600},
                                        .icon = "Cadre.Ico",
                                        .systemMenu = true,
                                        .minimizeBox = false,
@@ -73,7 +76,7 @@ void Frmpreluare::define()
     bar.button("PBtelimina", {.caption = "&Elimina set", .picture = "borrar.bmp",
                               .tooltip = "Scoate setul de fisiere selectat", .onClick = action(&Frmpreluare::ELIMINA)});
     bar.button("PBtsursa", {.caption = "Alt &set", .picture = "buscar.bmp",
-                            .tooltip = "Scoala selectata se preia din alt set care o contine",
+                            .tooltip = "Scoala selectata se preia din alt set care o contine sau isi pastreaza inregistrarile",
                             .onClick = action(&Frmpreluare::SURSA)});
     bar.button("PBtpreia", {.caption = "&Preluare", .picture = "editar.bmp",
                             .tooltip = "Aplica preluarea in registru", .onClick = action(&Frmpreluare::PREIA)});
@@ -82,27 +85,42 @@ void Frmpreluare::define()
     bar.button("PBtiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmpreluare::IESIRE)});
 
     window_.label("Lbseturi", {10, 36, 300, 18}, {.caption = "Seturi de fisiere", .font = arial(9, true)});
-    window_.list("brSeturi", {10, 54, 775, 86},
-                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 280}}, .font = arial(8)});
+    window_.list("brSeturi", {10, 54, 975, 86},
+                 {.columns = {{"Dosar", 380}, {"Data", 110}, {"Stare", 460}}, .font = arial(8), .wrap = true});
     window_.label("Lbscoli", {10, 146, 300, 18}, {.caption = "Scoli", .font = arial(9, true)});
-    window_.checkBox("ChkRetea", {420, 144, 365, 20},
+    window_.checkBox("ChkRetea", {620, 144, 365, 20},
                      {.caption = "Scolile din afara retelei se adauga in &retea", .font = arial(8), .value = true,
                       .onChange = action(&Frmpreluare::RETEA)});
-    window_.list("brScoli", {10, 164, 775, 130},
-                 {.columns = {{"Cod", 50}, {"Scoala", 215}, {"Acum", 45}, {"In fisier", 60}, {"Adaugate", 60},
+    window_.list("brScoli", {10, 164, 975, 130},
+                 {.columns = {{"Cod", 50}, {"Scoala", 190}, {"Acum", 45}, {"In fisier", 60}, {"Adaugate", 60},
                               {"Eliminate", 60}, {"Modificate", 65}, {"Disc. acum", 65}, {"Disc. fisier", 70},
-                              {"Setul", 80}},
+                              {"Disc. adaug.", 75}, {"Disc. elim.", 70}, {"Disc. modif.", 75}, {"Setul", 80}},
                   .font = arial(8),
+                  .wrap = true,
                   .onChange = action(&Frmpreluare::SCHIMBARE)});
     window_.label("Lbdetalii", {10, 300, 500, 18}, {.caption = "Detaliile scolii selectate", .font = arial(9, true)});
-    window_.list("brDetalii", {10, 318, 775, 120},
-                 {.columns = {{"Schimbare", 75}, {"Numele si prenumele", 190}, {"CNP", 100}, {"Campul", 90},
-                              {"Inainte", 150}, {"Dupa", 150}},
-                  .font = arial(8)});
+    window_.list("brDetalii", {10, 318, 975, 120},
+                 {.columns = {{"Schimbare", 105}, {"Numele si prenumele", 190}, {"CNP", 100},
+                              {"Disciplina, clasa", 190}, {"Campul", 90}, {"Inainte", 140}, {"Dupa", 140}},
+                  .font = arial(8),
+                  .wrap = true});
     window_.label("Lbconflicte", {10, 444, 300, 18}, {.caption = "Conflicte", .font = arial(9, true)});
-    window_.list("brConflicte", {10, 462, 775, 80},
-                 {.columns = {{"Tipul", 140}, {"Descriere", 620}}, .font = arial(8)});
-    window_.label("Lbstare", {10, 548, 775, 22}, {.caption = kNoFileSets, .font = arial(9, true)});
+    window_.list("brConflicte", {10, 462, 975, 80},
+                 {.columns = {{"Tipul", 140}, {"Descriere", 820}}, .font = arial(8), .wrap = true});
+    window_.label("Lbstare", {10, 548, 975, 22}, {.caption = kNoFileSets, .font = arial(9, true)});
+    // The lists share the room the window gains, each moved down by what
+    // those above it gained.
+    const struct {
+        const char* name;
+        double moveY, growY;
+        double growX;
+    } stretches[] = {
+        {"brSeturi", 0, 0.15, 1},   {"Lbscoli", 0.15, 0, 0},      {"ChkRetea", 0.15, 0, 0},
+        {"brScoli", 0.15, 0.3, 1},  {"Lbdetalii", 0.45, 0, 0},    {"brDetalii", 0.45, 0.3, 1},
+        {"Lbconflicte", 0.75, 0, 0}, {"brConflicte", 0.75, 0.25, 1}, {"Lbstare", 1, 0, 1},
+    };
+    for (const auto& s : stretches)
+        window_.control(s.name).SetStretch({.moveX = 0, .moveY = s.moveY, .growX = s.growX, .growY = s.growY});
     window_.Center();
 }
 
@@ -159,20 +177,33 @@ void Frmpreluare::SURSA()
 {
     runtime::OperationFrame frame("SURSA");
     const long row = static_cast<long>(window_.control("brScoli").Value().number());
-    if (row < 1 || row > static_cast<long>(plan_.schools.size()))
+    const merge::SchoolPlan* school = rowSchool(row);
+    if (!school)
         return;
-    const merge::SchoolPlan& school = plan_.schools[static_cast<std::size_t>(row - 1)];
-    if (school.offeredBy.size() < 2) {
-        toolkit::MsgInfo("Scoala " + number(school.code) + " se afla intr-un singur set de fisiere.", kTitle);
-        return;
-    }
-    auto at = std::find(school.offeredBy.begin(), school.offeredBy.end(), school.fileSet);
-    const int next = (at == school.offeredBy.end() || at + 1 == school.offeredBy.end()) ? school.offeredBy.front()
-                                                                                         : *(at + 1);
-    choices_.fileSetOf[school.code] = next;
+    // Each file set that holds the school in turn, then the register's own records.
+    std::vector<int> options = school->offeredBy;
+    options.push_back(merge::Choices::kKept);
+    auto at = std::find(options.begin(), options.end(), school->fileSet);
+    const int next = at == options.end() || at + 1 == options.end() ? options.front() : *(at + 1);
+    const long code = school->code;
+    choices_.fileSetOf[code] = next;
     plan_ = merge::makePlan(view_, sets_, choices_);
     showPlan();
-    window_.control("brScoli").SetValue(row);
+    for (long r = 1; rowSchool(r); ++r)
+        if (rowSchool(r)->code == code)
+            window_.control("brScoli").SetValue(r);
+}
+
+const merge::SchoolPlan* Frmpreluare::rowSchool(long row) const
+{
+    if (row < 1)
+        return nullptr;
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i < plan_.schools.size())
+        return &plan_.schools[i];
+    if (i - plan_.schools.size() < plan_.kept.size())
+        return &plan_.kept[i - plan_.schools.size()];
+    return nullptr;
 }
 
 void Frmpreluare::RETEA()
@@ -205,9 +236,11 @@ bool Frmpreluare::COMPARA()
     // A choice made earlier stands while its file set still holds the school.
     merge::Choices chosen = merge::defaultChoices(view_, sets_);
     chosen.addToNetwork = window_.control("ChkRetea").Value().logical();
-    for (auto& [code, set] : chosen.fileSetOf)
-        if (auto it = choices_.fileSetOf.find(code); it != choices_.fileSetOf.end())
-            set = it->second;
+    const auto offered = merge::schoolsOffered(sets_);
+    for (const auto& [code, set] : choices_.fileSetOf)
+        if (const auto by = offered.find(code); by != offered.end() &&
+            (set == merge::Choices::kKept || std::find(by->second.begin(), by->second.end(), set) != by->second.end()))
+            chosen.fileSetOf[code] = set;
     choices_ = chosen;
     plan_ = merge::makePlan(view_, sets_, choices_);
     return true;
@@ -218,8 +251,8 @@ void Frmpreluare::showPlan()
     std::vector<std::vector<std::string>> rows;
     for (const merge::FileSet& s : sets_)
         rows.push_back({s.folder.string(), s.accepted() ? s.date : std::string(),
-                        s.accepted() ? "Citit: " + number(static_cast<long>(s.cadre.size())) + " cadre, " +
-                                           number(static_cast<long>(s.discipline.size())) + " discipline"
+                        s.accepted() ? "Citit: " + runtime::counted(s.cadre.live, runtime::nouns::kCadre) + ", " +
+                                           runtime::counted(s.discipline.live, runtime::nouns::kDiscipline)
                                      : "Refuzat: " + s.refusal});
     window_.control("brSeturi").SetRows(rows);
 
@@ -227,7 +260,11 @@ void Frmpreluare::showPlan()
     for (const merge::SchoolPlan& s : plan_.schools)
         rows.push_back({number(s.code), s.name, number(s.teachersNow), number(s.teachersIn), number(s.added),
                         number(s.removed), number(s.changed), number(s.subjectsNow), number(s.subjectsIn),
+                        number(s.subjectsAdded), number(s.subjectsRemoved), number(s.subjectsChanged),
                         sets_[static_cast<std::size_t>(s.fileSet)].folder.filename().string()});
+    for (const merge::SchoolPlan& s : plan_.kept)
+        rows.push_back({number(s.code), s.name, number(s.teachersNow), "", "", "", "", number(s.subjectsNow), "", "",
+                        "", "", "se pastreaza"});
     window_.control("brScoli").SetRows(rows);
     window_.control("brDetalii").SetRows({});
 
@@ -239,15 +276,17 @@ void Frmpreluare::showPlan()
     std::string status;
     if (sets_.empty())
         status = kNoFileSets;
-    else if (plan_.schools.empty())
+    else if (plan_.schools.empty() && plan_.kept.empty())
         status = "Niciun set de fisiere nu a putut fi citit.";
+    else if (plan_.schools.empty())
+        status = "Nu se preia nicio scoala: seturile contin doar cadre ale altor scoli (vedeti conflictele).";
     else if (plan_.nothingToChange())
         status = "Nu este nimic de schimbat: registrul are deja datele acestor scoli.";
     else
-        status = "Dupa preluare registrul va avea " + number(plan_.teachersAfter) + " cadre si " +
-                 number(plan_.subjectsAfter) + " discipline.";
+        status = "Dupa preluare registrul va avea " + runtime::counted(plan_.teachersAfter, runtime::nouns::kCadre) +
+                 " si " + runtime::counted(plan_.subjectsAfter, runtime::nouns::kDiscipline) + ".";
     window_.control("Lbstare").SetValue(status);
-    if (!plan_.schools.empty())
+    if (rowSchool(1))
         window_.control("brScoli").SetValue(1);
 }
 
@@ -264,7 +303,17 @@ void Frmpreluare::SCHIMBARE()
             if (c.fields.empty())
                 rows.push_back({kind, c.name, c.cnp});
             for (const merge::FieldChange& f : c.fields)
-                rows.push_back({kind, c.name, c.cnp, f.field, f.before, f.after});
+                rows.push_back({kind, c.name, c.cnp, "", f.field, f.before, f.after});
+        }
+        for (const merge::SubjectChange& c : plan_.schools[static_cast<std::size_t>(row - 1)].subjectChanges) {
+            const char* kind = c.kind == merge::SubjectChange::Kind::Added     ? "Disc. adaugata"
+                               : c.kind == merge::SubjectChange::Kind::Removed ? "Disc. eliminata"
+                                                                               : "Disc. modificata";
+            const std::string subject = c.subject + ", clasa " + c.clasa;
+            if (c.fields.empty())
+                rows.push_back({kind, c.name, c.cnp, subject});
+            for (const merge::FieldChange& f : c.fields)
+                rows.push_back({kind, c.name, c.cnp, subject, f.field, f.before, f.after});
         }
     }
     window_.control("brDetalii").SetRows(rows);
@@ -273,7 +322,7 @@ void Frmpreluare::SCHIMBARE()
 void Frmpreluare::PREIA()
 {
     runtime::OperationFrame frame("PREIA");
-    if (plan_.schools.empty()) {
+    if (sets_.empty()) {
         toolkit::MsgStop(kNoFileSets, "Atentie !");
         return;
     }
@@ -293,8 +342,9 @@ void Frmpreluare::PREIA()
         toolkit::MsgStop(reason, "Atentie !");
         return;
     }
-    toolkit::MsgInfo("Preluarea s-a efectuat: registrul are " + number(plan_.teachersAfter) + " cadre si " +
-                         number(plan_.subjectsAfter) + " discipline.",
+    toolkit::MsgInfo("Preluarea s-a efectuat: registrul are " +
+                         runtime::counted(plan_.teachersAfter, runtime::nouns::kCadre) + " si " +
+                         runtime::counted(plan_.subjectsAfter, runtime::nouns::kDiscipline) + ".",
                      kTitle);
     if (COMPARA())
         showPlan();

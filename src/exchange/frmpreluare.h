@@ -30,7 +30,7 @@ public:
 
     void ADAUGA();     // a folder of file sets joins the list
     void ELIMINA();    // the selected file set leaves it
-    void SURSA();      // the selected school comes from the next file set that holds it
+    void SURSA();      // the selected school comes from the next file set that holds it, or is kept
     void RETEA();      // schools outside the network are added to it, or not
     void SCHIMBARE();  // the details of the selected school
     void PREIA();      // applies the merge, after one question
@@ -48,6 +48,8 @@ private:
     // register cannot be read (said to the user).
     bool COMPARA();
     void showPlan();
+    // The school on a row of brScoli: the schools replaced, then those kept.
+    const merge::SchoolPlan* rowSchool(long row) const;
 
     store::Workspace& ws_;
     runtime::PrintReport print_;

@@ -48,6 +48,12 @@ struct Incoming {
     std::uint16_t cnpLength = 0, nameLength = 0;
 };
 
+// A record known by its hash and its number in its file.
+struct Stamp {
+    std::uint64_t hash = 0;
+    long recno = 0;
+};
+
 // One school's records in a file set.
 struct SetSchool {
     long code = 0;
@@ -55,6 +61,7 @@ struct SetSchool {
     long subjects = 0;
     std::uint64_t teacherSum = 0, subjectSum = 0;  // order-free sums of the records' hashes
     std::string dens;                              // DENS of its first teacher, as shown
+    std::vector<Stamp> subjectStamps;              // its subjects, in the file's order
 };
 
 // One table of a file set: its file and the live records it held when read.
@@ -82,6 +89,7 @@ struct FileSet {
     std::vector<SetSchool> schools;  // every school of its records, in the order first met
     std::vector<Orphan> orphans;     // in the order of discipline.dbf
     std::string text;                // the teachers' CNPs and names, one after the other
+    long own = 0;                    // the school most of its teachers belong to (more than half), or 0
     bool accepted() const { return refusal.empty(); }
     std::string_view cnp(const Incoming& t) const { return std::string_view(text).substr(t.cnp, t.cnpLength); }
     std::string_view name(const Incoming& t) const { return std::string_view(text).substr(t.name, t.nameLength); }
@@ -126,6 +134,15 @@ struct SharedCnp {
     std::vector<Holder> staying;   // in the register's order
 };
 
+// A subject added, removed or changed at a school: its teacher, subject and
+// class (after the change, for a change), and the fields that differ.
+struct SubjectChange {
+    enum class Kind { Added, Removed, Changed };
+    Kind kind = Kind::Added;
+    std::string cnp, name, subject, clasa;
+    std::vector<FieldChange> fields;  // Changed only
+};
+
 // What the comparison needs of the register: its layouts, counts of the
 // schools the file sets bring, their teachers paired with each file set's,
 // the network and the master list.
@@ -134,6 +151,7 @@ struct RegisterView {
     std::map<long, long> teachersNow;          // live teachers of each school a file set brings
     std::map<long, long> subjectsNow;          // live subjects of each of those schools
     std::map<long, std::uint64_t> subjectSum;  // order-free sum of their records' hashes
+    std::map<std::pair<int, long>, std::vector<SubjectChange>> subjectChanges;  // by (file set, school)
     std::map<std::pair<int, long>, Match> matches;  // by (file set, school)
     std::vector<SharedCnp> shared;             // by CNP
     std::set<long> network;                    // CODSC of retea
@@ -156,28 +174,33 @@ struct SchoolPlan {
     std::vector<int> offeredBy;     // every accepted file set that holds it
     long teachersNow = 0, teachersIn = 0, added = 0, removed = 0, changed = 0;
     long subjectsNow = 0, subjectsIn = 0;
+    long subjectsAdded = 0, subjectsRemoved = 0, subjectsChanged = 0;
     bool subjectsDiffer = false;
     bool inNetwork = false, inMaster = false, addToNetwork = false;
     std::vector<TeacherChange> changes;
+    std::vector<SubjectChange> subjectChanges;  // by teacher's name, subject and class
     bool changesAnything() const { return added || removed || changed || subjectsDiffer || addToNetwork; }
 };
 
 struct Conflict {
-    enum class Kind { SameSchool, SameCnp, OutsideNetwork, OrphanSubject };
+    enum class Kind { SameSchool, SameCnp, OutsideNetwork, OrphanSubject, OtherSchool };
     Kind kind = Kind::SameSchool;
     long school = 0;
     std::string text;  // Romanian, stored bytes
 };
 
-// The user's choices: which file set a school given by several comes from,
-// and whether schools outside the network are added to it from scoli.
+// The user's choices: the file set each school is taken from, and whether
+// schools outside the network are added to it from scoli. A school without
+// a file set here (or with kKept) keeps its records as the register has them.
 struct Choices {
     std::map<long, int> fileSetOf;
     bool addToNetwork = true;
+    static constexpr int kKept = -1;
 };
 
 struct Plan {
-    std::vector<SchoolPlan> schools;  // by school code
+    std::vector<SchoolPlan> schools;  // the schools replaced, by school code
+    std::vector<SchoolPlan> kept;     // schools that file sets hold but that keep their records (fileSet -1)
     std::vector<Conflict> conflicts;
     long teachersAfter = 0, subjectsAfter = 0;  // in the whole register after the merge
     bool nothingToChange() const;

@@ -1,6 +1,7 @@
 #include "exchange/merge_plan.h"
 
 #include "exchange/merge_read.h"
+#include "runtime/counted.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,11 +73,14 @@ Choices defaultChoices(const RegisterView&, const std::vector<FileSet>& sets)
 {
     Choices choices;
     for (const auto& [code, by] : schoolsOffered(sets)) {
-        int chosen = by.front();
+        int chosen = Choices::kKept;
         for (int s : by)
-            if (sets[static_cast<std::size_t>(s)].stamp > sets[static_cast<std::size_t>(chosen)].stamp)
+            if (sets[static_cast<std::size_t>(s)].own == code &&
+                (chosen == Choices::kKept ||
+                 sets[static_cast<std::size_t>(s)].stamp > sets[static_cast<std::size_t>(chosen)].stamp))
                 chosen = s;
-        choices.fileSetOf[code] = chosen;
+        if (chosen != Choices::kKept)
+            choices.fileSetOf[code] = chosen;
     }
     return choices;
 }
@@ -86,13 +90,13 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
     Plan plan;
     const auto offered = schoolsOffered(sets);
 
-    // The file set each school is taken from.
+    // The file set each school is taken from; kKept for one that keeps its records.
     std::map<long, int> chosen;
     for (const auto& [code, by] : offered) {
         const auto it = choices.fileSetOf.find(code);
         chosen[code] = it != choices.fileSetOf.end() && std::find(by.begin(), by.end(), it->second) != by.end()
                            ? it->second
-                           : by.front();
+                           : Choices::kKept;
     }
 
     for (const auto& [code, by] : offered) {
@@ -100,7 +104,7 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         school.code = code;
         school.fileSet = chosen[code];
         school.offeredBy = by;
-        const FileSet& set = sets[static_cast<std::size_t>(school.fileSet)];
+        const FileSet& set = sets[static_cast<std::size_t>(school.fileSet == Choices::kKept ? by.front() : school.fileSet)];
         const SetSchool* in = set.school(code);
         school.inNetwork = view.network.count(code) > 0;
         school.inMaster = view.master.count(code) > 0;
@@ -110,10 +114,16 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
             school.name = n->second;
         else if (in && !in->teachers.empty())
             school.name = in->dens;
-        school.addToNetwork = !school.inNetwork && school.inMaster && choices.addToNetwork;
-
         const auto now = view.teachersNow.find(code);
         school.teachersNow = now == view.teachersNow.end() ? 0 : now->second;
+        if (school.fileSet == Choices::kKept) {
+            const auto subjectsNow = view.subjectsNow.find(code);
+            school.subjectsNow = subjectsNow == view.subjectsNow.end() ? 0 : subjectsNow->second;
+            plan.kept.push_back(std::move(school));
+            continue;
+        }
+        school.addToNetwork = !school.inNetwork && school.inMaster && choices.addToNetwork;
+
         school.teachersIn = in ? static_cast<long>(in->teachers.size()) : 0;
         const auto match = view.matches.find({school.fileSet, code});
         compareTeachers(set, in, match == view.matches.end() ? nullptr : &match->second, school);
@@ -125,22 +135,62 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
         const auto sumNow = view.subjectSum.find(code);
         school.subjectsDiffer = school.subjectsIn != school.subjectsNow ||
                                 sumIn != (sumNow == view.subjectSum.end() ? 0 : sumNow->second);
+        if (const auto it = view.subjectChanges.find({school.fileSet, code}); it != view.subjectChanges.end()) {
+            school.subjectChanges = it->second;
+            for (const SubjectChange& c : school.subjectChanges)
+                ++(c.kind == SubjectChange::Kind::Added     ? school.subjectsAdded
+                   : c.kind == SubjectChange::Kind::Removed ? school.subjectsRemoved
+                                                            : school.subjectsChanged);
+        }
         plan.schools.push_back(std::move(school));
     }
 
-    // Conflicts: the same school in several file sets.
+    // Conflicts: the same school in several file sets that are its own.
     for (const SchoolPlan& school : plan.schools) {
-        if (school.offeredBy.size() < 2)
+        std::vector<int> own;
+        for (int s : school.offeredBy)
+            if (sets[static_cast<std::size_t>(s)].own == school.code)
+                own.push_back(s);
+        if (own.size() < 2)
             continue;
-        std::string text = schoolLabel(school.code) + " apare in " + std::to_string(school.offeredBy.size()) +
-                           " seturi de fisiere:";
-        for (std::size_t i = 0; i < school.offeredBy.size(); ++i) {
-            const FileSet& set = sets[static_cast<std::size_t>(school.offeredBy[i])];
+        std::string text = schoolLabel(school.code) + " apare in " +
+                           runtime::counted(static_cast<long>(own.size()), runtime::nouns::kSeturi) + ":";
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            const FileSet& set = sets[static_cast<std::size_t>(own[i])];
             text += (i ? "; " : " ") + set.folder.string() + " (" + set.date + ")";
         }
         text += ". Se preia din " + sets[static_cast<std::size_t>(school.fileSet)].folder.string() + ".";
         plan.conflicts.push_back({Conflict::Kind::SameSchool, school.code, std::move(text)});
     }
+
+    // Records of a school in a file set that is not that school's own.
+    auto named = [&](long code) {
+        const SchoolPlan* s = plan.school(code);
+        if (!s)
+            for (const SchoolPlan& k : plan.kept)
+                if (k.code == code)
+                    s = &k;
+        return s && !s->name.empty() ? schoolLabel(code) + " (" + s->name + ")" : schoolLabel(code);
+    };
+    for (const auto& [code, by] : offered)
+        for (int s : by) {
+            const FileSet& set = sets[static_cast<std::size_t>(s)];
+            if (set.own == code)
+                continue;
+            const SetSchool& in = *set.school(code);
+            std::string text = "Setul de fisiere din " + set.folder.string();
+            text += set.own ? " (al scolii " + std::to_string(set.own) + ")" : std::string(" (al mai multor scoli)");
+            text += " contine si " + runtime::counted(static_cast<long>(in.teachers.size()), runtime::nouns::kCadre) +
+                    " si " + runtime::counted(in.subjects, runtime::nouns::kDiscipline) + " ale scolii: " + named(code) +
+                    ". ";
+            if (chosen[code] == s)
+                text += "Se preiau din acest set, la alegerea utilizatorului.";
+            else if (chosen[code] == Choices::kKept)
+                text += "Scoala isi pastreaza inregistrarile din registru; le puteti prelua cu Alt set.";
+            else
+                text += "Scoala se preia din " + sets[static_cast<std::size_t>(chosen[code])].folder.string() + ".";
+            plan.conflicts.push_back({Conflict::Kind::OtherSchool, code, std::move(text)});
+        }
 
     // The same CNP at another school under another name, in the register as
     // it will be: the incoming teachers (by school) and the register's
@@ -186,7 +236,8 @@ Plan makePlan(const RegisterView& view, const std::vector<FileSet>& sets, const 
     // Subjects whose teacher is not in their file set's cadre.
     std::set<int> used;
     for (const auto& [code, s] : chosen)
-        used.insert(s);
+        if (s != Choices::kKept)
+            used.insert(s);
     for (int s : used)
         for (const Orphan& orphan : sets[static_cast<std::size_t>(s)].orphans)
             if (chosen[orphan.school] == s)

@@ -8,8 +8,10 @@
 
 namespace exchange::merge {
 
-// Each school given by several accepted file sets comes from the newest of
-// them (by the files' dates; the first given on a tie); schools outside the
+// A school is taken only from a file set that is its own (more than half of
+// the set's teachers are that school's); given by several such sets, from the
+// newest of them (by the files' dates; the first given on a tie). A school
+// only other schools' sets hold keeps its records. Schools outside the
 // network are added to it from scoli.
 Choices defaultChoices(const RegisterView& view, const std::vector<FileSet>& sets);
 

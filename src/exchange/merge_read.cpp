@@ -1,6 +1,7 @@
 #include "exchange/merge_read.h"
 
 #include "exchange/merge_index.h"
+#include "exchange/merge_subjects.h"
 
 #include "exchange/working_folder.h"
 #include "runtime/clock.h"
@@ -159,12 +160,14 @@ public:
                           [&](int k) { return same(k, code, cnp); }, [&](int k) { return hashOf(k); });
     }
 
-    void subject(const char* record, long, long)
+    void subject(const char* record, long recno, long)
     {
         const long code = subjectCodes_.of(record);
         SetSchool& school = schoolOf(code, 0);
         ++school.subjects;
-        school.subjectSum += recordHash(record, discipline_.recordLength);
+        const std::uint64_t hash = recordHash(record, discipline_.recordLength);
+        school.subjectSum += hash;
+        school.subjectStamps.push_back({hash, recno});
         const std::string_view cnp = cnpOf(discipline_, record);
         // Subjects mostly come by teacher: the last answer serves the next.
         if (!(known_ && code == lastCode_ && cnp == lastCnp_)) {
@@ -250,6 +253,20 @@ std::string dateText(std::int64_t stamp)
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", local.date.day, local.date.month,
                   local.date.year, local.time.hour, local.time.minute);
     return text;
+}
+
+// The school more than half of the set's teachers belong to (of its
+// subjects, when it has no teacher), or 0.
+long ownSchool(const FileSet& set)
+{
+    const bool byTeachers = set.cadre.live > 0;
+    const long total = byTeachers ? set.cadre.live : set.discipline.live;
+    for (const SetSchool& school : set.schools) {
+        const long n = byTeachers ? static_cast<long>(school.teachers.size()) : school.subjects;
+        if (2 * n > total)
+            return school.code;
+    }
+    return 0;
 }
 
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -345,16 +362,16 @@ bool readLayout(const std::filesystem::path& workdir, RegisterLayout& layout, st
 
 std::vector<std::filesystem::path> fileSetFolders(const std::filesystem::path& folder)
 {
-    auto holdsBoth = [](const std::filesystem::path& f) {
-        return holdsFile(f, "cadre.dbf") && holdsFile(f, "discipline.dbf");
+    auto holdsEither = [](const std::filesystem::path& f) {
+        return holdsFile(f, "cadre.dbf") || holdsFile(f, "discipline.dbf");
     };
-    if (holdsBoth(folder))
+    if (holdsEither(folder))
         return {folder};
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ignored;
-        if (it->is_directory(ignored) && holdsBoth(it->path()))
+        if (it->is_directory(ignored) && holdsEither(it->path()))
             found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
@@ -373,7 +390,9 @@ FileSet readFileSet(const std::filesystem::path& folder, const RegisterLayout& l
             readTable(tableIn(folder, "discipline.dbf"), "discipline", layout.discipline, set.discipline, set.stamp,
                       set.refusal,
                       [&](const char* record, long recno, long expected) { digest.subject(record, recno, expected); });
-        if (!read) {
+        if (read) {
+            set.own = ownSchool(set);
+        } else {
             set.cadre = {};
             set.discipline = {};
             set.schools.clear();
@@ -401,8 +420,12 @@ std::vector<FileSet> readFileSets(const std::vector<std::filesystem::path>& fold
         for (const std::filesystem::path& f : found) {
             FileSet set;
             set.folder = f;
+            const bool cadre = holdsFile(f, "cadre.dbf"), discipline = holdsFile(f, "discipline.dbf");
             if (sameFolder(f, workdir))
                 set.refusal = "este chiar dosarul de lucru al programului.";
+            else if (!cadre || !discipline)
+                set.refusal = std::string("nu contine ") + (cadre ? "discipline.dbf" : "cadre.dbf") + " (are doar " +
+                              (cadre ? "cadre.dbf" : "discipline.dbf") + ").";
             else
                 toRead.push_back(sets.size());
             sets.push_back(std::move(set));
@@ -559,31 +582,33 @@ private:
     std::unique_ptr<FlatIndex> index_;
 };
 
-// Reads every live record of a register table in the file's order; false with the reason.
+// Reads every live record of a register table in the file's order, as
+// strictly as a file set's (a table whose header and length disagree, or with
+// a value that does not read as its field, stops the merge); false with the
+// reason.
 template <class Each>
-bool walkTable(const std::filesystem::path& workdir, const char* file, std::string& reason, const Each& each)
+bool walkTable(const std::filesystem::path& workdir, const char* file, const Layout& layout, std::string& reason,
+               const Each& each)
 {
-    // The tolerant open checks the table and counts its records.
-    store::Table::OpenResult opened = store::Table::open(tableIn(workdir, file), true, true);
-    if (!opened.table) {
-        reason = "Registrul nu poate fi citit: " + openProblem(opened, file) + ".";
-        return false;
-    }
-    const auto length = static_cast<std::size_t>(opened.table->recordLength());
-    int osCode = 0;
-    const bool read = opened.table->eachRun(
-        [&](const char* records, long n) {
-            for (long k = 0; k < n; ++k) {
-                const char* record = records + static_cast<std::size_t>(k) * length;
-                if (record[0] != '*')
-                    each(record);
-            }
+    const std::filesystem::path path = tableIn(workdir, file);
+    const auto length = static_cast<std::size_t>(layout.recordLength);
+    store::SourceSummary summary;
+    const store::ImportCheck check = store::readStrictNumbered(
+        path, {layout.fields, layout.recordLength, std::filesystem::path(file).stem().string()},
+        [&](const char* records, const long* numbers, long count) {
+            for (long k = 0; k < count; ++k)
+                each(records + static_cast<std::size_t>(k) * length, numbers[k]);
             return true;
         },
-        osCode);
-    if (!read)
-        reason = std::string("Registrul nu poate fi citit: ") + file + " nu poate fi citit in intregime.";
-    return read;
+        summary);
+    if (check.ok())
+        return true;
+    const std::string why = store::refusalReason(check, path.string(), std::filesystem::path(file).stem().string());
+    reason = check.problem == store::ImportCheck::Problem::CannotOpen
+                 ? "Registrul nu poate fi citit: " + why
+                 : "Registrul " + std::string(file) + " este deteriorat: " + why +
+                       " Preluarea nu se poate face; nu s-a schimbat nimic.";
+    return false;
 }
 
 }  // namespace
@@ -637,13 +662,15 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     // for each school coming in; on a second thread while the teachers are
     // paired, where the machine has a second core.
     std::string subjectsReason;
-    auto readSubjects = [&view, &workdir, &discipline, &subjectsReason]() -> bool {
+    std::map<long, std::vector<Stamp>> subjectStamps;  // of the schools coming in
+    auto readSubjects = [&view, &workdir, &discipline, &subjectsReason, &subjectStamps]() -> bool {
         SchoolCodes subjectCodes(discipline);
         bool started = false;
         long current = 0;
         long* subjects = nullptr;
         std::uint64_t* sum = nullptr;
-        return walkTable(workdir, "discipline.dbf", subjectsReason, [&](const char* record) {
+        std::vector<Stamp>* stamps = nullptr;
+        return walkTable(workdir, "discipline.dbf", discipline, subjectsReason, [&](const char* record, long recno) {
             const long code = subjectCodes.of(record);
             ++view.subjectsTotal;
             if (!started || code != current) {
@@ -652,10 +679,13 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
                 const auto it = view.subjectsNow.find(code);
                 subjects = it == view.subjectsNow.end() ? nullptr : &it->second;
                 sum = subjects ? &view.subjectSum.find(code)->second : nullptr;
+                stamps = subjects ? &subjectStamps[code] : nullptr;
             }
             if (subjects) {
                 ++*subjects;
-                *sum += recordHash(record, discipline.recordLength);
+                const std::uint64_t hash = recordHash(record, discipline.recordLength);
+                *sum += hash;
+                stamps->push_back({hash, recno});
             }
         });
     };
@@ -694,7 +724,7 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
         return readSubjects();
     };
 
-    const bool teachersRead = walkTable(workdir, "cadre.dbf", reason, [&](const char* record) {
+    const bool teachersRead = walkTable(workdir, "cadre.dbf", cadre, reason, [&](const char* record, long) {
         const long code = teacherCodes.of(record);
         ++view.teachersTotal;
         if (first || code != lastCode) {
@@ -749,6 +779,17 @@ bool readRegister(const std::filesystem::path& workdir, const std::vector<FileSe
     if (!subjectsRead) {
         reason = subjectsReason;
         return false;
+    }
+
+    // The subjects of each school a file set brings that differ from the register's.
+    for (const auto& [key, match] : view.matches) {
+        const FileSet& set = sets[static_cast<std::size_t>(key.first)];
+        const SetSchool& in = *set.school(key.second);
+        if (in.subjects == view.subjectsNow[key.second] && in.subjectSum == view.subjectSum[key.second])
+            continue;
+        if (!compareSubjects(discipline, tableIn(workdir, "discipline.dbf"), subjectStamps[key.second],
+                             set.discipline.file, in.subjectStamps, view.subjectChanges[key], reason))
+            return false;
     }
 
     // The file sets' records of the pairs that differ, read again.

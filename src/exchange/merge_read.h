@@ -16,8 +16,9 @@ namespace exchange::merge {
 bool readLayout(const std::filesystem::path& workdir, RegisterLayout& layout, std::string& reason);
 
 // The file sets a folder given by the user stands for: itself when it holds
-// cadre.dbf and discipline.dbf, else each of its subfolders that does (by
-// name). Empty when there is none.
+// cadre.dbf or discipline.dbf, else each of its subfolders that holds either
+// (by name); one that lacks the other file is refused when read. Empty when
+// there is none.
 std::vector<std::filesystem::path> fileSetFolders(const std::filesystem::path& folder);
 
 // One file set read whole into the register's layouts, or refused with the reason.

@@ -43,17 +43,58 @@ const char* kindText(TeacherChange::Kind kind)
     return "Modificat";
 }
 
+void addFields(std::string& text, const std::vector<FieldChange>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldChange& f = fields[i];
+        text += (i ? "; " : ": ") + f.field + " " + (f.before.empty() ? "(gol)" : f.before) + " -> " +
+                (f.after.empty() ? "(gol)" : f.after);
+    }
+}
+
+const char* kindText(SubjectChange::Kind kind)
+{
+    switch (kind) {
+    case SubjectChange::Kind::Added:
+        return "Disciplina adaugata";
+    case SubjectChange::Kind::Removed:
+        return "Disciplina eliminata";
+    case SubjectChange::Kind::Changed:
+        break;
+    }
+    return "Disciplina modificata";
+}
+
 }  // namespace
 
 std::string changeText(const TeacherChange& change)
 {
     std::string text = std::string(kindText(change.kind)) + ": " + change.name + " (" + change.cnp + ")";
-    for (std::size_t i = 0; i < change.fields.size(); ++i) {
-        const FieldChange& f = change.fields[i];
-        text += (i ? "; " : ": ") + f.field + " " + (f.before.empty() ? "(gol)" : f.before) + " -> " +
-                (f.after.empty() ? "(gol)" : f.after);
-    }
+    addFields(text, change.fields);
     return text;
+}
+
+std::string changeText(const SubjectChange& change)
+{
+    std::string text = std::string(kindText(change.kind)) + ": " + change.name + " (" + change.cnp + "), " +
+                       change.subject + ", clasa " + change.clasa;
+    addFields(text, change.fields);
+    return text;
+}
+
+std::vector<std::string> changeLines(const Plan& plan)
+{
+    std::vector<std::string> lines;
+    for (const SchoolPlan& school : plan.schools) {
+        if (school.changes.empty() && school.subjectChanges.empty())
+            continue;
+        lines.push_back("Scoala " + std::to_string(school.code) + " " + school.name + ":");
+        for (const TeacherChange& change : school.changes)
+            lines.push_back("  " + changeText(change));
+        for (const SubjectChange& change : school.subjectChanges)
+            lines.push_back("  " + changeText(change));
+    }
+    return lines;
 }
 
 std::vector<ReportLine> reportLines(const Plan& plan, const std::vector<FileSet>& sets, std::size_t width)
@@ -76,6 +117,8 @@ std::vector<ReportLine> reportLines(const Plan& plan, const std::vector<FileSet>
                    "Discipline: acum " + std::to_string(school.subjectsNow) + ", in fisier " +
                        std::to_string(school.subjectsIn) + (school.subjectsDiffer ? "" : " (aceleasi)"),
                    width);
+        for (const SubjectChange& change : school.subjectChanges)
+            addWrapped(lines, group, changeText(change), width);
     }
     for (const Conflict& c : plan.conflicts)
         addWrapped(lines, "Conflicte", c.text, width);

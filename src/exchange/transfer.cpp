@@ -7,6 +7,7 @@
 
 #include "exchange/register_workbook.h"
 #include "exchange/working_folder.h"
+#include "runtime/counted.h"
 #include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "toolkit/busy.h"
@@ -54,17 +55,17 @@ std::string questionFor(const store::ImportPlan& plan, const std::string& file, 
     }
     if (theirs > ours)
         text += "Atentie: fisierul " + file + " pare sa fie tabela " + kind.other + ".dbf, nu " + table +
-                " (are " + std::to_string(theirs) + " campuri ale tabelei " + kind.other + ".dbf si doar " +
+                " (are " + runtime::counted(theirs, runtime::nouns::kCampuri) + " ale tabelei " + kind.other + ".dbf si doar " +
                 std::to_string(ours) + " ale tabelei " + table + ").\n\n";
     if (plan.source.live == 0)
         text += "Fisierul " + file + " nu are nicio inregistrare: tabela " + table + " va ramane goala.\n\n";
     else
-        text += "Fisierul " + file + " aduce " + std::to_string(plan.source.live) + " inregistrari de la " +
-                std::to_string(plan.distinct) + (plan.distinct == 1 ? " scoala" : " scoli") + ".\n\n";
-    text += "Tabela " + table + " are acum " + std::to_string(plan.tableLive) +
-            " inregistrari, care vor fi inlocuite toate.\n"
-            "Tabela de acum se pastreaza ca o copie in dosarul Copii (Program > Restaurare copie).\n\n"
-            "Continuati importul?";
+        text += "Fisierul " + file + " aduce " + runtime::counted(plan.source.live, runtime::nouns::kInregistrari) +
+                " de la " + runtime::counted(plan.distinct, runtime::nouns::kScoli) + ".\n\n";
+    text += "Tabela " + table + " are acum " + runtime::counted(plan.tableLive, runtime::nouns::kInregistrari) +
+            (plan.tableLive == 1 ? ", care va fi inlocuita.\n" : ", care vor fi inlocuite toate.\n") +
+            std::string("Tabela de acum se pastreaza ca o copie in dosarul Copii (Program > Restaurare copie).\n\n"
+            "Continuati importul?");
     return text;
 }
 

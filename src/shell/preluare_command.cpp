@@ -3,6 +3,7 @@
 #include "exchange/merge_apply.h"
 #include "exchange/merge_plan.h"
 #include "exchange/merge_read.h"
+#include "exchange/merge_report.h"
 #include "exchange/merge_summary.h"
 #include "exchange/register_copies.h"
 #include "runtime/cp1250.h"
@@ -74,11 +75,15 @@ std::string commandLineHelp()
            "--preluare compara cu registrul seturile de fisiere de la scoli (cadre.dbf si\n"
            "discipline.dbf) din fiecare DOSAR sau din subdosarele lui si tipareste rezumatul:\n"
            "cate un rand pe scoala (cod, cadre acum, in fisier, adaugate, eliminate, modificate,\n"
-           "discipline acum si in fisier), apoi conflictele si seturile refuzate, cu motivul.\n"
+           "discipline acum, in fisier, adaugate, eliminate, modificate), apoi conflictele,\n"
+           "seturile refuzate, cu motivul, si schimbarile fiecarei scoli.\n"
            "Fara --aplica nu schimba nimic. Cu --aplica face intai o copie datata a tabelelor,\n"
-           "apoi inlocuieste tabelele registrului intr-un singur pas. O scoala aflata in mai\n"
-           "multe seturi se preia din cel mai nou; scolile din afara retelei se adauga in retea\n"
-           "din lista scolilor. --workdir alege dosarul de lucru (implicit dosarul curent).\n"
+           "apoi inlocuieste tabelele registrului intr-un singur pas. O scoala se preia doar din\n"
+           "setul ei (cel in care cadrele ei sunt mai mult de jumatate); cadrele altei scoli\n"
+           "dintr-un set sunt un conflict, iar acea scoala isi pastreaza inregistrarile. O scoala\n"
+           "aflata in mai multe seturi ale ei se preia din cel mai nou; scolile din afara retelei\n"
+           "se adauga in retea din lista scolilor. --workdir alege dosarul de lucru (implicit\n"
+           "dosarul curent).\n"
            "\n"
            "Coduri de iesire:\n"
            "  0  rezumat tiparit, preluare facuta sau nimic de schimbat\n"
@@ -135,6 +140,11 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
     const exchange::merge::Plan plan = exchange::merge::makePlan(view, sets, exchange::merge::defaultChoices(view, sets));
     for (const std::string& line : exchange::merge::summaryLines(plan, sets))
         out << shown(line) << "\n";
+    if (const std::vector<std::string> changes = exchange::merge::changeLines(plan); !changes.empty()) {
+        out << "Schimbari pe scoli:\n";
+        for (const std::string& line : changes)
+            out << "  " << shown(line) << "\n";
+    }
 
     bool anyRead = false;
     for (const auto& set : sets)

@@ -8,6 +8,7 @@
 
 #include "report/tprint.h"
 #include "runtime/clock.h"
+#include "runtime/counted.h"
 #include "runtime/failure.h"
 #include "runtime/value.h"
 #include "toolkit/chart_numbers.h"
@@ -48,12 +49,11 @@ std::string number(double value, const char* format)
     return buffer;
 }
 
-// "celelalte 380 de unitati": Romanian puts "de" before 20 and more (and before 100, 1.000, ...).
+// "celelalte 380 de unitati".
 std::string otherSchools(std::size_t count)
 {
-    const std::size_t lastTwo = count % 100;
-    return "celelalte " + toolkit::groupedNumber(static_cast<double>(count), 0) +
-           (lastTwo == 0 || lastTwo >= 20 ? " de unitati" : " unitati");
+    return "celelalte " + toolkit::groupedNumber(static_cast<double>(count), 0) + " " +
+           runtime::nounAfter(static_cast<long long>(count), runtime::nouns::kUnitati);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "runtime/alphabet.h"
 #include "runtime/cnp.h"
+#include "runtime/counted.h"
 
 namespace statistics {
 
@@ -172,7 +173,7 @@ private:
         const int age = runtime::ageOn(code.birth, settings_.today);
         if (age < 16)
             add(t, ProblemKind::AgeUnder16,
-                "Dupa codul numeric personal are " + std::to_string(age) + (age == 1 ? " an" : " ani") +
+                "Dupa codul numeric personal are " + runtime::counted(age, runtime::nouns::kAni) +
                     ", sub 16 ani (data nasterii " + birthDate(code.birth) + ")");
         else if (cents(t.vechime) > (age - 16) * 100LL)
             add(t, ProblemKind::SeniorityImpossible,

@@ -78,7 +78,8 @@ ImportCheck problemAt(Problem p, const Field& f, long record, std::string_view b
 Problem convertNumber(std::string_view bytes, const Field& to, char* out)
 {
     const std::string_view text = runtime::trimmed(bytes);
-    if (text.empty()) {
+    // shapelib writes a blank number as a run of '*'.
+    if (text.empty() || text.find_first_not_of('*') == std::string_view::npos) {
         std::memset(out, ' ', static_cast<std::size_t>(to.width));
         return Problem::None;
     }
@@ -194,15 +195,66 @@ ImportCheck convertLogical(const Field& from, long recno, const char* in, char* 
     }
 }
 
-// A date as stored: eight blanks, or eight digits naming a day that exists.
-bool dateIsValid(std::string_view bytes)
+// A date as the target writes it: eight digits naming a day that exists, or
+// blank for eight blanks and for the blank dates other writers leave
+// ("       0", "00000000"). False when it is neither.
+bool convertDate(std::string_view bytes, char* out)
 {
-    if (bytes == "        ")
+    const std::string_view text = runtime::trimmed(bytes);
+    if (text.empty() || text == "0" || bytes == "00000000") {
+        std::memset(out, ' ', 8);
         return true;
+    }
     for (char c : bytes)
         if (!isDigit(c))
             return false;
-    return !dateFromStored(bytes).empty();
+    if (dateFromStored(bytes).empty())
+        return false;
+    std::memcpy(out, bytes.data(), 8);
+    return true;
+}
+
+// A personal numeric code a spreadsheet saved as a number (N(13,0)): the
+// text of its 13 digits; blank stays blank.
+bool convertCnpNumber(std::string_view bytes, const Field& to, char* out)
+{
+    const std::string_view text = runtime::trimmed(bytes);
+    std::memset(out, ' ', static_cast<std::size_t>(to.width));
+    if (text.empty())
+        return true;
+    if (text.size() != 13 || static_cast<std::size_t>(to.width) < text.size())
+        return false;
+    for (char c : text)
+        if (!isDigit(c))
+            return false;
+    std::memcpy(out, text.data(), text.size());
+    return true;
+}
+
+bool isNumericCnp(const Field& from, const Field& to)
+{
+    return from.name == "CNP" && from.type == 'N' && from.decimals == 0 && to.type == 'C';
+}
+
+// What a table of another dBase family is, by its version byte; null for
+// one that is no table this way.
+const char* otherFormat(unsigned char version)
+{
+    switch (version) {
+    case 0x83:
+    case 0xF5:
+        return "are campuri memo";
+    case 0x04:
+    case 0x8B:
+    case 0x7B:
+        return "este in format dBase IV";
+    case 0x30:
+    case 0x31:
+    case 0x32:
+        return "este in format Visual FoxPro";
+    default:
+        return nullptr;
+    }
 }
 
 // The target's byte for each source byte, -1 where Windows-1250 lacks the character.
@@ -260,8 +312,13 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
     int osCode = 0;
     if (length < kHeaderSize + 1 || in.readAt(0, fixed, kHeaderSize, osCode) != static_cast<long long>(kHeaderSize))
         return check;
-    if (static_cast<unsigned char>(fixed[0]) != kVersion)
+    if (static_cast<unsigned char>(fixed[0]) != kVersion) {
+        if (otherFormat(static_cast<unsigned char>(fixed[0]))) {
+            check.problem = Problem::OtherFormat;
+            check.version = static_cast<unsigned char>(fixed[0]);
+        }
         return check;
+    }
     count_ = getLittleEndian(fixed + 4, 4);
     headerLength_ = getLittleEndian(fixed + 8, 2);
     recordLength_ = getLittleEndian(fixed + 10, 2);
@@ -329,7 +386,7 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
             continue;
         common = true;
         const Field& to = target_.fields[static_cast<std::size_t>(sf.target)];
-        if (sf.field.type != to.type || (to.type == 'D' && sf.field.width != to.width) ||
+        if ((sf.field.type != to.type && !isNumericCnp(sf.field, to)) || (to.type == 'D' && sf.field.width != to.width) ||
             (to.type == 'L' && sf.field.width != 1)) {
             check.problem = Problem::TypeDiffers;
             check.field = sf.field.name;
@@ -345,7 +402,8 @@ ImportCheck Reader::readHeader(fs::File& in, std::uint64_t length)
     for (std::size_t i = 0; sameLayout_ && i < fields_.size(); ++i) {
         const Field& from = fields_[i].field;
         const Field& to = target_.fields[i];
-        sameLayout_ = fields_[i].target == static_cast<int>(i) && from.offset == to.offset && from.width == to.width;
+        sameLayout_ = fields_[i].target == static_cast<int>(i) && from.offset == to.offset && from.width == to.width &&
+                      from.type == to.type;
     }
     for (const SourceField& sf : fields_)
         if (sf.target >= 0 && sf.field.type != 'C')
@@ -373,7 +431,7 @@ ImportCheck Reader::convert(const char* record, long recno, char* out)
             } else if (f.type == 'L') {
                 if (const ImportCheck check = convertLogical(f, recno, record + f.offset, at); !check.ok())
                     return check;
-            } else if (!dateIsValid(bytes)) {
+            } else if (!convertDate(bytes, at)) {
                 return problemAt(Problem::NotADate, f, recno, bytes);
             }
         }
@@ -390,6 +448,11 @@ ImportCheck Reader::convert(const char* record, long recno, char* out)
         const std::string_view bytes(in, static_cast<std::size_t>(from.width));
         switch (to.type) {
         case 'C': {
+            if (from.type == 'N') {
+                if (!convertCnpNumber(bytes, to, into))
+                    return problemAt(Problem::NotACnp, from, recno, bytes);
+                break;
+            }
             const auto fromWidth = static_cast<std::size_t>(from.width);
             const auto toWidth = static_cast<std::size_t>(to.width);
             if (page_ == CodePage::Cp1250) {
@@ -429,9 +492,8 @@ ImportCheck Reader::convert(const char* record, long recno, char* out)
                 return check;
             break;
         default:  // D
-            if (!dateIsValid(bytes))
+            if (!convertDate(bytes, into))
                 return problemAt(Problem::NotADate, from, recno, bytes);
-            std::memcpy(into, in, 8);
             break;
         }
     }
@@ -678,6 +740,11 @@ std::string refusalReason(const ImportCheck& check, const std::string& file, con
                ", care nu exista in pagina de cod Windows-1250 a programului.";
     case Problem::Stopped:
         return "citirea fisierului " + file + " a fost oprita.";
+    case Problem::OtherFormat:
+        return "fisierul " + file + " " + otherFormat(static_cast<unsigned char>(check.version)) +
+               "; salvati-l ca dBase III si repetati.";
+    case Problem::NotACnp:
+        return at + quoted(check.value) + " nu este un cod numeric personal de 13 cifre.";
     }
     return {};
 }

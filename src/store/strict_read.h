@@ -54,6 +54,8 @@ struct ImportCheck {
         UnknownCodePage,  // the header names a code page the program cannot read (codePage: the mark)
         NotIn1250,        // `value` has a character that Windows-1250 lacks (codePoint)
         Stopped,          // the caller's receiver of the records stopped the reading
+        OtherFormat,      // a table of another dBase family (version: the header's first byte)
+        NotACnp,          // `value` of a numeric CNP in `record` is not a whole number of 13 digits
     };
     Problem problem = Problem::None;
     std::string field{};
@@ -62,6 +64,7 @@ struct ImportCheck {
     int osCode = 0;
     int codePage = 0;       // UnknownCodePage: the header's mark byte
     char32_t codePoint = 0; // NotIn1250: the first character 1250 lacks
+    int version = 0;        // OtherFormat: the header's version byte
     bool ok() const { return problem == Problem::None; }
 };
 

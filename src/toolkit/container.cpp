@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -34,6 +35,30 @@ using detail::qtFont;
 using detail::toQt;
 
 namespace {
+
+// A list whose texts wrap: each row as high as its cells' texts wrapped at
+// their columns' widths (the view alone measures them unwrapped).
+class WrappingRows : public QStyledItemDelegate {
+public:
+    explicit WrappingRows(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wrapped = option;
+        // A valid rectangle: the style wraps only within one.
+        wrapped.rect = QRect(0, 0, view_->columnWidth(index.column()), std::max(1, option.rect.height()));
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    QTreeView* view_;
+};
 
 // Where a new control goes: the window's client area or a tab control, whose
 // pages show and hide their controls as the tab changes.
@@ -304,7 +329,14 @@ Control Container::list(const std::string& name, Rect rect, ListDef def)
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
     w->setRootIsDecorated(false);
-    w->setUniformRowHeights(true);
+    w->setUniformRowHeights(!def.wrap);
+    w->setWordWrap(def.wrap);
+    if (def.wrap) {
+        w->setTextElideMode(Qt::ElideNone);
+        w->setItemDelegate(new WrappingRows(w));
+        // A column that changes width (the last follows the list's) wraps its texts again.
+        QObject::connect(w->header(), &QHeaderView::sectionResized, w, [w] { w->doItemsLayout(); });
+    }
     w->setAllColumnsShowFocus(true);
     w->setSelectionMode(QAbstractItemView::SingleSelection);
     w->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -226,11 +226,21 @@ void Control::SetRows(const std::vector<std::vector<std::string>>& rows)
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const auto& row : rows) {
         auto* item = new QTreeWidgetItem;
-        for (std::size_t c = 0; c < row.size(); ++c) item->setText(static_cast<int>(c), toQt(row[c]));
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            item->setText(static_cast<int>(c), toQt(row[c]));
+            item->setToolTip(static_cast<int>(c), toQt(row[c]));
+        }
         items.append(item);
     }
     tree->addTopLevelItems(items);
     tree->setCurrentItem(nullptr);
+}
+
+void Control::SetStretch(Stretch stretch)
+{
+    auto e = entry();
+    e->stretch = stretch;
+    if (e->window) detail::placeStretched(*e->window);
 }
 
 std::string Control::RowText(int row, int column) const

@@ -72,7 +72,10 @@ public:
 
     // List: replaces its rows (stored text, one entry per column); no row is
     // selected afterwards. Misuse on any other control.
+    // Each cell's whole text is also its tip.
     void SetRows(const std::vector<std::vector<std::string>>& rows);
+    // The control follows the resizing of its window as `stretch` says.
+    void SetStretch(Stretch stretch);
     // List: the text of row `row` (from 1) in column `column` (from 1).
     std::string RowText(int row, int column) const;
     int RowCount() const;

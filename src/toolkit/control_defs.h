@@ -131,6 +131,7 @@ struct BrowseDef {
 struct ListDef {
     std::vector<Column> columns {};
     Font font = {};
+    bool wrap = false;     // a long text wraps onto more lines of its row instead of being cut
     bool tabStop = true;
     Action onChange {};    // selection change, also on every setting of the value
     Action onDblClick {};  // double-click on a row, or Enter

@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ struct ControlEntry {
     // As the window declared them (rectangle from the client area's or the
     // tab control's top-left), for checking what the widget shows.
     std::optional<Rect> declaredRect;
+    Stretch stretch;  // how it follows the window's resizing
     std::optional<Font> declaredFont;
     std::optional<std::string> declaredCaption;
     bool onTab = false;
@@ -74,10 +76,14 @@ struct WindowEntry {
     bool maximizeOnShow = false;
     bool centerOnShow = false;
     bool outerSizeApplied = false;  // the declared outer size was given once the frame was known
+    QSize declaredClient;           // the client area's size at the declared outer size
     QEventLoop* loop = nullptr;  // while Activate waits
     std::vector<QPointer<QWidget>> disabledOthers;  // re-enabled on release
     std::vector<QPointer<QWidget>> focusOfOthers;   // their focused controls, given the focus back on release
 };
+
+// Places the window's controls that follow its resizing (Control::SetStretch).
+void placeStretched(WindowEntry& entry);
 
 // The defined windows, in definition order.
 std::vector<std::shared_ptr<WindowEntry>>& windows();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "runtime/counted.h"
+
 namespace toolkit {
 
 JobProgress::JobProgress() = default;
@@ -42,7 +44,8 @@ bool JobProgress::update(int pages, bool counting)
         if (pages != shownPages_ || counting != shownCounting_) {
             shownPages_ = pages;
             shownCounting_ = counting;
-            dialog_->setLabelText(counting ? QStringLiteral("Se pregateste listarea: %1 pagini").arg(pages)
+            dialog_->setLabelText(counting ? QStringLiteral("Se pregateste listarea: %1")
+                                                 .arg(QString::fromStdString(runtime::counted(pages, runtime::nouns::kPagini)))
                                            : QStringLiteral("Pagini trimise: %1").arg(pages));
         }
     }

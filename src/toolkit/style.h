@@ -32,4 +32,11 @@ struct Colour {
 
 using OptionalColour = std::optional<Colour>;
 
+// How a control follows the resizing of its window: the shares of the
+// change in the client area's width and height by which it moves and grows.
+// All 0: it stays as declared.
+struct Stretch {
+    double moveX = 0, moveY = 0, growX = 0, growY = 0;
+};
+
 }  // namespace toolkit

@@ -49,6 +49,28 @@ void applyGeometry(WindowEntry& entry)
         w->setFixedSize(inner);
     w->move(r.x, r.y);
     entry.outerSizeApplied = true;
+    if (w->layout()) w->layout()->activate();
+    if (entry.client) entry.declaredClient = entry.client->size();
+    placeStretched(entry);
+}
+
+// Controls that follow the window's resizing, placed for the client area's
+// size now against its size at the declared outer size.
+void placeStretched(WindowEntry& entry)
+{
+    if (!entry.client || !entry.declaredClient.isValid()) return;
+    const int dw = entry.client->width() - entry.declaredClient.width();
+    const int dh = entry.client->height() - entry.declaredClient.height();
+    for (const auto& control : entry.controls) {
+        const Stretch& s = control->stretch;
+        if (!control->widget || !control->declaredRect ||
+            (s.moveX == 0 && s.moveY == 0 && s.growX == 0 && s.growY == 0))
+            continue;
+        const Rect r = *control->declaredRect;
+        control->widget->setGeometry(r.x + static_cast<int>(dw * s.moveX), r.y + static_cast<int>(dh * s.moveY),
+                                     std::max(10, r.width + static_cast<int>(dw * s.growX)),
+                                     std::max(10, r.height + static_cast<int>(dh * s.growY)));
+    }
 }
 
 WindowWidget::WindowWidget(std::shared_ptr<WindowEntry> entry) : entry_(std::move(entry)) {}
@@ -107,8 +129,10 @@ void WindowWidget::changeEvent(QEvent* event)
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && watched == entry_->client && entry_->toolbar)
-        entry_->toolbar->setFixedWidth(entry_->client->width());
+    if (event->type() == QEvent::Resize && watched == entry_->client) {
+        if (entry_->toolbar) entry_->toolbar->setFixedWidth(entry_->client->width());
+        placeStretched(*entry_);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -285,8 +285,10 @@ TEST_F(Exchange, RefusedImportsLeaveTheRegisterAsItWas)
     std::ofstream(set / "textcadre.dbf", std::ios::binary) << "CNP;NUME\r\n1;POPESCU\r\n";
     {
         std::string bytes = bytesOf(folder / "cadre.dbf");
-        bytes[0] = '\x30';  // not a dBase III table
+        bytes[0] = '\x02';  // no dBase table
         std::ofstream(set / "damagedcadre.dbf", std::ios::binary) << bytes;
+        bytes[0] = '\x30';  // Visual FoxPro
+        std::ofstream(set / "foxprocadre.dbf", std::ios::binary) << bytes;
     }
     const std::string before = bytesOf(folder / "cadre.dbf");
 
@@ -304,6 +306,8 @@ TEST_F(Exchange, RefusedImportsLeaveTheRegisterAsItWas)
         {set / "damagedcadre.dbf", "MsgStop||Importul nu s-a efectuat: fisierul " +
                                        (set / "damagedcadre.dbf").string() +
                                        " nu este o tabela dBase sau este deteriorat."},
+        {set / "foxprocadre.dbf", "MsgStop||Importul nu s-a efectuat: fisierul " + (set / "foxprocadre.dbf").string() +
+                                      " este in format Visual FoxPro; salvati-l ca dBase III si repetati."},
         {folder / "cadre.dbf",
          "MsgStop||Importul nu s-a efectuat: fisierul ales este chiar tabela cadre.dbf a programului."},
     };

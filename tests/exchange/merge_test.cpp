@@ -10,6 +10,7 @@
 #include "exchange/merge_apply.h"
 #include "exchange/merge_plan.h"
 #include "exchange/merge_read.h"
+#include "exchange/merge_report.h"
 #include "exchange/merge_summary.h"
 #include "store/replace_together.h"
 
@@ -196,6 +197,58 @@ TEST_F(Merge, AFileSetEqualToTheRegisterChangesNothing)
     EXPECT_TRUE(school(2379).subjectsDiffer);
 }
 
+// Each subject added, removed or changed is shown with its teacher, subject
+// and class, a change with each field before and after, and counted in the
+// school's row, the command's lines and the printout.
+TEST_F(Merge, SubjectChangesAreShownOneByOne)
+{
+    const std::vector<Teacher> teachers = {kRegister[0], kRegister[1], kRegister[2]};
+    const std::vector<Subject> sent = {
+        {2304, "1111111111111", "MATEMATICA", "XIIZ"},
+        {2304, "2222222222222", "FIZICA", "9A", "5.00"},
+        {2304, "3333333333333", "BIOLOGIE", "10B"},
+    };
+    compare({fileSet("s2304", teachers, sent)});
+    const SchoolPlan& s = school(2304);
+    EXPECT_EQ(std::vector<long>({s.added, s.removed, s.changed, s.subjectsAdded, s.subjectsRemoved, s.subjectsChanged}),
+              std::vector<long>({0, 0, 0, 1, 1, 2}));
+    std::vector<std::string> shown;
+    for (const SubjectChange& c : s.subjectChanges)
+        shown.push_back(changeText(c));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Disciplina modificata: IONESCU DAN (2222222222222), FIZICA, clasa 9A: NRORE 4.00 -> 5.00",
+                         "Disciplina modificata: POPESCU ANA (1111111111111), MATEMATICA, clasa XIIZ: CLASA 9A -> XIIZ",
+                         "Disciplina adaugata: STAN ION (3333333333333), BIOLOGIE, clasa 10B",
+                         "Disciplina eliminata: STAN ION (3333333333333), CHIMIE, clasa 9A",
+                     }));
+    const auto lines = summaryLines(plan_, sets_);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("  2304", 0) == 0 && l.find("             1            1             2  COLEGIUL") != std::string::npos; }),
+              lines.end());
+    EXPECT_EQ(applyQuestion(plan_),
+              "Se preia 1 scoala: 0 cadre adaugate, 0 eliminate, 0 modificate; 1 disciplina adaugata, 1 eliminata, "
+              "2 modificate. Registrul va avea 6 cadre si 6 discipline. Se face mai intai o copie datata a tabelelor. "
+              "Continuati?");
+    const auto changes = changeLines(plan_);
+    EXPECT_EQ(changes.size(), 5u);
+    bool printed = false;
+    for (const ReportLine& l : reportLines(plan_, sets_, 200))
+        printed = printed || l.text == shown[1];
+    EXPECT_TRUE(printed);
+    apply();
+    EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2304), sent));
+
+    // A teacher's subject taught in two classes, one class changed: one change.
+    writeTables(work(), kRegister,
+                joined(kRegisterSubjects, {{2379, "5555555555555", "DESEN", "10B"}}));
+    compare({fileSet("s2379", {kRegister[5]},
+                     {{2379, "5555555555555", "DESEN", "11C"}, {2379, "5555555555555", "DESEN", "10B"}})});
+    const SchoolPlan& t = school(2379);
+    ASSERT_EQ(t.subjectChanges.size(), 1u);
+    EXPECT_EQ(changeText(t.subjectChanges[0]),
+              "Disciplina modificata: DOBRE VLAD (5555555555555), DESEN, clasa 11C: CLASA 9A -> 11C");
+}
+
 TEST_F(Merge, TheSameSchoolInTwoFileSetsComesFromTheNewerUnlessTheUserChoosesTheOther)
 {
     const fs::path older = fileSet("vechi", {{2414, "4444444444444", "RADU MARIA"}}, {});
@@ -214,6 +267,62 @@ TEST_F(Merge, TheSameSchoolInTwoFileSetsComesFromTheNewerUnlessTheUserChoosesThe
     apply();
     EXPECT_EQ(readTeachers(work()), joined(without(kRegister, 2414), {{2414, "4444444444444", "RADU MARIA"}}));
     EXPECT_EQ(readSubjects(work()), sorted(without(kRegisterSubjects, 2414)));
+}
+
+// A school is replaced only by its own file set (more than half of the set's
+// teachers are its own) or by the one the user chooses: a stray teacher of
+// another school is a conflict naming that school, which keeps its records.
+TEST_F(Merge, AFileSetReplacesOnlyItsOwnSchoolUnlessTheUserChooses)
+{
+    const std::vector<Teacher> sent = {kRegister[5], {2379, "5656565656565", "DOBRE ANA"},
+                                       {2414, "9191919191919", "STRAIN ION"}};
+    const std::vector<Subject> sentSubjects = {kRegisterSubjects[5], {2414, "9191919191919", "SPORT"}};
+    const fs::path set = fileSet("s2379", sent, sentSubjects);
+    compare({set});
+    EXPECT_EQ(sets_[0].own, 2379);
+    ASSERT_EQ(plan_.schools.size(), 1u);
+    EXPECT_EQ(plan_.schools[0].code, 2379);
+    ASSERT_EQ(plan_.kept.size(), 1u);
+    EXPECT_EQ(plan_.kept[0].code, 2414);
+    EXPECT_EQ(plan_.kept[0].teachersNow, 2);
+    const auto other = conflicts(Conflict::Kind::OtherSchool);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0].find("contine si 1 cadru si 1 disciplina ale scolii: Scoala 2414 (SCOALA NR. 1)"),
+              std::string::npos)
+        << other[0];
+    EXPECT_NE(other[0].find("isi pastreaza inregistrarile"), std::string::npos) << other[0];
+    EXPECT_EQ(plan_.teachersAfter, static_cast<long>(kRegister.size()) + 1);
+    apply();
+    std::vector<Teacher> expected = joined(without(kRegister, 2379), {sent[0], sent[1]});
+    EXPECT_EQ(readTeachers(work()), expected);
+    EXPECT_EQ(readSubjects(work()), joined(without(kRegisterSubjects, 2379), {sentSubjects[0]}));
+
+    // Chosen by the user, the stray records do replace the school.
+    writeTables(work(), kRegister, kRegisterSubjects);
+    Choices take = choices_;
+    take.fileSetOf[2414] = 0;
+    compare({set}, &take);
+    EXPECT_TRUE(plan_.kept.empty());
+    EXPECT_NE(conflicts(Conflict::Kind::OtherSchool)[0].find("la alegerea utilizatorului"), std::string::npos);
+    apply();
+    EXPECT_EQ(readTeachers(work()), joined(without(without(kRegister, 2379), 2414), sent));
+
+    // Its own older file set wins over a newer one of another school.
+    writeTables(work(), kRegister, kRegisterSubjects);
+    const fs::path own = fileSet("s2414", {kRegister[3]}, {kRegisterSubjects[3]});
+    age(own, 48);
+    compare({set, own});
+    ASSERT_NE(plan_.school(2414), nullptr);
+    EXPECT_EQ(plan_.school(2414)->fileSet, 1);
+    EXPECT_TRUE(conflicts(Conflict::Kind::SameSchool).empty());
+    EXPECT_NE(conflicts(Conflict::Kind::OtherSchool)[0].find("Scoala se preia din " + own.string()), std::string::npos);
+
+    // No school has more than half of a set's teachers: the set is no school's own.
+    compare({fileSet("jumatate", {kRegister[5], {2414, "9191919191919", "STRAIN ION"}}, {})});
+    EXPECT_EQ(sets_[0].own, 0);
+    EXPECT_TRUE(plan_.schools.empty());
+    EXPECT_EQ(plan_.kept.size(), 2u);
+    EXPECT_TRUE(plan_.nothingToChange());
 }
 
 TEST_F(Merge, ATeacherAtTwoSchoolsUnderDifferingNamesIsShownAndBothAreKept)
@@ -357,7 +466,8 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
     std::string wrongCount = goodCadre;
     wrongCount[4] = 9;
     const std::vector<Case> cases = {
-        {"fara-discipline", goodCadre, "", "nu contine cadre.dbf si discipline.dbf."},
+        {"fara-discipline", goodCadre, "", "nu contine discipline.dbf (are doar cadre.dbf)."},
+        {"fara-cadre", "", goodSubjects, "nu contine cadre.dbf (are doar discipline.dbf)."},
         {"text", "nu este o tabela", goodSubjects, "cadre.dbf nu este o tabela dBase"},
         {"numar-gresit", wrongCount, goodSubjects, "cadre.dbf este deteriorat"},
         {"fara-cnp", storetest::makeDbf({{"CODSC", 'N', 6}, {"NUME", 'C', 40}}, {Row{{"  2379", "X"}}}),
@@ -395,6 +505,36 @@ TEST_F(Merge, DamagedOrForeignFileSetsAreRefusedWithTheirReason)
     const auto lines = summaryLines(plan_, sets_);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Seturi refuzate: " + std::to_string(cases.size() + 1)),
               lines.end());
+}
+
+// A folder of schools' folders: each that holds either file is a file set,
+// and one that lacks the other file is listed as refused, naming it; a folder
+// that holds neither and no such subfolder is refused as a whole.
+TEST_F(Merge, EveryFolderHoldingEitherFileIsAFileSet)
+{
+    const fs::path parent = root_ / "scoli";
+    fileSet("scoli/a2304", k2304, k2304Subjects);
+    fileSet("scoli/b2379", {kRegister[5]}, {kRegisterSubjects[5]});
+    fileSet("scoli/c2414", {kRegister[3]}, {kRegisterSubjects[3]});
+    fs::remove(parent / "c2414" / "discipline.dbf");
+    fileSet("scoli/d2524", {{2524, "7777777777777", "ENE RADU"}}, {});
+    fs::remove(parent / "d2524" / "cadre.dbf");
+    fs::create_directories(parent / "e-gol");
+    fs::create_directories(root_ / "nimic");
+    compare({parent, root_ / "nimic"});
+
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const FileSet& set : sets_)
+        listed.push_back({set.folder.filename().string(), set.refusal});
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                          {"a2304", ""},
+                          {"b2379", ""},
+                          {"c2414", "nu contine discipline.dbf (are doar cadre.dbf)."},
+                          {"d2524", "nu contine cadre.dbf (are doar discipline.dbf)."},
+                          {"nimic", "nu contine cadre.dbf si discipline.dbf."},
+                      }));
+    EXPECT_EQ(summaryLines(plan_, sets_).front(), "Seturi de fisiere: 5, citite: 2, refuzate: 3");
+    EXPECT_EQ(plan_.schools.size(), 2u);
 }
 
 // The summary's figures against a count made here from the same teachers, for

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -51,14 +52,16 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
     EXPECT_EQ(run({"--preluare", (root_ / "scoli").string(), "--workdir", work().string()}), shell::kExitDone);
     const std::string printed = out_.str();
     EXPECT_NE(printed.find("  2304           1          1         1          1           0           1             1"
-                           "  COLEGIUL"),
+                           "             1            1             0  COLEGIUL"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("stricat: fisierul " + (root_ / "scoli" / "stricat" / "cadre.dbf").string() +
                            " nu este o tabela dBase"),
               std::string::npos)
         << printed;
-    EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 discipline."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Registrul dupa preluare: 2 cadre, 1 disciplina."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("  Disciplina adaugata: STAN ION (3333333333333), CHIMIE, clasa 9A"), std::string::npos)
+        << printed;
     EXPECT_EQ(tables(), before);
 
     EXPECT_EQ(run({"--preluare", (root_ / "scoli").string(), "--aplica", "--workdir", work().string()}),
@@ -116,6 +119,46 @@ TEST_F(PreluareCommand, ExitCodesTellWhatWentWrongAndNothingChanges)
     EXPECT_NE(out_.str().find("Coduri de iesire"), std::string::npos);
     for (const std::vector<std::string>& start : {std::vector<std::string>{}, {"--workdir", work().string()}})
         EXPECT_FALSE(shell::runCommandLine(start, out_, err_).has_value());
+}
+
+// A register that cannot be read whole stops the merge before anything is
+// compared or written: the same strictness as for a file set.
+TEST_F(PreluareCommand, ADamagedRegisterStopsTheMergeWithExitThree)
+{
+    auto countSays = [](std::string bytes, unsigned char count) {
+        bytes[4] = static_cast<char>(count);
+        return bytes;
+    };
+    const std::string cadre = testsupport::readFile(work() / "cadre.dbf");
+    const std::string subjects = testsupport::readFile(work() / "discipline.dbf");
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* says;
+    } cases[] = {
+        {"cadre cut short", [&] { testsupport::writeFile(work() / "cadre.dbf", countSays(cadre, 41)); },
+         "Registrul cadre.dbf este deteriorat: fisierul "},
+        {"discipline cut short", [&] { testsupport::writeFile(work() / "discipline.dbf", countSays(subjects, 9)); },
+         "Registrul discipline.dbf este deteriorat: fisierul "},
+        {"a norm that is no number",
+         [&] {
+             writeTables(work(), {{2304, "1111111111111", "POPESCU ANA", "ABC"}, {2414, "2222222222222", "IONESCU DAN"}},
+                         {{2304, "1111111111111", "MATEMATICA"}});
+         },
+         "Registrul cadre.dbf este deteriorat: campul NROREN, inregistrarea 1: \"ABC\" nu este un numar."},
+    };
+    for (const auto& c : cases) {
+        testsupport::writeFile(work() / "cadre.dbf", cadre);
+        testsupport::writeFile(work() / "discipline.dbf", subjects);
+        c.damage();
+        const std::string before = tables();
+        EXPECT_EQ(run({"--preluare", (root_ / "scoli" / "a").string(), "--workdir", work().string(), "--aplica"}),
+                  shell::kExitRegister)
+            << c.name;
+        EXPECT_NE(err_.str().find(c.says), std::string::npos) << c.name << ": " << err_.str();
+        EXPECT_EQ(tables(), before) << c.name;
+        EXPECT_TRUE(store::listDatedCopies(work()).empty()) << c.name;
+    }
 }
 
 }  // namespace

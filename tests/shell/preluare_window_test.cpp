@@ -14,6 +14,8 @@
 #include "pdf_reader.h"
 #include "report/extreport.h"
 #include "runtime/program_state.h"
+#include "runtime/text.h"
+#include "runtime/value.h"
 #include "store/dated_copies.h"
 #include "store/workspace.h"
 #include "toolkit/preview_window.h"
@@ -39,8 +41,9 @@ protected:
 
     // A school's file set as the school makes it: its own teachers and subjects
     // of the register, as the file set copies the two tables, then `edit` run
-    // on the copy's cadre.
-    fs::path schoolFileSet(const std::string& name, long school, const std::function<void()>& edit)
+    // on the copy's cadre and `editSubjects` on its discipline.
+    fs::path schoolFileSet(const std::string& name, long school, const std::function<void()>& edit,
+                           const std::function<void()>& editSubjects = [] {})
     {
         const fs::path set = folder / "Desktop" / "Inspectorat_" / name;
         fs::create_directories(set);
@@ -51,6 +54,7 @@ protected:
                 if (static_cast<long>(runtime::numberOf(ws.FIELDGET("CODSC"))) != school) ws.DBDELETE();
             });
             if (std::string(table) == "cadre.dbf") edit();
+            else editSubjects();
             ws.DBPACK();
             ws.DBCLOSEAREA();
         }
@@ -77,14 +81,22 @@ protected:
 
 TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
 {
-    // 2304 sends a changed norm and loses its first teacher; 2414 sends what
-    // the register already holds.
-    const fs::path a = schoolFileSet("scoala-2304", 2304, [this] {
-        ws.DBGOTOP();
-        ws.DBDELETE();
-        ws.DBSKIP(1);
-        ws.FIELDPUT("NROREN", 20.0);
-    });
+    // 2304 sends a changed norm, loses its first teacher and moves its last
+    // subject to another class; 2414 sends what the register already holds.
+    std::string movedClass;
+    const fs::path a = schoolFileSet(
+        "scoala-2304", 2304,
+        [this] {
+            ws.DBGOTOP();
+            ws.DBDELETE();
+            ws.DBSKIP(1);
+            ws.FIELDPUT("NROREN", 20.0);
+        },
+        [this, &movedClass] {
+            ws.DBGOBOTTOM();
+            movedClass = runtime::trimmed(runtime::textOf(ws.FIELDGET("CLASA")));
+            ws.FIELDPUT("CLASA", std::string("XIIZ"));
+        });
     const fs::path b = schoolFileSet("scoala-2414", 2414, [] {});
     const long teachers2304 = liveCount("cadre", 2304);
     ASSERT_GT(teachers2304, 2);
@@ -112,17 +124,29 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
               std::vector<std::string>({"0", "1", "1"}));
     EXPECT_EQ((std::vector<std::string>{schools.RowText(2, 5), schools.RowText(2, 6), schools.RowText(2, 7)}),
               std::vector<std::string>({"0", "0", "0"}));
+    EXPECT_EQ((std::vector<std::string>{schools.RowText(1, 10), schools.RowText(1, 11), schools.RowText(1, 12)}),
+              std::vector<std::string>({"0", "0", "1"}));
 
     // The first school is selected: its details show the removed teacher and the changed norm.
     const toolkit::Control details = frm.window().control("brDetalii");
     std::vector<std::string> kinds = column(details, 1);
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, std::vector<std::string>({"Eliminat", "Modificat"}));
-    for (int r = 1; r <= details.RowCount(); ++r)
+    EXPECT_EQ(kinds, std::vector<std::string>({"Disc. modificata", "Eliminat", "Modificat"}));
+    for (int r = 1; r <= details.RowCount(); ++r) {
         if (details.RowText(r, 1) == "Modificat") {
-            EXPECT_EQ(details.RowText(r, 4), "NROREN");
-            EXPECT_EQ(details.RowText(r, 6), "20.00");
+            EXPECT_EQ(details.RowText(r, 5), "NROREN");
+            EXPECT_EQ(details.RowText(r, 7), "20.00");
         }
+        if (details.RowText(r, 1) == "Disc. modificata") {
+            EXPECT_NE(details.RowText(r, 4).find(", clasa XIIZ"), std::string::npos) << details.RowText(r, 4);
+            EXPECT_EQ(details.RowText(r, 5), "CLASA");
+            EXPECT_EQ(details.RowText(r, 6), movedClass);
+            EXPECT_EQ(details.RowText(r, 7), "XIIZ");
+        }
+    }
+    QApplication::processEvents();
+    frm.window().grabToPng(folder / "preluare-details.png");
+    keepForLooking(folder / "preluare-details.png");
     schools.SetValue(2);
     EXPECT_EQ(details.RowCount(), 0);
 
@@ -139,7 +163,7 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
     const std::string text = pdfText(pdf);
     for (const char* expected : {"Preluare fisiere de la scoli", "** Sectiunea ** Rezumat",
                                  "** Sectiunea ** Scoala 2304 COLEGIUL NATIONAL MIHAI EMINESCU VALDORA", "Eliminat:",
-                                 "NROREN 18.00 -> 20.00"})
+                                 "NROREN 18.00 -> 20.00", "Disciplina modificata:"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     // Preluare asks once, No being its default: answered so, nothing is written.
@@ -156,7 +180,7 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
     const auto& shown = prompter->shown();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2].what, "MsgNoYes");
-    EXPECT_NE(shown[shown.size() - 2].text.find("1 eliminate, 1 modificate"), std::string::npos)
+    EXPECT_NE(shown[shown.size() - 2].text.find("1 eliminat, 1 modificat; 0 discipline adaugate, 0 eliminate, 1 modificata"), std::string::npos)
         << shown[shown.size() - 2].text;
     EXPECT_EQ(shown.back().what, "MsgInfo");
     EXPECT_EQ(liveCount("cadre", 2304), teachers2304 - 1);
@@ -174,6 +198,61 @@ TEST_F(PreluareWindow, TwoSchoolsFileSetsAreShownAppliedAndPrinted)
     const fs::path png = folder / "preluare-window.png";
     frm.window().grabToPng(png);
     keepForLooking(png);
+    frm.IESIRE();
+}
+
+// A stray teacher of 2414 in 2304's file set: 2414 is listed as kept, the
+// conflict names it, and Alt set takes it from that set when the user wants.
+TEST_F(PreluareWindow, AnotherSchoolsRecordsAreKeptUntilTheUserTakesThem)
+{
+    schoolFileSet("scoala-2304", 2304, [this] {
+        ws.DBAPPEND();
+        ws.FIELDPUT("CODSC", 2414.0);
+        ws.FIELDPUT("CNP", std::string("1900101123456"));
+        ws.FIELDPUT("NUME", std::string("STRAIN ION"));
+    });
+    exchange::Frmpreluare frm(ws, printer());
+    frm.define();
+    frm.window().Show();
+    frm.addFolder(folder / "Desktop" / "Inspectorat_");
+    toolkit::Control schools = frm.window().control("brScoli");
+    ASSERT_EQ(schools.RowCount(), 2);
+    EXPECT_EQ(schools.RowText(2, 1), "2414");
+    EXPECT_EQ(schools.RowText(2, 13), "se pastreaza");
+    const toolkit::Control conflicts = frm.window().control("brConflicte");
+    bool named = false;
+    for (int r = 1; r <= conflicts.RowCount(); ++r)
+        named = named || (conflicts.RowText(r, 1) == "Cadre de la alta scoala" &&
+                          conflicts.RowText(r, 2).find("Scoala 2414 (SCOALA GIMNAZIALA") != std::string::npos);
+    EXPECT_TRUE(named);
+    // Every text whole: the conflict wraps within its row and is its own tip;
+    // the lists take the room the window gains.
+    QApplication::processEvents();
+    auto* conflictList = static_cast<QTreeWidget*>(toolkit::widgetOf(conflicts));
+    const QTreeWidgetItem* first = conflictList->topLevelItem(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toolTip(1), first->text(1));
+    const int lineHeight = conflictList->fontMetrics().height();
+    EXPECT_GE(conflictList->visualItemRect(first).height(), 2 * lineHeight) << "the long conflict wraps";
+    QWidget* window = toolkit::widgetOf(frm.window());
+    const QSize listSize = toolkit::widgetOf(conflicts)->size();
+    window->resize(window->size() + QSize(200, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit::widgetOf(conflicts)->size(), listSize + QSize(200, 50));
+    frm.window().grabToPng(folder / "preluare-alta-scoala.png");
+    keepForLooking(folder / "preluare-alta-scoala.png");
+    window->resize(window->size() - QSize(200, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(toolkit::widgetOf(conflicts)->size(), listSize);
+
+    schools.SetValue(2);
+    frm.SURSA();
+    EXPECT_EQ(schools.RowCount(), 2);
+    EXPECT_EQ(schools.RowText(2, 1), "2414");
+    EXPECT_EQ(schools.RowText(2, 13), "scoala-2304");
+    EXPECT_EQ(schools.RowText(2, 4), "1");
+    frm.SURSA();
+    EXPECT_EQ(schools.RowText(2, 13), "se pastreaza");
     frm.IESIRE();
 }
 

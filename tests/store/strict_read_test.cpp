@@ -4,6 +4,7 @@
 // the good ones come in with every value as the file holds it.
 #include "support.h"
 
+#include "runtime/text.h"
 #include "store/strict_read.h"
 
 #ifndef _WIN32
@@ -87,12 +88,12 @@ std::vector<Case> damagedFiles()
         {"a field named twice", makeDbf(twice, {}), P::FieldTwice, "NUME"},
         {"a number of the right width that does not fit", withValue(kTarget, 2, "123456"), P::NumberTooWide, "ORE", 2},
         {"letters in a number", withValue(kTarget, 2, "   ABC"), P::NotANumber, "ORE", 2},
-        {"the overflow stars of a number", withValue(kTarget, 2, "******"), P::NotANumber, "ORE", 2},
+        {"stars with digits in a number", withValue(kTarget, 2, "**1.00"), P::NotANumber, "ORE", 2},
         {"a decimal comma", withValue(kTarget, 2, " 12,50"), P::NotANumber, "ORE", 2},
         {"two signs", withValue(kTarget, 2, "--1.00"), P::NotANumber, "ORE", 2},
         {"more decimals than the table keeps", withValue(threeDecimals, 2, " 12.345"), P::TooManyDecimals, "ORE", 2},
         {"an impossible date", withValue(kTarget, 3, "20230230"), P::NotADate, "DATA", 2},
-        {"a date of zeros", withValue(kTarget, 3, "00000000"), P::NotADate, "DATA", 2},
+        {"a date of one zero too many", withValue(kTarget, 3, "      00"), P::NotADate, "DATA", 2},
         {"a date with letters", withValue(kTarget, 3, "2023O101"), P::NotADate, "DATA", 2},
         {"text longer than the table's field", withValue(wideText, 1, std::string(25, 'X')), P::TextTooLong, "NUME", 2},
         {"a date of another width", makeDbf(shortDate, {}), P::TypeDiffers, "DATA"},
@@ -319,5 +320,77 @@ TEST_F(StrictRead, RecordsReadAgainByTheirNumbersComeAsTheWholeReadGaveThem)
     for (long number : {2L, 5L, 0L}) {
         const ImportCheck check = readStrictAt("src.dbf", target, {1, number}, keep);
         EXPECT_EQ(check.problem, P::Damaged) << number;
+    }
+}
+
+// What other writers leave in well-formed tables comes in: shapelib's blank
+// number (a run of '*'), a blank date written "       0" or "00000000", and a
+// CNP saved as a number N(13,0) by LibreOffice, taken as its 13 digits;
+// anything else in such a CNP is refused with the record's number.
+TEST_F(StrictRead, OtherWritersBlankValuesAndNumericCnpComeIn)
+{
+    const TableLayout target = cadreLayout(ws);
+    std::vector<Col> numericCnp = kTarget;
+    numericCnp[0] = {"CNP", 'N', 13, 0};
+    std::vector<Col> wider = kTarget;
+    wider.push_back({"ALT", 'C', 3});
+    const struct {
+        const char* name;
+        const std::vector<Col>* cols;
+        std::size_t field;
+        const char* stored;
+        std::size_t at, width;  // where the value lands in the record read
+        const char* read;       // null: refused
+    } cases[] = {
+        {"shapelib's blank number", &kTarget, 2, "******", 34, 6, "      "},
+        {"shapelib's blank number, another layout", &wider, 2, "******", 34, 6, "      "},
+        {"a blank date as a zero", &kTarget, 3, "       0", 40, 8, "        "},
+        {"a blank date as zeros", &wider, 3, "00000000", 40, 8, "        "},
+        {"a CNP saved as a number", &numericCnp, 0, "2790125351918", 1, 13, "2790125351918"},
+        {"a blank CNP saved as a number", &numericCnp, 0, "             ", 1, 13, "             "},
+        {"a CNP number too short", &numericCnp, 0, "     35191800", 1, 13, nullptr},
+        {"a negative CNP number", &numericCnp, 0, "-279012535191", 1, 13, nullptr},
+    };
+    for (const auto& c : cases) {
+        Row row{{"1", "ION", " 18.00", "20240101"}};
+        row.values.resize(c.cols->size(), "X");
+        Row second = row;
+        second.values[c.field] = c.stored;
+        if (c.cols == &numericCnp)
+            row.values[0] = "1111111111111";
+        writeFile("src.dbf", makeDbf(*c.cols, {row, second}));
+        const StrictRecords read = readStrictRecords("src.dbf", target);
+        if (!c.read) {
+            EXPECT_EQ(read.check.problem, P::NotACnp) << c.name;
+            EXPECT_EQ(read.check.record, 2) << c.name;
+            EXPECT_EQ(read.refusal, std::string("campul CNP, inregistrarea 2: \"") +
+                                        std::string(runtime::trimmed(c.stored)) +
+                                        "\" nu este un cod numeric personal de 13 cifre.")
+                << c.name;
+            continue;
+        }
+        ASSERT_TRUE(read.ok()) << c.name << ": " << read.refusal;
+        EXPECT_EQ(std::string(read.records.data() + kRecord + c.at, c.width), c.read) << c.name;
+    }
+}
+
+// Tables of the other dBase families are refused saying what they are.
+TEST_F(StrictRead, OtherDbaseFormatsAreRefusedSayingWhatTheyAre)
+{
+    const struct {
+        unsigned char version;
+        const char* says;
+    } cases[] = {
+        {0x83, "fisierul src.dbf are campuri memo; salvati-l ca dBase III si repetati."},
+        {0x04, "fisierul src.dbf este in format dBase IV; salvati-l ca dBase III si repetati."},
+        {0x8B, "fisierul src.dbf este in format dBase IV; salvati-l ca dBase III si repetati."},
+        {0x30, "fisierul src.dbf este in format Visual FoxPro; salvati-l ca dBase III si repetati."},
+        {0x02, "fisierul src.dbf nu este o tabela dBase sau este deteriorat."},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good();
+        bytes[0] = static_cast<char>(c.version);
+        EXPECT_EQ(refusalReason(import(bytes), "src.dbf", "cadre"), c.says) << static_cast<int>(c.version);
+        EXPECT_EQ(readFile("cadre.dbf"), register_);
     }
 }
