@@ -4,6 +4,7 @@
 #include "exchange/merge_plan.h"
 #include "exchange/merge_read.h"
 #include "exchange/merge_summary.h"
+#include "exchange/preluare_history.h"
 #include "exchange/register_copies.h"
 #include "runtime/cp1250.h"
 #include "runtime/path_text.h"
@@ -143,7 +144,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
         return kExitNothingRead;
     if (!a.apply || plan.nothingToChange())
         return kExitDone;
-    if (!exchange::merge::applyMerge(workdir, view, sets, plan, reason, exchange::keepRegisterCopies)) {
+    if (!exchange::applyMergeWithHistory(workdir, view, sets, plan, reason, exchange::keepRegisterCopies)) {
         err << shown(reason) << "\n";
         return kExitNotApplied;
     }
