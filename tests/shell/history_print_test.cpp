@@ -1,0 +1,88 @@
+// The history on the screen and on paper, on the demo register: one
+// teacher's history in its window, newest first, and its printout; the
+// period list by school and teacher. Printouts are saved as PDF from the
+// preview and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "demo_folder_test.h"
+#include "pdf_reader.h"
+#include "staff/frmistoric.h"
+#include "store/history.h"
+#include "toolkit/preview_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printtest;
+
+class HistoryPrintTest : public windowtest::DemoFolderTest {
+protected:
+    // Three changes of one teacher and one of another, over two days.
+    void writeHistory()
+    {
+        const auto entry = [](const char* cnp, double school, const char* name, const char* operation,
+                              const char* field, const char* before, const char* after) {
+            return store::HistoryEntry{.operation = operation, .cnp = cnp, .codsc = school, .nume = name,
+                                       .table = "cadre", .field = field, .before = before, .after = after};
+        };
+        store::Workspace::Change change(ws);
+        store::appendHistory(ws, {entry(kCnp, 2304, "POPESCU I. MARIA", "Salveaza", "NROREN", "18.00", "20.00")},
+                             {{2024, 3, 1}, {9, 15, 0}});
+        store::appendHistory(ws, {entry("2750505123452", 2304, "ALTCINEVA", "Salveaza", "NUME", "A", "B")},
+                             {{2024, 3, 2}, {10, 0, 0}});
+        store::appendHistory(ws,
+                             {entry(kCnp, 2304, "POPESCU I. MARIA", "Adaugare disciplina", "TOTALORE", "16.00", "20.00"),
+                              entry(kCnp, 2304, "POPESCU I. MARIA", "Salveaza", "ADRESA", "", "STR. LUNGA 5")},
+                             {{2024, 3, 14}, {16, 40, 5}});
+        ASSERT_TRUE(change.commit());
+        ws.DBCLOSEALL();
+    }
+
+    void saveThePreview(const fs::path& pdf)
+    {
+        prompter->answerSaveFile(pdf);
+        surface.onPreviewShown([this, pdf](toolkit::PreviewWindow& preview) {
+            EXPECT_TRUE(preview.SAVEPDF());
+            QApplication::processEvents();
+            preview.close();
+        });
+    }
+
+    static constexpr const char* kCnp = "2800101123452";
+};
+
+TEST_F(HistoryPrintTest, OneTeachersHistoryIsListedNewestFirstAndPrintedUnderHisName)
+{
+    writeHistory();
+    staff::Frmistoric frmIstoric(ws, kCnp, 2304, "POPESCU I. MARIA", printer());
+    frmIstoric.define();
+    frmIstoric.window().Show();
+    const auto& lines = frmIstoric.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].field, "ADRESA");
+    EXPECT_EQ(lines[1].field, "TOTALORE");
+    EXPECT_EQ(lines[2].field, "NROREN");
+    EXPECT_EQ(frmIstoric.window().control("Lstistoric").Value().number(), 1);
+    const fs::path png = folder / "istoric-window.png";
+    grab(frmIstoric.window(), png);
+    keepForLooking(png);
+
+    const fs::path pdf = folder / "istoric.pdf";
+    saveThePreview(pdf);
+    frmIstoric.TIPIST();
+    EXPECT_EQ(ws.in(store::kHistoryTable, [this] { return ws.DBFILTER(); }), "") << "the filter goes with the print";
+    keepForLooking(pdf);
+    keepForLooking(pdfFirstPagePng(pdf, 110));
+    const std::string text = pdfText(pdf);
+    for (const char* expected : {"Istoricul modificarilor", "POPESCU I. MARIA", "01/03/2024 09:15:00", "NROREN",
+                                 "18.00", "20.00", "Adaugare disciplina", "STR. LUNGA 5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("ALTCINEVA"), std::string::npos);
+    // Printed in the order the changes were made.
+    EXPECT_LT(text.find("NROREN"), text.find("ADRESA"));
+    frmIstoric.window().Release();
+}
+
+}  // namespace
