@@ -73,6 +73,7 @@ void Principal::defineMenu()
         .item("Lista cadrelor si a &numarului de ore", action(commands_.RAPORT))
         .separator()
         .item("&Verificarea registrului", action(commands_.VERIFICARE))
+        .item("Istoric &modificari", action(commands_.ISTORICMOD))
         .item("&Statistici", action(commands_.STATISTICI));
     window_.menu("&Inspectorat")
         .item("&Creare fisier pentru inspectorat", action(commands_.FISIER))

@@ -9,6 +9,7 @@
 #include "demo_folder_test.h"
 #include "pdf_reader.h"
 #include "staff/frmistoric.h"
+#include "statistics/history_list.h"
 #include "store/history.h"
 #include "toolkit/preview_window.h"
 
@@ -83,6 +84,66 @@ TEST_F(HistoryPrintTest, OneTeachersHistoryIsListedNewestFirstAndPrintedUnderHis
     // Printed in the order the changes were made.
     EXPECT_LT(text.find("NROREN"), text.find("ADRESA"));
     frmIstoric.window().Release();
+}
+
+TEST_F(HistoryPrintTest, ThePeriodListGroupsBySchoolAndTeacherCountsPerOperationAndRefusesBadDates)
+{
+    writeHistory();
+    // The school's own summary (a merge) and a change outside the period.
+    {
+        store::Workspace::Change change(ws);
+        store::appendHistory(ws, {{.operation = "Preluare", .codsc = 2304, .nume = "COLEGIUL", .before = "1 cadru",
+                                   .after = "2 cadre", .source = "/media/stick/2304"}},
+                             {{2024, 3, 10}, {8, 0, 0}});
+        store::appendHistory(ws, {{.operation = "Stergere", .cnp = "1700101123454", .codsc = 2753, .nume = "VECHI",
+                                   .table = "cadre", .field = "NUME", .before = "VECHI"}},
+                             {{2023, 12, 31}, {8, 0, 0}});
+        ASSERT_TRUE(change.commit());
+        ws.DBCLOSEALL();
+    }
+    const auto lines = statistics::historyLines(ws, {{2024, 3, 1}, {2024, 3, 31}, 0});
+    std::vector<std::string> got;
+    for (const auto& l : lines)
+        got.push_back(l.teacher + "|" + l.operation + "|" + l.field + "|" + l.before);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "(operatie pe unitate)|Preluare||1 cadru",
+                       "ALTCINEVA 2750505123452|Salveaza|NUME|A",
+                       "POPESCU I. MARIA 2800101123452|Salveaza|NROREN|18.00",
+                       "POPESCU I. MARIA 2800101123452|Adaugare disciplina|TOTALORE|16.00",
+                       "POPESCU I. MARIA 2800101123452|Salveaza|ADRESA|",
+                       "Numar de modificari|Adaugare disciplina||1 modificare",
+                       "Numar de modificari|Preluare||1 modificare",
+                       "Numar de modificari|Salveaza||3 modificari",
+                   }));
+    EXPECT_TRUE(statistics::historyLines(ws, {{2024, 3, 1}, {2024, 3, 31}, 2753}).empty());
+
+    for (const auto& [typed, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"1/3/2024"}, "Data de inceput nu este o data de forma zz/ll/aaaa."},
+             {{"01/03/2024", "31/02/2024"}, "Data de sfarsit nu este o data de forma zz/ll/aaaa."},
+             {{"31/03/2024", "01/03/2024"}, "Data de sfarsit este inaintea datei de inceput."},
+             {{"01/03/2024", "31/03/2024", "23O4"}, "Codul unitatii trebuie sa fie un numar."}}) {
+        prompter->clear();
+        for (const std::string& t : typed) prompter->answerInput(t);
+        statistics::ISTORICMOD(ws, printer());
+        const auto messages = shown();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find(message), std::string::npos) << messages.back();
+    }
+
+    prompter->clear();
+    for (const char* t : {"01/03/2024", "31/03/2024", ""}) prompter->answerInput(t);
+    const fs::path pdf = folder / "istlist.pdf";
+    saveThePreview(pdf);
+    statistics::ISTORICMOD(ws, printer());
+    EXPECT_EQ(ws.areaOf("istlist"), 0);
+    keepForLooking(pdf);
+    keepForLooking(pdfFirstPagePng(pdf, 110));
+    const std::string text = pdfText(pdf);
+    for (const char* expected : {"Istoric modificari", "** Unitatea ** 2304 COLEGIUL NATIONAL MIHAI EMINESCU",
+                                 "POPESCU I. MARIA 2800101123452", "Numar de modificari", "3 modificari",
+                                 "01/03/2024 09:15:00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("VECHI"), std::string::npos);
 }
 
 }  // namespace
