@@ -34,7 +34,7 @@ const std::vector<MenuEntry> kMenu = {
       "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "&Exit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
-      "&Verificarea registrului", "&Statistici"}},
+      "&Verificarea registrului", "Istoric &modificari", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat", "&Preluare fisiere de la scoli"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
 };
