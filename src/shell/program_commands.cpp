@@ -48,6 +48,7 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     commands.VERIFICARE = gate->report([&ws, EXTREPORT] { statistics::VERIFICARE(ws, EXTREPORT); });
     commands.ISTORICMOD = gate->report([&ws, EXTREPORT] { statistics::ISTORICMOD(ws, EXTREPORT); });
+    commands.ARHIVARE = gate->command([&ws] { statistics::ARHIVARE(ws); });
     commands.STATISTICI = gate->command([&ws, &surface] { statistics::STATISTICI(ws, surface); });
     return commands;
 }

@@ -8,6 +8,7 @@
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "store/history.h"
+#include "store/names.h"
 #include "toolkit/dialogs.h"
 
 namespace statistics {
@@ -176,6 +177,94 @@ void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT)
     writeHistoryList(ws, lines);
     if (EXTREPORT) EXTREPORT(kHistoryListReport);
     ws.in(kHistoryListTable, [&] { ws.DBCLOSEAREA(); });
+}
+
+}  // namespace statistics
+
+namespace statistics {
+
+namespace {
+
+const char* const kArchiveTitle = "Arhivare istoric";
+
+std::string isoDate(const runtime::Date& d) { return runtime::formatDate(d, "yyyy-mm-dd"); }
+
+bool before(store::Workspace& ws, int dateField, int limit)
+{
+    return dayNumber(runtime::dateOf(ws.FIELDGET(dateField))) < limit;
+}
+
+}  // namespace
+
+bool archiveHistory(const std::filesystem::path& folder, const runtime::Date& limitDay, std::filesystem::path& archive,
+                    long& moved, std::string& reason)
+{
+    moved = 0;
+    const int limit = dayNumber(limitDay);
+    const std::filesystem::path table = store::existingSpelling(folder / "istoric.dbf");
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Copii", ec);
+    archive = folder / "Copii" / ("istoric-arhiva-" + isoDate(limitDay) + ".dbf");
+    for (int n = 2; std::filesystem::exists(archive, ec); ++n)
+        archive = folder / "Copii" / ("istoric-arhiva-" + isoDate(limitDay) + "-" + std::to_string(n) + ".dbf");
+    {
+        store::Workspace counter;
+        if (!counter.DBUSEAREA(true, table.string(), std::string("ISTORIC"), true, true)) {
+            reason = "Istoricul (istoric.dbf) nu poate fi deschis.";
+            return false;
+        }
+        const int date = counter.FIELDPOS("DATA");
+        for (counter.DBGOTOP(); !counter.EOF_(); counter.DBSKIP())
+            if (!counter.DELETED() && before(counter, date, limit)) ++moved;
+    }
+    if (moved == 0) {
+        reason = "Nu exista inregistrari in istoric inainte de " + dateText(limitDay) + ".";
+        return false;
+    }
+    // The archive first, whole and in its place: the records it keeps are then on the disk twice.
+    if (!store::COPYFILE(table.string(), archive.string())) {
+        reason = "Arhiva " + archive.string() + " nu a putut fi scrisa. Istoricul nu s-a schimbat.";
+        return false;
+    }
+    {
+        store::Workspace ws;
+        ws.DBUSEAREA(true, archive.string(), std::string("ARHIVA"));
+        const int date = ws.FIELDPOS("DATA");
+        ws.DBEVAL([&ws] { ws.DBDELETE(); }, [&] { return !before(ws, date, limit); });
+        ws.DBPACK();
+        ws.DBCLOSEAREA();
+        ws.DBUSEAREA(true, table.string(), std::string("ISTORIC"));
+        ws.DBEVAL([&ws] { ws.DBDELETE(); }, [&] { return before(ws, date, limit); });
+        ws.DBPACK();
+        ws.DBCLOSEAREA();
+    }
+    return true;
+}
+
+void ARHIVARE(store::Workspace& ws)
+{
+    runtime::OperationFrame frame("ARHIVARE");
+    const std::optional<runtime::Date> day = parseTypedDate(
+        toolkit::InputBox("Se arhiveaza modificarile dinaintea zilei (zz/ll/aaaa):", kArchiveTitle));
+    if (!day) {
+        toolkit::MsgStop("Data nu este o data de forma zz/ll/aaaa.", kStop);
+        return;
+    }
+    if (!toolkit::MsgNoYes("Modificarile din istoric dinaintea zilei de " + dateText(*day) +
+                               " se muta in dosarul Copii si nu se mai vad in program.\n\nContinuati arhivarea?",
+                           kArchiveTitle))
+        return;
+    ws.DBCLOSEALL();
+    std::filesystem::path archive;
+    long moved = 0;
+    std::string reason;
+    if (!archiveHistory(std::filesystem::current_path(), *day, archive, moved, reason)) {
+        toolkit::MsgStop(reason, kStop);
+        return;
+    }
+    toolkit::MsgInfo(std::to_string(moved) + (moved == 1 ? " inregistrare s-a mutat" : " inregistrari s-au mutat") +
+                         " in " + archive.filename().string() + " (dosarul Copii).",
+                     kArchiveTitle);
 }
 
 }  // namespace statistics

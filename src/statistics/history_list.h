@@ -8,6 +8,7 @@
 #include "runtime/print_report.h"
 #include "store/workspace.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,5 +47,21 @@ void writeHistoryList(store::Workspace& ws, const std::vector<HistoryLine>& line
 
 // The menu command: asks the period and the school, then prints.
 void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT);
+
+}  // namespace statistics
+
+namespace statistics {
+
+// Program > Arhivare istoric: the history records dated before a day typed
+// by the user move into Copii/istoric-arhiva-<yyyy-mm-dd>.dbf, after a
+// question (No is the default). The archive is written whole first; only
+// then do the records leave the history, so a process ended on the way leaves
+// them in both, never in neither.
+void ARHIVARE(store::Workspace& ws);
+
+// The work of ARHIVARE on the working folder `folder`: the archive's path and
+// the records moved; false (with the reason in Romanian) when nothing moved.
+bool archiveHistory(const std::filesystem::path& folder, const runtime::Date& before, std::filesystem::path& archive,
+                    long& moved, std::string& reason);
 
 }  // namespace statistics

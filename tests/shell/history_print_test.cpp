@@ -146,4 +146,34 @@ TEST_F(HistoryPrintTest, ThePeriodListGroupsBySchoolAndTeacherCountsPerOperation
     EXPECT_EQ(text.find("VECHI"), std::string::npos);
 }
 
+TEST_F(HistoryPrintTest, ArhivareMovesTheRecordsBeforeTheDayIntoCopiiAfterTheQuestion)
+{
+    writeHistory();
+    const auto count = [this](const fs::path& table) {
+        store::Workspace reader;
+        reader.DBUSEAREA(true, table.string(), std::string("T"), true, true);
+        return reader.LASTREC();
+    };
+    const long before = count(folder / "istoric.dbf");
+    // The question's default is No: nothing moves.
+    prompter->answerInput("10/03/2024");
+    prompter->answerYesNo(false);
+    statistics::ARHIVARE(ws);
+    EXPECT_EQ(count(folder / "istoric.dbf"), before);
+    EXPECT_FALSE(fs::exists(folder / "Copii" / "istoric-arhiva-2024-03-10.dbf"));
+
+    prompter->answerInput("10/03/2024");
+    prompter->answerYesNo(true);
+    statistics::ARHIVARE(ws);
+    EXPECT_NE(shown().back().find("2 inregistrari s-au mutat in istoric-arhiva-2024-03-10.dbf"), std::string::npos)
+        << shown().back();
+    EXPECT_EQ(count(folder / "Copii" / "istoric-arhiva-2024-03-10.dbf"), 2);
+    EXPECT_EQ(count(folder / "istoric.dbf"), before - 2);
+    EXPECT_EQ(store::teacherHistory(ws, kCnp, 2304).size(), 2u);
+
+    prompter->answerInput("32/01/2024");
+    statistics::ARHIVARE(ws);
+    EXPECT_NE(shown().back().find("Data nu este o data de forma zz/ll/aaaa."), std::string::npos);
+}
+
 }  // namespace
