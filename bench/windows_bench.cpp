@@ -60,7 +60,7 @@ long kSubjects = 500000;
 constexpr int kSchools = 60;
 
 const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
-                                 "Cerrar.bmp", "select.bmp", "Cadre.Ico"};
+                                 "Cerrar.bmp", "select.bmp", "readme.bmp", "Cadre.Ico"};
 
 void writeTable(const tools::Table& table)
 {

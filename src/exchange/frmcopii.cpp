@@ -123,11 +123,19 @@ void Frmcopii::RESTORE()
     if (!toolkit::MsgNoYes(question, kTitle))
         return;
     ws_.DBCLOSEALL();
+    // What was put back, as one operation of the history (the history's own copies excepted).
+    std::vector<store::HistoryEntry> history;
+    if (copy.table != store::kHistoryTable)
+        history.push_back({.operation = "Restaurare copie",
+                           .table = copy.table,
+                           .before = now < 0 ? std::string() : records(now),
+                           .after = "copia din " + when(copy) + " (" + records(copied) + ")",
+                           .source = copy.path.filename().string()});
     std::string refusal;
     bool restored = false;
     {
         toolkit::Busy busy("Se restaureaza tabela " + table + "...", kTitle);
-        restored = store::restoreDatedCopy(copy.path, tableFile, refusal);
+        restored = store::restoreDatedCopy(copy.path, tableFile, refusal, history);
     }
     if (!restored) {
         toolkit::MsgStop(refusal, kTitle);

@@ -7,6 +7,7 @@
 #include "exchange/merge_read.h"
 #include "exchange/merge_report.h"
 #include "exchange/merge_summary.h"
+#include "exchange/preluare_history.h"
 #include "exchange/register_copies.h"
 #include "exchange/working_folder.h"
 #include "runtime/counted.h"
@@ -338,7 +339,7 @@ void Frmpreluare::PREIA()
         return;
     ws_.DBCLOSEALL();
     std::string reason;
-    if (!merge::applyMerge(workdir_, view_, sets_, plan_, reason, keepRegisterCopies)) {
+    if (!applyMergeWithHistory(workdir_, view_, sets_, plan_, reason, keepRegisterCopies)) {
         toolkit::MsgStop(reason, "Atentie !");
         return;
     }

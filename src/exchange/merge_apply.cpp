@@ -260,7 +260,7 @@ bool extendNetwork(const std::filesystem::path& workdir, const Plan& plan,
 
 bool applyMerge(const std::filesystem::path& workdir, const RegisterView& view, const std::vector<FileSet>& sets,
                 const Plan& plan, std::string& reason, const BeforeReplace& beforeReplace,
-                const store::ReplaceStep& step)
+                const store::ReplaceStep& step, const std::vector<store::Replacement>& alongside)
 {
     Rewrite cadre{"cadre.dbf", &view.layout.cadre, &FileSet::cadre, true, nullptr, {}};
     Rewrite discipline{"discipline.dbf", &view.layout.discipline, &FileSet::discipline, false, nullptr, {}};
@@ -285,6 +285,7 @@ bool applyMerge(const std::filesystem::path& workdir, const RegisterView& view, 
             return false;
         }
 
+    replacements.insert(replacements.end(), alongside.begin(), alongside.end());
     cadre.prepared->keep();
     discipline.prepared->keep();
     if (network)

@@ -22,9 +22,10 @@ using BeforeReplace = std::function<bool(const std::vector<std::filesystem::path
 // live records as they were, in their order. The network gains the plan's
 // schools marked to be added, from scoli. False with the reason when it could
 // not be done: the register is then as it was, or, when the replacement had
-// begun, it becomes the merged one at the folder's next settle.
+// begun, it becomes the merged one at the folder's next settle. `alongside`:
+// other prepared tables of the folder put in place in the same step.
 bool applyMerge(const std::filesystem::path& workdir, const RegisterView& view, const std::vector<FileSet>& sets,
                 const Plan& plan, std::string& reason, const BeforeReplace& beforeReplace = {},
-                const store::ReplaceStep& step = {});
+                const store::ReplaceStep& step = {}, const std::vector<store::Replacement>& alongside = {});
 
 }  // namespace exchange::merge

@@ -1,4 +1,5 @@
 #include "exchange/transfer.h"
+#include "exchange/import_history.h"
 
 #include <algorithm>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "exchange/register_workbook.h"
 #include "exchange/working_folder.h"
+#include "runtime/clock.h"
 #include "runtime/counted.h"
 #include "runtime/disk_full.h"
 #include "runtime/failure.h"
@@ -129,6 +131,10 @@ void importInto(store::Workspace& ws, const ImportKind& kind)
             bool done = false;
             {
                 toolkit::Busy busy("Se inlocuieste tabela " + std::string(kind.table) + ".dbf...", kind.successTitle);
+                plan.history = importHistory(ws, plan, std::string(kind.table) == "cadre" ? "Importare Cadre"
+                                                                                          : "Importare Discipline",
+                                             kind.table, path);
+                plan.when = runtime::Clock::now();
                 done = ws.commitImport(plan);
             }
             if (done)

@@ -5,6 +5,7 @@
 #include "exchange/merge_read.h"
 #include "exchange/merge_report.h"
 #include "exchange/merge_summary.h"
+#include "exchange/preluare_history.h"
 #include "exchange/register_copies.h"
 #include "runtime/cp1250.h"
 #include "runtime/path_text.h"
@@ -153,7 +154,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
         return kExitNothingRead;
     if (!a.apply || plan.nothingToChange())
         return kExitDone;
-    if (!exchange::merge::applyMerge(workdir, view, sets, plan, reason, exchange::keepRegisterCopies)) {
+    if (!exchange::applyMergeWithHistory(workdir, view, sets, plan, reason, exchange::keepRegisterCopies)) {
         err << shown(reason) << "\n";
         return kExitNotApplied;
     }

@@ -31,6 +31,8 @@ struct MainCommands {
     toolkit::Action RESTAURARE;    // the dated copies and their restore
     toolkit::Action PRELUARE;      // schools' file sets merged into the register
     toolkit::Action VERIFICARE;    // check of the whole register
+    toolkit::Action ISTORICMOD;    // the changes of a period
+    toolkit::Action ARHIVARE;      // old history into Copii/
     toolkit::Action STATISTICI;    // statistics window
 };
 

@@ -13,6 +13,7 @@
 #include "shell/report_gate.h"
 #include "staff/frmcad.h"
 #include "statistics/frmstat.h"
+#include "statistics/history_list.h"
 #include "statistics/verificare.h"
 #include "store/workspace.h"
 #include "subjects/frmtant.h"
@@ -46,6 +47,8 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.RAPCD = gate->report([&ws, EXTREPORT] { RAPCD(ws, EXTREPORT); });
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     commands.VERIFICARE = gate->report([&ws, EXTREPORT] { statistics::VERIFICARE(ws, EXTREPORT); });
+    commands.ISTORICMOD = gate->report([&ws, EXTREPORT] { statistics::ISTORICMOD(ws, EXTREPORT); });
+    commands.ARHIVARE = gate->command([&ws] { statistics::ARHIVARE(ws); });
     commands.STATISTICI = gate->command([&ws, &surface] { statistics::STATISTICI(ws, surface); });
     return commands;
 }

@@ -55,6 +55,7 @@ public:
     // Commands of other windows started from here.
     void DISCIPLINE();  // the subjects window of the selected teacher
     void TIP();         // the record sheet of the selected teacher ("reptmpca")
+    void ISTORIC();     // the selected teacher's history (frmistoric.h)
 
     // The lookup lists: place k holds the value of record k of the table.
     LookupList ARETEA, AAVCULTE, AALTERNAT, ANAT, AINCAD, APOST, ASTUD, AGRAD, ACALIF, ADEG;

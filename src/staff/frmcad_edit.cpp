@@ -2,6 +2,7 @@
 // abandoning and deleting a teacher.
 #include "staff/frmcad.h"
 #include "staff/cnp_question.h"
+#include "store/history.h"
 
 #include <utility>
 
@@ -106,6 +107,8 @@ void Frmcad::SAVE()
     // step, on the disk before the window goes back to browsing.
     runtime::DiskFullWatch noRoom;
     store::Workspace::Change change(ws_);
+    const std::string operation = appended_ != 0 && !ED ? "Adaugare" : "Salveaza";
+    std::vector<store::HistoryEntry> history;
     if (ED && (code != OLDCNP || school != OLDCODSC || name != OLDNUME)) {
         ws_.DBSELECTAREA("discipline");
         const runtime::Value oldCode = OLDCNP;
@@ -113,9 +116,11 @@ void Frmcad::SAVE()
         ws_.DBEVAL(
             [&] {
                 runtime::OperationFrame block("(b)SAVE");
+                const store::RecordTexts was = store::recordNow(ws_);
                 ws_.FIELDPUT("CNP", code);
                 ws_.FIELDPUT("CODSC", school);
                 ws_.FIELDPUT("NUME", name);
+                store::addChanges(ws_, was, operation, "discipline", history);
             },
             [&] {
                 runtime::OperationFrame block("(b)SAVE");
@@ -123,8 +128,11 @@ void Frmcad::SAVE()
             });
     }
     ws_.DBSELECTAREA("cadre");
+    const store::RecordTexts was = store::recordNow(ws_);
     form_.save(window_, ws_);
     ws_.FIELDPUT("INTRODUS", runtime::Clock::today());
+    store::addChanges(ws_, was, operation, "cadre", history);
+    store::appendHistory(ws_, history, runtime::Clock::now());
     // A failed write was reported; nothing of the change is left and the form
     // keeps what was typed, to be saved again.
     if (!change.commit()) {
@@ -181,18 +189,24 @@ void Frmcad::DEL()
     // The teacher and his subjects go in one step, on the disk before the list shows it.
     runtime::DiskFullWatch noRoom;
     store::Workspace::Change change(ws_);
+    std::vector<store::HistoryEntry> history;
+    store::RecordTexts was = store::recordNow(ws_);
     ws_.DBDELETE();
+    store::addChanges(ws_, was, "Stergere", "cadre", history);
     state_.ASTERS = true;
     ws_.DBSELECTAREA("discipline");
     ws_.DBEVAL(
-        [this] {
+        [this, &history] {
             runtime::OperationFrame block("(b)DEL");
+            const store::RecordTexts subject = store::recordNow(ws_);
             ws_.DBDELETE();
+            store::addChanges(ws_, subject, "Stergere", "discipline", history);
         },
         [this, &code, &school] {
             runtime::OperationFrame block("(b)DEL");
             return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
         });
+    store::appendHistory(ws_, history, runtime::Clock::now());
     ws_.DBSELECTAREA("cadre");
     if (!change.commit()) {
         // Undone: the teacher stays, selected as he was.

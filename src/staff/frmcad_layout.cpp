@@ -58,6 +58,7 @@ void Frmcad::defineToolbar()
     bar.button("Btsterge", {.caption = "&Stergere", .picture = "borrar.bmp", .onClick = action(&Frmcad::DEL)});
     bar.button("Btcaut", {.caption = "&Cautare", .picture = "buscar.bmp", .onClick = action(&Frmcad::CAUTA)});
     bar.button("Btimprim", {.caption = "&Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmcad::TIP)});
+    bar.button("Btistoric", {.caption = "Ist&oric", .picture = "readme.bmp", .onClick = action(&Frmcad::ISTORIC)});
     bar.button("Btiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmcad::IESI)});
 }
 

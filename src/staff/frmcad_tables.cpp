@@ -1,6 +1,7 @@
 // Building and closing Frmcad: the tables, the lookup lists, the dependent
 // fields, and the commands of other windows.
 #include "staff/frmcad.h"
+#include "store/history.h"
 
 #include "runtime/disk_full.h"
 #include "runtime/failure.h"
@@ -87,6 +88,7 @@ void Frmcad::OPENTABLES()
     }
     ws_.DBUSEAREA(true, "discipline");
     ws_.DBUSEAREA(true, "specialit");
+    store::openHistory(ws_);
 
     // The school list holds every network school, however many there are.
     ws_.DBUSEAREA(true, "retea");

@@ -1,5 +1,9 @@
 #include "store/dated_copies.h"
 
+#include "store/history.h"
+#include "store/names.h"
+#include "store/replace_together.h"
+
 #include "store/file.h"
 #include "store/strict_read.h"
 #include "store/table.h"
@@ -197,7 +201,7 @@ long liveRecordsOf(const std::filesystem::path& copy)
 }
 
 bool restoreDatedCopy(const std::filesystem::path& copy, const std::filesystem::path& tableFile,
-                      std::string& refusal)
+                      std::string& refusal, const std::vector<HistoryEntry>& history)
 {
     const std::string name = tableNameOf(tableFile);
     const std::string head = "Copia " + copy.filename().string() + " nu s-a restaurat: ";
@@ -252,6 +256,20 @@ bool restoreDatedCopy(const std::filesystem::path& copy, const std::filesystem::
         }
     }
     out.close();
+    if (written && !history.empty()) {
+        // The table and the history grown by `history` go in place together.
+        const std::filesystem::path grown = prepareHistory(tableFile.parent_path(), history, Clock::now(), osCode);
+        written = !grown.empty();
+        if (written) {
+            opened.table.reset();
+            const std::filesystem::path target = existingSpelling(tableFile.parent_path() / (std::string(kHistoryTable) + ".dbf"));
+            if (replaceTogether({{prepared, tableFile}, {grown, target}}, osCode))
+                return true;
+            refusal = head + (osCode == fs::DISK_FULL ? "discul este plin." : "eroare la scriere.") + " Tabela " +
+                      name + ".dbf nu s-a schimbat.";
+            return false;
+        }
+    }
     if (!written || !table.adopt(prepared, osCode)) {
         std::error_code ec;
         if (!prepared.empty())

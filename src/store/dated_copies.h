@@ -11,6 +11,8 @@
 // replaces.
 #pragma once
 
+#include "store/history.h"
+
 #include "runtime/clock.h"
 
 #include <filesystem>
@@ -58,8 +60,9 @@ long liveRecordsOf(const std::filesystem::path& copy);
 // work area of this program may hold) in one crash-safe step, after a dated
 // copy of the table as it stands. The copy must read as a whole table of the
 // table's structure. False with `refusal` (Romanian, a whole sentence) when
-// nothing was changed.
+// nothing was changed. `history`, when given, goes into the history table
+// of the folder in the same step (history.h).
 bool restoreDatedCopy(const std::filesystem::path& copy, const std::filesystem::path& tableFile,
-                      std::string& refusal);
+                      std::string& refusal, const std::vector<HistoryEntry>& history = {});
 
 }  // namespace store

@@ -2,6 +2,9 @@
 // the file will do, and the replacement in one step.
 #include "store/workspace.h"
 
+#include "store/names.h"
+#include "store/replace_together.h"
+
 #include "store/area.h"
 #include "store/dated_copies.h"
 #include "store/little_endian.h"
@@ -9,6 +12,7 @@
 #include "store/file.h"
 #include "store/names.h"
 #include "store/raise.h"
+#include "store/replace_together.h"
 #include "store/table.h"
 
 #include <set>
@@ -194,6 +198,8 @@ bool Workspace::commitImport(ImportPlan& plan)
     }
     a = area(current_);
     int osCode = 0;
+    if (!plan.history.empty())
+        return commitWithHistory(plan);
     if (!a->table().adopt(plan.prepared, osCode)) {
         discardImport(plan);
         raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = a->table().path().string(), .osCode = osCode});
@@ -202,6 +208,39 @@ bool Workspace::commitImport(ImportPlan& plan)
     plan.prepared.clear();
     a->afterRewrite();
     a->goTop();
+    return true;
+}
+
+// The prepared table and the history grown by the plan's entries go in
+// place together; the area is closed for it and opened again on the new table.
+bool Workspace::commitWithHistory(ImportPlan& plan)
+{
+    Area* a = area(current_);
+    const std::filesystem::path target = a->table().path();
+    const std::string alias = ALIAS();
+    const int number = current_;
+    int osCode = 0;
+    const std::filesystem::path history = prepareHistory(target.parent_path(), plan.history, plan.when, osCode);
+    if (history.empty()) {
+        discardImport(plan);
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = kHistoryTable, .osCode = osCode});
+        return false;
+    }
+    const std::filesystem::path historyTable = existingSpelling(target.parent_path() / (std::string(kHistoryTable) + ".dbf"));
+    if (const int held = areaOf(kHistoryTable)) {
+        DBSELECTAREA(held);
+        DBCLOSEAREA();
+        DBSELECTAREA(number);
+    }
+    DBCLOSEAREA();
+    const bool placed = replaceTogether({{plan.prepared, target}, {history, historyTable}}, osCode);
+    plan.prepared.clear();
+    DBSELECTAREA(number);
+    DBUSEAREA(false, target.string(), alias);
+    if (!placed) {
+        raiseStore(gen::WRITE, "DBFNTX", 1011, {.fileName = target.string(), .osCode = osCode});
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "store/runtime_types.h"
 #include "store/field.h"
+#include "store/history.h"
 #include "store/strict_read.h"
 
 #include <filesystem>
@@ -32,6 +33,10 @@ class ChangeJournal;
 // (Workspace::prepareImport, commitImport, discardImport).
 struct ImportPlan {
     ImportCheck check;
+    // What the import writes into the history (history.h), put in place
+    // together with the table; none: the table alone.
+    std::vector<HistoryEntry> history{};
+    Moment when{};
     SourceSummary source;
     std::filesystem::path prepared;  // the new table beside the old one; empty when none
     long tableLive = 0;              // the table's records not marked deleted, before the import
@@ -309,6 +314,7 @@ private:
     int lowestFreeArea() const;
     void buildIndex(const std::string& bag, const std::string& keyText, KeyExpression key, RecordTally* tally);
 
+    bool commitWithHistory(ImportPlan& plan);
     void beginChange();
     bool endChange(bool keep);
     void undoChange();

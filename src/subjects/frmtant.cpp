@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "runtime/clock.h"
 #include "runtime/disk_full.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "runtime/value.h"
+#include "store/history.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/list_records.h"
 #include "toolkit/stored_value.h"
@@ -19,6 +21,10 @@ namespace subjects {
 namespace {
 
 const char* const kTitle = "Atentie !";
+// The operations as the history names them.
+const char* const kAdded = "Adaugare disciplina";
+const char* const kDeleted = "Stergere disciplina";
+const char* const kCell = "Modificare in lista";
 
 double twoDecimals(double value)
 {
@@ -123,7 +129,9 @@ void Frmtant::SAVET()
     ws_.FIELDPUT("SECTIA", limba);
     ws_.FIELDPUT("CODSC", state_.VCODSC.value_or(0));
     ws_.FIELDPUT("DATAI", runtime::Clock::today());
-    putTotal(total);
+    store::addChanges(ws_, {}, kAdded, "discipline", history_);
+    putTotal(total, kAdded);
+    store::appendHistory(ws_, std::exchange(history_, {}), runtime::Clock::now());
     const bool done = step.commit();
 
     UPDATEITEMS();
@@ -187,8 +195,11 @@ void Frmtant::DELETET()
         store::Workspace::Change step(ws_);
         const bool listed = !ws_.EOF_();  // no row selected: no record
         const double hours = listed ? runtime::numberOf(ws_.FIELDGET("NRORE")) : 0.0;
+        const store::RecordTexts was = store::recordNow(ws_);
         ws_.DBDELETE();
-        if (listed) putTotal(twoDecimals(state_.VTOT.value_or(0) - hours));
+        if (listed) store::addChanges(ws_, was, kDeleted, "discipline", history_);
+        if (listed) putTotal(twoDecimals(state_.VTOT.value_or(0) - hours), kDeleted);
+        store::appendHistory(ws_, std::exchange(history_, {}), runtime::Clock::now());
         if (!step.commit() && noRoom.happened()) {
             toolkit::MsgStop(runtime::noRoomMessage("stergerea disciplinei"), kTitle);
             UPDATEITEMS();
@@ -217,8 +228,11 @@ bool Frmtant::writeCell(long recno, const std::string& field, const runtime::Val
     }
     runtime::DiskFullWatch noRoom;
     store::Workspace::Change step(ws_);
+    const store::RecordTexts was = store::recordNow(ws_);
     ws_.FIELDPUT(field, value);
-    if (hours) putTotal(total);
+    store::addChanges(ws_, was, kCell, "discipline", history_);
+    if (hours) putTotal(total, kCell);
+    store::appendHistory(ws_, std::exchange(history_, {}), runtime::Clock::now());
     if (!step.commit()) {
         if (noRoom.happened()) toolkit::MsgStop(runtime::noRoomMessage("modificarea disciplinei"), kTitle);
         return false;
@@ -229,14 +243,17 @@ bool Frmtant::writeCell(long recno, const std::string& field, const runtime::Val
     return true;
 }
 
-void Frmtant::putTotal(double total)
+void Frmtant::putTotal(double total, const char* operation)
 {
     ws_.in("cadre", [&] {
         const int position = ws_.FIELDPOS("TOTALORE");
         if (position == 0) return;  // the close raises the missing field
         const store::Field& field = ws_.fields()[static_cast<std::size_t>(position - 1)];
         // A total the field cannot hold keeps the stored one; the close says so.
-        if (runtime::formatNumberField(total, field.width, field.decimals)) ws_.FIELDPUT(position, total);
+        if (!runtime::formatNumberField(total, field.width, field.decimals)) return;
+        const store::RecordTexts was = store::recordNow(ws_);
+        ws_.FIELDPUT(position, total);
+        store::addChanges(ws_, was, operation, "cadre", history_);
     });
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "runtime/print_report.h"
 #include "runtime/program_state.h"
+#include "store/history.h"
 #include "store/workspace.h"
 #include "toolkit/window.h"
 #include "toolkit/window_class.h"
@@ -43,8 +45,9 @@ private:
     toolkit::Action action(void (Frmtant::*operation)());
     // VTOT into TOTALORE of the current cadre record, when the field can hold it.
     void storeTotal();
-    // `total` into TOTALORE of the current cadre record, unwritten, within a change.
-    void putTotal(double total);
+    // `total` into TOTALORE of the current cadre record, unwritten, within a
+    // change; its history, under `operation`, joins history_.
+    void putTotal(double total, const char* operation);
     // Whether TOTALORE can hold `total`; when it cannot, a stop message says so.
     bool totalFits(double total, const char* refused);
     // VTOT in TXTTOTAL, the norm, and the hours above the norm.
@@ -56,6 +59,8 @@ private:
     runtime::ProgramState& state_;
     runtime::PrintReport print_;
     toolkit::OwnedWindow window_;
+    // The history of the change under way, appended before its commit.
+    std::vector<store::HistoryEntry> history_;
 };
 
 // The command the staff window starts for its selected teacher.

@@ -66,6 +66,16 @@ void writeTables(const std::filesystem::path& folder, const std::vector<Teacher>
     testsupport::writeFile(folder / "discipline.dbf", storetest::makeDbf(kDiscipline, discipline));
 }
 
+void writeHistoryTable(const std::filesystem::path& folder)
+{
+    testsupport::writeFile(folder / "istoric.dbf",
+                           storetest::makeDbf({{"DATA", 'D', 8}, {"ORA", 'C', 8}, {"OPERATIA", 'C', 30},
+                                               {"CNP", 'C', 13}, {"CODSC", 'N', 6}, {"NUME", 'C', 40},
+                                               {"TABELA", 'C', 10}, {"CAMPUL", 'C', 10}, {"INAINTE", 'C', 200},
+                                               {"DUPA", 'C', 200}, {"SURSA", 'C', 200}},
+                                              {}));
+}
+
 void writeSchools(const std::filesystem::path& folder, const std::vector<School>& network,
                   const std::vector<School>& master)
 {

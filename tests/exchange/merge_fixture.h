@@ -40,6 +40,8 @@ struct School {
 void writeTables(const std::filesystem::path& folder, const std::vector<Teacher>& teachers,
                  const std::vector<Subject>& subjects);
 // retea.dbf and scoli.dbf.
+// An empty history table (istoric.dbf), as the working folder holds it.
+void writeHistoryTable(const std::filesystem::path& folder);
 void writeSchools(const std::filesystem::path& folder, const std::vector<School>& network,
                   const std::vector<School>& master);
 

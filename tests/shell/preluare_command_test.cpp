@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "runtime/text.h"
+#include "store/workspace.h"
+
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -26,6 +30,7 @@ protected:
         writeTables(work(), {{2304, "1111111111111", "POPESCU ANA"}, {2414, "2222222222222", "IONESCU DAN"}},
                     {{2304, "1111111111111", "MATEMATICA"}});
         writeSchools(work(), {{2304, "COLEGIUL"}, {2414, "SCOALA"}}, {{2304, "COLEGIUL"}, {2414, "SCOALA"}});
+        writeHistoryTable(work());
         writeTables(root_ / "scoli" / "a", {{2304, "3333333333333", "STAN ION"}}, {{2304, "3333333333333", "CHIMIE"}});
         testsupport::writeFile(root_ / "scoli" / "stricat" / "cadre.dbf", "nu este o tabela");
         testsupport::writeFile(root_ / "scoli" / "stricat" / "discipline.dbf", "nici aceasta");
@@ -75,6 +80,21 @@ TEST_F(PreluareCommand, WithoutAplicaItPrintsTheSummaryAndChangesNothing)
     EXPECT_EQ(readTeachers(work()),
               (std::vector<Teacher>{{2304, "3333333333333", "STAN ION"}, {2414, "2222222222222", "IONESCU DAN"}}));
     EXPECT_EQ(readSubjects(work()), (std::vector<Subject>{{2304, "3333333333333", "CHIMIE"}}));
+    // The history came with the tables: the teacher added, the one removed, the school's summary.
+    {
+        store::Workspace history;
+        ASSERT_TRUE(history.DBUSEAREA(true, (work() / "istoric.dbf").string(), std::string("ISTORICCITIT"), true, true));
+        std::vector<std::string> lines;
+        for (history.DBGOTOP(); !history.EOF_(); history.DBSKIP())
+            lines.push_back(std::string(runtime::trimmed(runtime::textOf(history.FIELDGET("OPERATIA")))) + "|" +
+                            std::string(runtime::trimmed(runtime::textOf(history.FIELDGET("NUME")))) + "|" +
+                            std::string(runtime::trimmed(runtime::textOf(history.FIELDGET("DUPA")))) + "|" +
+                            std::string(runtime::trimmed(runtime::textOf(history.FIELDGET("SURSA")))));
+        const std::string folder = (root_ / "scoli" / "a").string();
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "Preluare|POPESCU ANA|scos|" + folder, "Preluare|STAN ION|adaugat|" + folder,
+                             "Preluare|COLEGIUL|1 cadru, 1 disciplina: 1 adaugate, 1 scoase, 0 schimbate|" + folder}));
+    }
 
     // Taken in again, the same file sets change nothing.
     EXPECT_EQ(run({"--preluare", (root_ / "scoli" / "a").string(), "--workdir", work().string(), "--aplica"}),

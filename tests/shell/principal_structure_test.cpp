@@ -31,10 +31,10 @@ struct MenuEntry {
 const std::vector<MenuEntry> kMenu = {
     {"&Program",
      {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
-      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "&Exit"}},
+      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "Arhivare istoric", "-", "Versiunea", "-", "&Exit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
-      "&Verificarea registrului", "&Statistici"}},
+      "&Verificarea registrului", "Istoric &modificari", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat", "&Preluare fisiere de la scoli"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
 };

@@ -2,6 +2,7 @@
 
 #include "dbf_bytes.h"
 #include "file_bytes.h"
+#include "store/history.h"
 
 #include <cstdint>
 
@@ -13,6 +14,10 @@ const std::vector<Col> kTeacherCols = {{"CNP", 'C', 13}, {"CODSC", 'N', 6}, {"NU
                                        {"TOTALORE", 'N', 6, 2}, {"OBS", 'C', 200}};
 const std::vector<Col> kSubjectCols = {{"CNP", 'C', 13}, {"CODSC", 'N', 6}, {"NUME", 'C', 30},
                                        {"DISCIPLINA", 'C', 40}, {"NRORE", 'N', 5, 2}, {"OBS", 'C', 250}};
+const std::vector<Col> kHistoryCols = {{"DATA", 'D', 8},     {"ORA", 'C', 8},     {"OPERATIA", 'C', 30},
+                                       {"CNP", 'C', 13},     {"CODSC", 'N', 6},   {"NUME", 'C', 40},
+                                       {"TABELA", 'C', 10},  {"CAMPUL", 'C', 10}, {"INAINTE", 'C', 200},
+                                       {"DUPA", 'C', 200},   {"SURSA", 'C', 200}};
 const char* const kOldCode = "1700101123456";
 const char* const kNewCode = "1999999999999";
 
@@ -62,12 +67,18 @@ void writeRegister()
     }
     testsupport::writeFile("teachers.dbf", makeDbf(kTeacherCols, teachers));
     testsupport::writeFile("subjects.dbf", makeDbf(kSubjectCols, subjects));
+    // An earlier change already in the history.
+    testsupport::writeFile("istoric.dbf",
+                           makeDbf(kHistoryCols, {Row{{"20260901", "08:00:00", "Salveaza", kOldCode, "2379",
+                                                       "POPESCU ION", "cadre", "NUME", "POPESCU I", "POPESCU ION",
+                                                       ""}}}));
 }
 
 void openRegister(store::Workspace& ws)
 {
     ws.DBUSEAREA(true, "teachers");
     ws.DBUSEAREA(true, "subjects");
+    store::openHistory(ws);
 }
 
 bool runChange(store::Workspace& ws, const std::string& change)
@@ -78,6 +89,14 @@ bool runChange(store::Workspace& ws, const std::string& change)
     store::Workspace::Change step(ws);
     ws.DBSELECTAREA("teachers");
     ws.DBGOTO(2);
+    const store::RecordTexts teacherBefore = store::recordTexts(ws);
+    store::HistoryEntry base{.operation = change, .cnp = kOldCode, .codsc = 2379, .nume = "POPESCU ION"};
+    std::vector<store::HistoryEntry> history;
+    const auto subjectHistory = [&](const store::RecordTexts& was) {
+        base.table = "subjects";
+        const auto entries = store::changedFields(was, ws.DELETED() ? store::RecordTexts{} : store::recordTexts(ws), base);
+        history.insert(history.end(), entries.begin(), entries.end());
+    };
     if (change == "move") {
         ws.DBSELECTAREA("subjects");
         ws.DBEVAL(
@@ -101,21 +120,32 @@ bool runChange(store::Workspace& ws, const std::string& change)
         ws.FIELDPUT("DISCIPLINA", std::string("ASTRONOMIE"));
         ws.FIELDPUT("NRORE", 5.0);
         ws.FIELDPUT("OBS", std::string(250, 'z'));
+        subjectHistory({});
         ws.DBSELECTAREA("teachers");
         ws.FIELDPUT("TOTALORE", 45.0);
     } else if (change == "edit") {
         ws.DBSELECTAREA("subjects");
         ws.DBGOTO(2);  // one of his, 5 hours
+        const store::RecordTexts was = store::recordTexts(ws);
         ws.FIELDPUT("NRORE", 7.5);
+        subjectHistory(was);
         ws.DBSELECTAREA("teachers");
         ws.FIELDPUT("TOTALORE", 42.5);
     } else if (change == "drop") {
         ws.DBSELECTAREA("subjects");
         ws.DBGOTO(5);  // one of his, 5 hours
+        const store::RecordTexts was = store::recordTexts(ws);
         ws.DBDELETE();
+        subjectHistory(was);
         ws.DBSELECTAREA("teachers");
         ws.FIELDPUT("TOTALORE", 35.0);
     }
+    ws.DBSELECTAREA("teachers");
+    base.table = "teachers";
+    const auto entries =
+        store::changedFields(teacherBefore, ws.DELETED() ? store::RecordTexts{} : store::recordTexts(ws), base);
+    history.insert(history.end(), entries.begin(), entries.end());
+    store::appendHistory(ws, history, {{2026, 12, 17}, {10, 30, 0}});
     return step.commit();
 }
 
@@ -140,7 +170,7 @@ std::pair<double, double> totalAndSum()
 
 std::string registerBytes()
 {
-    return tableBytes("teachers.dbf") + tableBytes("subjects.dbf");
+    return tableBytes("teachers.dbf") + tableBytes("subjects.dbf") + tableBytes("istoric.dbf");
 }
 
 }  // namespace storetest

@@ -18,11 +18,13 @@ inline const std::vector<std::string> kChanges = {"move", "delete", "add", "edit
 
 // Writes "teachers.dbf" and "subjects.dbf" in the current folder: three
 // teachers, the second with eight subjects spread among the others' and
-// records that straddle the pages of the file.
+// records that straddle the pages of the file; and "istoric.dbf", the
+// history, with one record.
 void writeRegister();
 
 // Runs one change named in kChanges on the tables, open in `ws` (see
-// openRegister); true when its commit said it was done.
+// openRegister), with its history appended to "istoric.dbf" in the same
+// step; true when its commit said it was done.
 bool runChange(store::Workspace& ws, const std::string& change);
 void openRegister(store::Workspace& ws);
 
@@ -30,7 +32,7 @@ void openRegister(store::Workspace& ws);
 // subjects, read from the files of the current folder.
 std::pair<double, double> totalAndSum();
 
-// Both tables as an independent reader sees them: the header's count and
+// The three tables (teachers, subjects, history) as an independent reader sees them: the header's count and
 // every record's bytes, deleted flags included.
 std::string registerBytes();
 

@@ -44,6 +44,9 @@ protected:
         }
         after = registerBytes();
         ASSERT_NE(before, after);
+        // The history is part of the step: it grew with the change.
+        ASSERT_EQ(before.find("istoric.dbf: count 1 of 1"), before.find("istoric.dbf"));
+        ASSERT_EQ(after.find("istoric.dbf: count 1 of 1"), std::string::npos);
     }
 
     // Opens both tables as the next run of the program would, then reads them.
@@ -199,7 +202,7 @@ TEST_F(ChangeTest, SettlingAFolderLeavesNoLeftoverOfAnEndedProcess)
         return left;
     };
     // A running process keeps its own.
-    EXPECT_EQ(names("."), (std::vector<std::string>{mine, "Copii", "subjects.dbf", "teachers.dbf"}));
+    EXPECT_EQ(names("."), (std::vector<std::string>{mine, "Copii", "istoric.dbf", "subjects.dbf", "teachers.dbf"}));
     EXPECT_EQ(names("Copii"), (std::vector<std::string>{mineInCopies, "teachers-2026-03-01-0915.dbf"}));
     EXPECT_EQ(registerBytes(), before);
 }

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPictures[] = {"nuevo.bmp", "editar.bmp", "borrar.bmp", "buscar.bmp", "imprim.bmp",
-                                 "Cerrar.bmp", "select.bmp", "torol.bmp", "Cadre.Ico"};
+                                 "Cerrar.bmp", "select.bmp", "torol.bmp", "readme.bmp", "Cadre.Ico"};
 
 void writeTable(const fs::path& folder, const tools::Table& table)
 {

@@ -60,19 +60,32 @@ inline const std::vector<NamedField>& systemFields()
         {"verific", "CODSC", 'N', 0, 0, 0},      {"verific", "SCOALA", 'C', 0, 0, -1},
         {"verific", "NUME", 'C', 0, 0, -1},      {"verific", "CNP", 'C', 0, 13, -1},
         {"verific", "PROBLEMA", 'C', 0, 0, -1},
+
+        {"istoric", "DATA", 'D', 0, 8, -1},      {"istoric", "ORA", 'C', 0, 8, -1},
+        {"istoric", "OPERATIA", 'C', 0, 0, -1},  {"istoric", "CNP", 'C', 0, 13, -1},
+        {"istoric", "CODSC", 'N', 0, 0, 0},      {"istoric", "NUME", 'C', 0, 0, -1},
+        {"istoric", "TABELA", 'C', 0, 0, -1},    {"istoric", "CAMPUL", 'C', 0, 0, -1},
+        {"istoric", "INAINTE", 'C', 0, 200, -1}, {"istoric", "DUPA", 'C', 0, 200, -1},
+        {"istoric", "SURSA", 'C', 0, 0, -1},
+
+        {"istlist", "CODSC", 'N', 0, 0, 0},      {"istlist", "SCOALA", 'C', 0, 0, -1},
+        {"istlist", "CADRU", 'C', 0, 0, -1},     {"istlist", "MOMENT", 'C', 0, 19, -1},
+        {"istlist", "OPERATIA", 'C', 0, 0, -1},  {"istlist", "CAMPUL", 'C', 0, 0, -1},
+        {"istlist", "INAINTE", 'C', 0, 200, -1}, {"istlist", "DUPA", 'C', 0, 200, -1},
     };
     return fields;
 }
 
 // The tables of the working folder: the program's sixteen, the scratch
-// table of the printed merge report (preluare) and the register check's
-// lines (verific).
+// table of the printed merge report (preluare), the register check's
+// lines (verific), the history (istoric) and the lines of its printed list
+// (istlist).
 inline const std::vector<const char*>& tableNames()
 {
     static const std::vector<const char*> names = {
         "alternat", "avculte", "cadre",  "calif", "degr",  "discipline", "grad",      "incad",
-        "lbpred",   "nat",     "preluare", "profil", "retea", "scoli", "specialit", "stud",     "tempca",
-        "verific"};
+        "istlist",  "istoric", "lbpred",   "nat",   "preluare", "profil", "retea", "scoli", "specialit",
+        "stud",     "tempca",  "verific"};
     return names;
 }
 

@@ -1,0 +1,179 @@
+// The history on the screen and on paper, on the demo register: one
+// teacher's history in its window, newest first, and its printout; the
+// period list by school and teacher. Printouts are saved as PDF from the
+// preview and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "demo_folder_test.h"
+#include "pdf_reader.h"
+#include "staff/frmistoric.h"
+#include "statistics/history_list.h"
+#include "store/history.h"
+#include "toolkit/preview_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printtest;
+
+class HistoryPrintTest : public windowtest::DemoFolderTest {
+protected:
+    // Three changes of one teacher and one of another, over two days.
+    void writeHistory()
+    {
+        const auto entry = [](const char* cnp, double school, const char* name, const char* operation,
+                              const char* field, const char* before, const char* after) {
+            return store::HistoryEntry{.operation = operation, .cnp = cnp, .codsc = school, .nume = name,
+                                       .table = "cadre", .field = field, .before = before, .after = after};
+        };
+        store::Workspace::Change change(ws);
+        store::appendHistory(ws, {entry(kCnp, 2304, "POPESCU I. MARIA", "Salveaza", "NROREN", "18.00", "20.00")},
+                             {{2024, 3, 1}, {9, 15, 0}});
+        store::appendHistory(ws, {entry("2750505123452", 2304, "ALTCINEVA", "Salveaza", "NUME", "A", "B")},
+                             {{2024, 3, 2}, {10, 0, 0}});
+        store::appendHistory(ws,
+                             {entry(kCnp, 2304, "POPESCU I. MARIA", "Adaugare disciplina", "TOTALORE", "16.00", "20.00"),
+                              entry(kCnp, 2304, "POPESCU I. MARIA", "Salveaza", "ADRESA", "", "STR. LUNGA 5")},
+                             {{2024, 3, 14}, {16, 40, 5}});
+        ASSERT_TRUE(change.commit());
+        ws.DBCLOSEALL();
+    }
+
+    void saveThePreview(const fs::path& pdf)
+    {
+        prompter->answerSaveFile(pdf);
+        surface.onPreviewShown([this, pdf](toolkit::PreviewWindow& preview) {
+            EXPECT_TRUE(preview.SAVEPDF());
+            QApplication::processEvents();
+            preview.close();
+        });
+    }
+
+    static constexpr const char* kCnp = "2800101123452";
+};
+
+TEST_F(HistoryPrintTest, OneTeachersHistoryIsListedNewestFirstAndPrintedUnderHisName)
+{
+    writeHistory();
+    staff::Frmistoric frmIstoric(ws, kCnp, 2304, "POPESCU I. MARIA", printer());
+    frmIstoric.define();
+    frmIstoric.window().Show();
+    const auto& lines = frmIstoric.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].field, "ADRESA");
+    EXPECT_EQ(lines[1].field, "TOTALORE");
+    EXPECT_EQ(lines[2].field, "NROREN");
+    EXPECT_EQ(frmIstoric.window().control("Lstistoric").Value().number(), 1);
+    const fs::path png = folder / "istoric-window.png";
+    grab(frmIstoric.window(), png);
+    keepForLooking(png);
+
+    const fs::path pdf = folder / "istoric.pdf";
+    saveThePreview(pdf);
+    frmIstoric.TIPIST();
+    EXPECT_EQ(ws.in(store::kHistoryTable, [this] { return ws.DBFILTER(); }), "") << "the filter goes with the print";
+    keepForLooking(pdf);
+    keepForLooking(pdfFirstPagePng(pdf, 110));
+    const std::string text = pdfText(pdf);
+    for (const char* expected : {"Istoricul modificarilor", "POPESCU I. MARIA", "01/03/2024 09:15:00", "NROREN",
+                                 "18.00", "20.00", "Adaugare disciplina", "STR. LUNGA 5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("ALTCINEVA"), std::string::npos);
+    // Printed in the order the changes were made.
+    EXPECT_LT(text.find("NROREN"), text.find("ADRESA"));
+    frmIstoric.window().Release();
+}
+
+TEST_F(HistoryPrintTest, ThePeriodListGroupsBySchoolAndTeacherCountsPerOperationAndRefusesBadDates)
+{
+    writeHistory();
+    // The school's own summary (a merge) and a change outside the period.
+    {
+        store::Workspace::Change change(ws);
+        store::appendHistory(ws, {{.operation = "Preluare", .codsc = 2304, .nume = "COLEGIUL", .before = "1 cadru",
+                                   .after = "2 cadre", .source = "/media/stick/2304"}},
+                             {{2024, 3, 10}, {8, 0, 0}});
+        store::appendHistory(ws, {{.operation = "Stergere", .cnp = "1700101123454", .codsc = 2753, .nume = "VECHI",
+                                   .table = "cadre", .field = "NUME", .before = "VECHI"}},
+                             {{2023, 12, 31}, {8, 0, 0}});
+        ASSERT_TRUE(change.commit());
+        ws.DBCLOSEALL();
+    }
+    const auto lines = statistics::historyLines(ws, {{2024, 3, 1}, {2024, 3, 31}, 0});
+    std::vector<std::string> got;
+    for (const auto& l : lines)
+        got.push_back(l.teacher + "|" + l.operation + "|" + l.field + "|" + l.before);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "(operatie pe unitate)|Preluare||1 cadru",
+                       "ALTCINEVA 2750505123452|Salveaza|NUME|A",
+                       "POPESCU I. MARIA 2800101123452|Salveaza|NROREN|18.00",
+                       "POPESCU I. MARIA 2800101123452|Adaugare disciplina|TOTALORE|16.00",
+                       "POPESCU I. MARIA 2800101123452|Salveaza|ADRESA|",
+                       "Numar de modificari|Adaugare disciplina||1 modificare",
+                       "Numar de modificari|Preluare||1 modificare",
+                       "Numar de modificari|Salveaza||3 modificari",
+                   }));
+    EXPECT_TRUE(statistics::historyLines(ws, {{2024, 3, 1}, {2024, 3, 31}, 2753}).empty());
+
+    for (const auto& [typed, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"1/3/2024"}, "Data de inceput nu este o data de forma zz/ll/aaaa."},
+             {{"01/03/2024", "31/02/2024"}, "Data de sfarsit nu este o data de forma zz/ll/aaaa."},
+             {{"31/03/2024", "01/03/2024"}, "Data de sfarsit este inaintea datei de inceput."},
+             {{"01/03/2024", "31/03/2024", "23O4"}, "Codul unitatii trebuie sa fie un numar."}}) {
+        prompter->clear();
+        for (const std::string& t : typed) prompter->answerInput(t);
+        statistics::ISTORICMOD(ws, printer());
+        const auto messages = shown();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find(message), std::string::npos) << messages.back();
+    }
+
+    prompter->clear();
+    for (const char* t : {"01/03/2024", "31/03/2024", ""}) prompter->answerInput(t);
+    const fs::path pdf = folder / "istlist.pdf";
+    saveThePreview(pdf);
+    statistics::ISTORICMOD(ws, printer());
+    EXPECT_EQ(ws.areaOf("istlist"), 0);
+    keepForLooking(pdf);
+    keepForLooking(pdfFirstPagePng(pdf, 110));
+    const std::string text = pdfText(pdf);
+    for (const char* expected : {"Istoric modificari", "** Unitatea ** 2304 COLEGIUL NATIONAL MIHAI EMINESCU",
+                                 "POPESCU I. MARIA 2800101123452", "Numar de modificari", "3 modificari",
+                                 "01/03/2024 09:15:00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("VECHI"), std::string::npos);
+}
+
+TEST_F(HistoryPrintTest, ArhivareMovesTheRecordsBeforeTheDayIntoCopiiAfterTheQuestion)
+{
+    writeHistory();
+    const auto count = [this](const fs::path& table) {
+        store::Workspace reader;
+        reader.DBUSEAREA(true, table.string(), std::string("T"), true, true);
+        return reader.LASTREC();
+    };
+    const long before = count(folder / "istoric.dbf");
+    // The question's default is No: nothing moves.
+    prompter->answerInput("10/03/2024");
+    prompter->answerYesNo(false);
+    statistics::ARHIVARE(ws);
+    EXPECT_EQ(count(folder / "istoric.dbf"), before);
+    EXPECT_FALSE(fs::exists(folder / "Copii" / "istoric-arhiva-2024-03-10.dbf"));
+
+    prompter->answerInput("10/03/2024");
+    prompter->answerYesNo(true);
+    statistics::ARHIVARE(ws);
+    EXPECT_NE(shown().back().find("2 inregistrari s-au mutat in istoric-arhiva-2024-03-10.dbf"), std::string::npos)
+        << shown().back();
+    EXPECT_EQ(count(folder / "Copii" / "istoric-arhiva-2024-03-10.dbf"), 2);
+    EXPECT_EQ(count(folder / "istoric.dbf"), before - 2);
+    EXPECT_EQ(store::teacherHistory(ws, kCnp, 2304).size(), 2u);
+
+    prompter->answerInput("32/01/2024");
+    statistics::ARHIVARE(ws);
+    EXPECT_NE(shown().back().find("Data nu este o data de forma zz/ll/aaaa."), std::string::npos);
+}
+
+}  // namespace
