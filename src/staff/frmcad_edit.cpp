@@ -176,7 +176,7 @@ void Frmcad::DEL()
     const runtime::Value school = ws_.FIELDGET("CODSC");
     const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + std::string(runtime::trimmed(runtime::textOf(code))) +
                                  "\r\nNume: " + std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))));
-    if (!toolkit::MsgYesNo(question, "")) return;
+    if (!toolkit::MsgNoYes(question, "")) return;
 
     // The teacher and his subjects go in one step, on the disk before the list shows it.
     runtime::DiskFullWatch noRoom;

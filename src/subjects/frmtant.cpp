@@ -179,7 +179,7 @@ void Frmtant::DELETET()
     const long recno = static_cast<long>(control("BRDIS").Value().number());
     ws_.DBGOTO(recno);
     const std::string subject(runtime::trimmed(runtime::textOf(ws_.FIELDGET("DISCIPLINA"))));
-    if (!toolkit::MsgYesNo("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
+    if (!toolkit::MsgNoYes("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
 
     runtime::DiskFullWatch noRoom;
     {

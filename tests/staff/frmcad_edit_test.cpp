@@ -301,7 +301,7 @@ TEST_F(EditCycle, DeleteAsksAndOnYesTakesTheTeacherWithHisSubjects)
     control("brnume").SetValue(1);
     frmcad.DEL();  // answered No
     EXPECT_EQ(shown(), std::vector<std::string>{
-                           "MsgYesNo||Stergeti inregistrarea ?\r\nCnp: 1700101123454\r\nNume: POPESCU ION"});
+                           "MsgNoYes||Stergeti inregistrarea ?\r\nCnp: 1700101123454\r\nNume: POPESCU ION"});
     EXPECT_EQ(selected(), 1);
     EXPECT_FALSE(*state.ASTERS);
     for (const Stored& s : openTable("discipline")) EXPECT_FALSE(s.deleted);

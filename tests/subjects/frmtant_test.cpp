@@ -195,7 +195,7 @@ TEST_F(SubjectsWindow, DeleteAsksThenMarksTheRecordRecomputesAndTheCloseOfTheSta
     openOn(1);
     sub("BRDIS").SetValue(3);  // FIZICA
     frmtant.DELETET();         // No
-    EXPECT_EQ(shown(), std::vector<std::string>{"MsgYesNo||Stergeti disciplina ?\r\nDisciplina: FIZICA"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes||Stergeti disciplina ?\r\nDisciplina: FIZICA"});
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_FALSE(state.ASTERS.value_or(false));
 
@@ -220,7 +220,7 @@ TEST_F(SubjectsWindow, DeleteWithoutSubjectsStillAsksAndSetsTheFlagButChangesNoR
     openOn(3);
     prompter->answerYesNo(true);
     frmtant.DELETET();
-    EXPECT_EQ(shown(), std::vector<std::string>{"MsgYesNo||Stergeti disciplina ?\r\nDisciplina: "});
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes||Stergeti disciplina ?\r\nDisciplina: "});
     EXPECT_TRUE(*state.ASTERS);
     closeSubjects();
     close();
