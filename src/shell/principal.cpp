@@ -66,7 +66,7 @@ void Principal::defineMenu()
         .separator()
         .item("Versiunea", action([this] { VERSIUNEA(); }))
         .separator()
-        .item("&Exit", action([this] { PARASIRE(); }));
+        .item("E&xit", action([this] { PARASIRE(); }));
     window_.menu("&Listare")
         .item("Lista cadrelor si a &disciplinelor predate", action(commands_.RAPCD))
         .separator()

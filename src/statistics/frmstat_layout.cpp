@@ -28,7 +28,7 @@ void Frmstat::defineWindow()
                      {.workArea = "retea", .itemField = "DENSC", .valueField = "CODSC", .value = 0,
                       .font = arial(9), .onChange = action(&Frmstat::ALEGE)});
     window_.checkBox("ChkTot", {480, 10, 150, 20},
-                     {.caption = "&Toata reteaua", .font = arial(9), .value = true, .onChange = action(&Frmstat::TOATE)});
+                     {.caption = "Toata &reteaua", .font = arial(9), .value = true, .onChange = action(&Frmstat::TOATE)});
 
     toolkit::Tab pages = window_.tab("PgStat", {10, 40, 775, 470},
                                      {.pages = std::vector<std::string>(std::begin(kChartPages), std::end(kChartPages)),

@@ -148,11 +148,11 @@ TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
 TEST_F(PrincipalFixture, ExitMenuItemIesireButtonAndCloseBoxEachReleaseTheMainWindow)
 {
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"menu item &Exit",
+        {"menu item Exit",
          [] {
              for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
                  for (QAction* item : menu->menu()->actions())
-                     if (item->text() == "&Exit")
+                     if (item->text() == "E&xit")
                          item->trigger();
          }},
         {"tool button Iesire", [] { QTest::mouseClick(toolButton("Iesire"), Qt::LeftButton); }},

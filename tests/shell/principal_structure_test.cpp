@@ -31,7 +31,7 @@ struct MenuEntry {
 const std::vector<MenuEntry> kMenu = {
     {"&Program",
      {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
-      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "&Exit"}},
+      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "-", "Versiunea", "-", "E&xit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
       "&Verificarea registrului", "&Statistici"}},
@@ -80,7 +80,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     for (QAction* menu : bar->actions())
         for (QAction* item : menu->menu()->actions()) {
             const QString text = item->text();
-            if (!item->isSeparator() && text != "Versiunea" && text != "&Exit" &&
+            if (!item->isSeparator() && text != "Versiunea" && text != "E&xit" &&
                 text != "&Calculator" && text != "&Explorer")
                 item->trigger();
         }

@@ -45,9 +45,9 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     windowtest::expectAsDeclared(frmcad.window());
     EXPECT_EQ(control("Lbvv").DisplayValue(), "Munca  Invatamant  Unitate");
     EXPECT_EQ(control("Frame_1").DisplayValue(), "Se completeaza pentru director");
-    EXPECT_EQ(control("BtDis").DisplayValue(), "&Adauga Discipline");
+    EXPECT_EQ(control("BtDis").DisplayValue(), "A&dauga Discipline");
     EXPECT_EQ(control("BtSave").DisplayValue(), "&Salveaza");
-    EXPECT_EQ(control("BtCancel").DisplayValue(), "&Abandon");
+    EXPECT_EQ(control("BtCancel").DisplayValue(), "A&bandon");
 
     // Limits, and the two controls that are no tab stops.
     // (A longer text put in keeps as many characters as the box takes.)
@@ -79,7 +79,7 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_EQ(list->toolTip(), "Dublu clic pe nume pentru adaugare discipline");
     EXPECT_EQ(list->model()->index(2, 1).data().toString(), "20.00");
 
-    const char* const buttons[][2] = {{"btnew", "&Adaugare"},   {"Btedit", "&Modificare"}, {"Btsterge", "&Stergere"},
+    const char* const buttons[][2] = {{"btnew", "&Adaugare"},   {"Btedit", "&Modificare"}, {"Btsterge", "St&ergere"},
                                       {"Btcaut", "&Cautare"},   {"Btimprim", "&Tiparire"}, {"Btiesire", "&Iesire"}};
     int left = -1;
     for (const auto& [name, caption] : buttons) {
@@ -220,15 +220,18 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     open();
     QWidget* list = widget(control("brnume"));
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_A, Qt::AltModifier);  // Adaugare, not "&Adauga Discipline"
+    QTest::keyClick(list, Qt::Key_A, Qt::AltModifier);  // Adaugare
     EXPECT_TRUE(editing());
     EXPECT_EQ(subjectsOpened, 0);
     EXPECT_EQ(text("Txtnume"), "");
 
     QWidget* name = widget(control("Txtnume"));
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);  // Abandon
+    QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);  // nothing: Adaugare's toolbar is off
     QTest::qWait(250);  // a mnemonic clicks after a short delay
+    EXPECT_TRUE(editing());
+    QTest::keyClick(name, Qt::Key_B, Qt::AltModifier);  // Abandon
+    QTest::qWait(250);
     EXPECT_FALSE(editing());
     EXPECT_EQ(openTable("cadre").size(), 4u);
     EXPECT_TRUE(openTable("cadre").back().deleted);
@@ -237,10 +240,21 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     QTest::keyClick(list, Qt::Key_M, Qt::AltModifier);  // Modificare
     EXPECT_TRUE(editing());
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);  // Salveaza, not Stergere
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);  // Salveaza
     QTest::qWait(250);
     EXPECT_FALSE(editing());
     EXPECT_TRUE(prompter->shown().empty());
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_S, Qt::AltModifier);  // nothing: Salveaza is off, Stergere is Alt+E
+    QTest::qWait(250);
+    EXPECT_TRUE(prompter->shown().empty());
+    QTest::keyClick(list, Qt::Key_E, Qt::AltModifier);  // Stergere, answered No
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgNoYes");
+    QTest::keyClick(list, Qt::Key_D, Qt::AltModifier);  // Adauga Discipline
+    QTest::qWait(250);
+    EXPECT_EQ(subjectsOpened, 1);
 
     QTest::keyClick(list, Qt::Key_I, Qt::AltModifier);  // Iesire
     EXPECT_FALSE(toolkit::windowExists("Frmcad"));
