@@ -37,6 +37,7 @@ public:
     void OPENTABLES();   // on-init
     void CLOSETABLES();  // on-release
     void IESI();
+    void ESCAPE();       // the Escape key: IESI in browse mode; in edit mode nothing, the form kept
     void VALTOZIK();     // Cbodeg follows Chkdi
     void VALTCAS();      // TxtSot follows ChkCas
 

@@ -35,6 +35,7 @@ void Frmcad::defineWindow()
                                        .resizable = true,
                                        .onInit = action(&Frmcad::OPENTABLES),
                                        .onRelease = action(&Frmcad::CLOSETABLES),
+                                       .onEscape = action(&Frmcad::ESCAPE),
                                        .workspace = &ws_});
     defineToolbar();
     toolkit::Tab form = window_.tab("Pfrcad", {5, 40, 435, 380}, {.pages = {"Pagina 1", "Pagina 2"}});
@@ -146,7 +147,8 @@ void Frmcad::defineOutside()
                     .inPlaceEdit = false,
                     .tooltip = "Dublu clic pe nume pentru adaugare discipline",
                     .onChange = action(&Frmcad::BROWSECHANGE),
-                    .onDblClick = action(&Frmcad::DISCIPLINE)});
+                    .onDblClick = action(&Frmcad::DISCIPLINE),
+                    .onDelete = action(&Frmcad::DEL)});
     window_.button("BtDis", {460, 427, 150, 22},
                    {.caption = "A&dauga Discipline", .font = arial(9), .onClick = action(&Frmcad::DISCIPLINE)});
     window_.button("BtSave", {150, 427, 90, 22},

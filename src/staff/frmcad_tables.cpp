@@ -168,6 +168,13 @@ void Frmcad::IESI()
     window_.Release();
 }
 
+void Frmcad::ESCAPE()
+{
+    runtime::OperationFrame frame("ESCAPE");
+    // In edit mode what was typed would be lost: Salveaza or Abandon first.
+    if (!editMode_) IESI();
+}
+
 void Frmcad::VALTOZIK()
 {
     runtime::OperationFrame frame("VALTOZIK");

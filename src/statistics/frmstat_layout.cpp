@@ -22,6 +22,7 @@ void Frmstat::defineWindow()
                                        .resizable = false,
                                        .onInit = action(&Frmstat::OPENSTAT),
                                        .onRelease = action(&Frmstat::CLOSESTAT),
+                                       .onEscape = action(&Frmstat::IESIRE),
                                        .workspace = &ws_});
     window_.label("LbScoala", {10, 12, 60, 20}, {.caption = "Unitatea:", .font = arial(9)});
     window_.comboBox("CboScoala", {75, 8, 390, 200},

@@ -254,6 +254,15 @@ void Frmtant::IESID()
     window_.Release();
 }
 
+void Frmtant::ESCAPE()
+{
+    runtime::OperationFrame frame("ESCAPE");
+    // Hours or a class typed and not yet added would be lost without asking.
+    if (control("TXTNRORE").Value().number() != 0 || !runtime::trimmed(control("TXTCLASA").Value().text()).empty())
+        return;
+    IESID();
+}
+
 void Frmtant::KILEP()
 {
     runtime::OperationFrame frame("KILEP");

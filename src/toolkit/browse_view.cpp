@@ -326,6 +326,10 @@ void BrowseView::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier) && owner_->onDelete) {
+        if (value() != 0) runEvent(*owner_, owner_->onDelete);
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const long recno = value();
         if (inPlaceEdit_) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "toolkit/records.h"
 #include "toolkit/text_input_filter.h"
 #include "toolkit/window.h"
+#include "toolkit/window_widget.h"
 
 namespace toolkit {
 
@@ -338,6 +340,7 @@ Control Container::browse(const std::string& name, Rect rect, BrowseDef def)
     entry->browse = view;
     entry->onChange = def.onChange;
     entry->onClick = def.onDblClick;
+    entry->onDelete = def.onDelete;
     entry->onLostFocus = def.onLostFocus;
     entry->onGotFocus = def.onGotFocus;
     if (place.tab) {
@@ -410,6 +413,12 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     else
         button->setFixedSize(shape.buttonWidth, shape.buttonHeight);
     if (!def.tooltip.empty()) button->setToolTip(toQt(def.tooltip));
+    if (!def.key.empty()) {
+        auto* key = new QShortcut(QKeySequence(toQt(def.key)), window->widget.data());
+        QObject::connect(key, &QShortcut::activated, button, [button] {
+            if (button->isEnabled()) button->click();
+        });
+    }
     auto* layout = static_cast<QHBoxLayout*>(bar->widget->layout());
     layout->insertWidget(layout->count() - 1, button);
 

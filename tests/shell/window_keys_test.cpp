@@ -1,8 +1,10 @@
 // Every window of the program on the demo register, driven by keys: each
-// command of a window or a menu has an Alt letter of its own.
+// command of a window or a menu has an Alt letter of its own, and Escape
+// closes every window that has an Iesire or a Renunta.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -45,11 +47,15 @@ protected:
 // that none is given twice: the staff window's Stergere (S, also Salveaza) to E,
 // Adauga Discipline (A, also Adaugare) to D, Abandon (A) to B; Statistici's
 // Toata reteaua (T, also Tiparire) to R; the Program menu's Exit (E, also
-// Exportare Excel) to X.
+// Exportare Excel) to X. Letters given where there were none: the subjects
+// window's toolbar (its Stergere E, as in the staff window), the viewer's,
+// Creare fisier's buttons, and Program's Importare Cadre, Importare Discipline
+// and Versiunea.
 const std::map<std::string, Captions> kLetters = {
     {"Principal", {"&Program", "&Listare", "&Inspectorat", "&Utilitare"}},
     {"&Program",
-     {"&Initializare", "&Actualizare", "&Vizualizare", "&Exportare Excel", "&Restaurare copie", "E&xit"}},
+     {"&Initializare", "&Actualizare", "&Vizualizare", "Importare &Cadre", "Importare &Discipline",
+      "&Exportare Excel", "&Restaurare copie", "Ver&siunea", "E&xit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "Lista cadrelor si a &numarului de ore",
       "&Verificarea registrului", "&Statistici"}},
@@ -59,10 +65,10 @@ const std::map<std::string, Captions> kLetters = {
     {"Frmcad",
      {"&Adaugare", "&Modificare", "St&ergere", "&Cautare", "&Tiparire", "&Iesire", "A&dauga Discipline",
       "&Salveaza", "A&bandon"}},
-    {"frmTant", {}},
-    {"frmViz", {}},
+    {"frmTant", {"&Adaugare", "St&ergere", "&Tiparire", "&Iesire"}},
+    {"frmViz", {"&Cautare", "&Tiparire", "&Iesire"}},
     {"frmCopii", {"&Restaurare", "&Iesire"}},
-    {"frmFisier", {}},
+    {"frmFisier", {"&Ok", "&Iesire"}},
     {"frmPreluare",
      {"&Adauga set", "&Elimina set", "Alt &set", "&Preluare", "&Tiparire", "&Iesire",
       "Scolile din afara retelei se adauga in &retea"}},
@@ -86,6 +92,34 @@ TEST_F(WindowKeys, EachCommandOfAWindowOrAMenuHasALetterOfItsOwn)
     });
     for (const auto& [key, captions] : kLetters)
         if (!captions.empty()) EXPECT_TRUE(seen.count(key)) << key << " was not looked at";
+}
+
+// Escape sent where the focus is, as the user presses it.
+void pressEscape(QWidget* top)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_Escape);
+}
+
+TEST_F(WindowKeys, EscapeClosesEveryWindowThatHasAnIesireOrRenuntaButNotTheMainWindow)
+{
+    std::vector<std::string> closed;
+    onEveryWindow([&](const std::string& name, QWidget* top) {
+        if (name == "Frmcad") return;  // after the subjects window, below
+        QApplication::setActiveWindow(top);
+        pressEscape(top);
+        if (!toolkit::windowExists(name)) closed.push_back(name);
+    });
+    const std::vector<std::string> expected = {"frminit", "frmTant", "frmViz", "frmCopii",
+                                               "frmFisier", "frmPreluare", "frmStat"};
+    EXPECT_EQ(closed, expected);
+
+    EXPECT_TRUE(whileShown(openings()[1].open, "Frmcad", [] {
+        QWidget* top = widget(toolkit::window("Frmcad"));
+        QApplication::setActiveWindow(top);
+        pressEscape(top);
+        EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+    }));
 }
 
 }  // namespace

@@ -260,6 +260,29 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     EXPECT_FALSE(toolkit::windowExists("Frmcad"));
 }
 
+TEST_F(StaffWindow, DeleteOnTheListAsksFirstAndEscapeLeavesInBrowseModeOnly)
+{
+    open();
+    QApplication::setActiveWindow(widget(frmcad.window()));
+    QWidget* list = widget(control("brnume"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);  // answered No
+    EXPECT_EQ(shown(), std::vector<std::string>{std::string("MsgNoYes||Stergeti inregistrarea ?\r\nCnp: ") + kAlbuCnp +
+                                                "\r\nNume: ALBU MARIA"});
+    EXPECT_FALSE(openTable("cadre")[1].deleted);
+
+    frmcad.EDIT();
+    QWidget* name = widget(control("Txtnume"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);  // what was typed would be lost
+    EXPECT_TRUE(toolkit::windowExists("Frmcad"));
+    EXPECT_TRUE(editing());
+    frmcad.CANCEL();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+}
+
 TEST_F(StaffWindow, EnterMovesOnThroughTheFormPassingOverTheDirectorsControls)
 {
     open();
