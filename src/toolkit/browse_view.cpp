@@ -345,6 +345,15 @@ void BrowseView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void BrowseView::keyboardSearch(const QString& search)
+{
+    const int row = typeAhead_.find(*model_, 0, currentIndex().row(), search);
+    if (row < 0) return;
+    const QModelIndex index = model_->index(row, std::max(0, currentIndex().column()));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
 void BrowseView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());

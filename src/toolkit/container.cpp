@@ -25,6 +25,7 @@
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
 #include "toolkit/text_input_filter.h"
+#include "toolkit/type_ahead.h"
 #include "toolkit/window.h"
 #include "toolkit/window_widget.h"
 
@@ -273,6 +274,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
     w->setEditable(false);
+    w->setView(new detail::TypeAheadListView(w));
     // The declared height is the height with the list open.
     const int closedHeight = std::min(rect.height, w->sizeHint().height());
     w->setGeometry(rect.x, rect.y, rect.width, closedHeight);

@@ -243,10 +243,17 @@ TEST_F(Viewer, NamesAreListedInRomanianAlphabeticalOrderAndTheSearchFindsThemWhe
         {"st", 3},
         {"s", 10},          // SANDU ION with its A-breve, the first S in the list
         {"s\xE3", 10},      // să
-        {"\xFE", 4},        // ţ
+        {"\xFE", 5},        // ţ: T with or without its mark, TOMA ION first
         {"t", 5},
+        {"tu", 4},
         {"\xEE" "n", 6},    // în
-        {"\xE3", 8},        // ă
+        {"inc", 6},
+        {"\xE3", 9},        // ă: A with or without its mark, ANTON DAN first
+        {"ald", 8},
+        {"stef", 2},        // letters without their marks, in any case
+        {"STEFAN", 2},
+        {"sand", 10},
+        {"ste", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
