@@ -205,6 +205,16 @@ void Frmcad::selectTeacher(long recno)
     list.SetValue(recno);
 }
 
+void Frmcad::selectTeacherOrFirst(long recno)
+{
+    if (recno == 0) {
+        ws_.DBSELECTAREA("cadre");
+        ws_.DBGOTOP();
+        recno = ws_.RECNO();
+    }
+    selectTeacher(recno);
+}
+
 void Frmcad::enable(std::initializer_list<const char*> names, bool enabled)
 {
     for (const char* name : names) control(name).SetEnabled(enabled);

@@ -109,9 +109,12 @@ void Frmviz::OPENT()
     }
     MTOTCAD = static_cast<double>(count);
     control("Label_6").SetValue(std::to_string(count));
+    // The list opens on the first name, as the staff window's does.
+    ws_.DBGOTOP();
+    const long first = ws_.RECNO();
 
     ws_.DBUSEAREA(true, "discipline");
-    control("BrCadre").SetValue(ws_.RECNO());
+    control("BrCadre").SetValue(first);
     UPDATEIT();
 }
 

@@ -97,7 +97,7 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
+TEST_F(Viewer, OpensOnTheFirstNameWithTheCountOfTeachersWithACode)
 {
     frmviz.build();
     windowtest::expectAsDeclared(frmviz.window());  // before the labels take their values
@@ -106,11 +106,11 @@ TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
     EXPECT_EQ(column("BrCadre"), (Texts{"ALBU MARIA", "MARIN DAN", "POPA DAN", "POPESCU ION", "POPESCU ION"}));
     EXPECT_EQ(label("Label_6"), "3");
     EXPECT_EQ(frmviz.MTOTCAD, 3);
-    EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(column("BrDiscipline"), (Texts{"MATEMATICA", "FIZICA"}));
-    EXPECT_EQ(control("BrDiscipline").Value(), toolkit::Datum(1));
-    EXPECT_EQ(label("Label_3"), "16.50");
-    EXPECT_EQ(label("Label_7"), kLiceu);
+    EXPECT_EQ(selected(), 2);  // ALBU MARIA, stored second
+    EXPECT_EQ(column("BrDiscipline"), (Texts{"CITIRE"}));
+    EXPECT_EQ(control("BrDiscipline").Value(), toolkit::Datum(2));
+    EXPECT_EQ(label("Label_3"), "4.00");
+    EXPECT_EQ(label("Label_7"), kScoala);
     EXPECT_EQ(label("Label_5"), "Total cadre :");
     EXPECT_TRUE(static_cast<QLabel*>(widget(control("Label_5")))->font().bold());
     EXPECT_EQ(static_cast<QLabel*>(widget(control("Label_7")))->palette().color(QPalette::WindowText),
