@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -281,6 +282,40 @@ TEST_F(StaffWindow, DeleteOnTheListAsksFirstAndEscapeLeavesInBrowseModeOnly)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+}
+
+TEST_F(StaffWindow, TheNoteOnARefusedCharacterCoversNoControlAndTheNextClickReachesItsBox)
+{
+    open();
+    QApplication::setActiveWindow(widget(frmcad.window()));
+    frmcad.NEW();
+    // Each box of page 1 in turn, the name and the code (whose note sat on the next box) first.
+    for (const char* name : {"Txtnume", "Txtcnp", "TxtNrinc", "Txtnorma", "TxtAngr", "TxtVechu"}) {
+        SCOPED_TRACE(name);
+        QWidget* box = widget(control(name));
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromUtf8("\xCE\xB1"));  // a Greek alpha, which the table cannot hold
+        auto* note = widget(frmcad.window())->findChild<QLabel*>("refusalNote");
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QRect noteRect(note->mapToGlobal(QPoint(0, 0)), note->size());
+        for (const toolkit::Control& other : frmcad.window().controls()) {
+            QWidget* w = widget(other);
+            if (!w || w == box || !w->isVisible() || w->isAncestorOf(box)) continue;
+            const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_FALSE(rect.intersects(noteRect)) << other.name();
+        }
+    }
+
+    // As the user who met it: a name with a Greek letter, then a click into
+    // Cod numeric and the code typed there.
+    type("Txtnume", "POPA ANA ");
+    QTest::keyClicks(widget(control("Txtnume")), QString::fromUtf8("\xCE\xB1"));
+    QTest::mouseClick(widget(control("Txtcnp")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "2900101123459");
+    EXPECT_EQ(text("Txtnume"), "POPA ANA ");
+    EXPECT_EQ(text("Txtcnp"), "2900101123459");
 }
 
 TEST_F(StaffWindow, EnterMovesOnThroughTheFormPassingOverTheDirectorsControls)
