@@ -90,8 +90,10 @@ TEST_F(WindowKeys, EachCommandOfAWindowOrAMenuHasALetterOfItsOwn)
             seen.insert(key);
         }
     });
-    for (const auto& [key, captions] : kLetters)
-        if (!captions.empty()) EXPECT_TRUE(seen.count(key)) << key << " was not looked at";
+    for (const auto& [key, captions] : kLetters) {
+        if (captions.empty()) continue;
+        EXPECT_TRUE(seen.count(key)) << key << " was not looked at";
+    }
 }
 
 // Escape sent where the focus is, as the user presses it.

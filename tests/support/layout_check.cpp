@@ -41,11 +41,12 @@ void expectAsDeclared(const toolkit::Window& window)
             EXPECT_EQ(at.x(), r.x) << name;
             EXPECT_EQ(at.y(), r.y) << name;
             // A drop-down list is widened for its longest item where its row has room.
-            if (control.kind() == toolkit::Kind::Combo)
+            if (control.kind() == toolkit::Kind::Combo) {
                 EXPECT_GE(at.width(), r.width) << name;
-            else
+            } else {
                 EXPECT_EQ(at.width(), r.width) << name;
-            if (control.kind() != toolkit::Kind::Combo) EXPECT_EQ(at.height(), r.height) << name;
+                EXPECT_EQ(at.height(), r.height) << name;
+            }
         }
         if (declared.font) {
             EXPECT_EQ(widget->font().family().toStdString(), declared.font->name) << name;

@@ -296,9 +296,10 @@ TEST_F(PreviewTest, EveryCommandOfThePreviewHasALetterOfItsOwnAndEscapeCloses)
         QApplication::setActiveWindow(&preview);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
         EXPECT_TRUE(windowtest::sharedLetters(&preview).empty());
-        for (const QToolButton* button : preview.findChildren<QToolButton*>())
-            if (!button->text().isEmpty())
-                EXPECT_NE(windowtest::altLetter(button->text().toStdString()), 0) << button->text().toStdString();
+        for (const QToolButton* button : preview.findChildren<QToolButton*>()) {
+            if (button->text().isEmpty()) continue;
+            EXPECT_NE(windowtest::altLetter(button->text().toStdString()), 0) << button->text().toStdString();
+        }
 
         struct Key {
             Qt::Key letter;
@@ -312,7 +313,9 @@ TEST_F(PreviewTest, EveryCommandOfThePreviewHasALetterOfItsOwnAndEscapeCloses)
             QTest::keyClick(&preview, key.letter, Qt::AltModifier);
             QTest::qWait(250);  // a button's letter clicks it after a short delay
             EXPECT_EQ(preview.currentPage(), key.page) << char(key.letter);
-            if (key.zoom != 0) EXPECT_DOUBLE_EQ(preview.zoomFactor(), key.zoom) << char(key.letter);
+            if (key.zoom != 0) {
+                EXPECT_DOUBLE_EQ(preview.zoomFactor(), key.zoom) << char(key.letter);
+            }
         }
         QTest::keyClick(&preview, Qt::Key_Escape);
     });
