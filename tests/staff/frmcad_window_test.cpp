@@ -294,7 +294,7 @@ TEST_F(StaffWindow, TheNoteOnARefusedCharacterCoversNoControlAndTheNextClickReac
         SCOPED_TRACE(name);
         QWidget* box = widget(control(name));
         box->setFocus();
-        QTest::keyClicks(box, QString::fromUtf8("\xCE\xB1"));  // a Greek alpha, which the table cannot hold
+        windowtest::typeText(box, QString::fromUtf8("\xCE\xB1"));  // a Greek alpha, which the table cannot hold
         auto* note = widget(frmcad.window())->findChild<QLabel*>("refusalNote");
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(note->isVisible());
@@ -311,7 +311,7 @@ TEST_F(StaffWindow, TheNoteOnARefusedCharacterCoversNoControlAndTheNextClickReac
     // As the user who met it: a name with a Greek letter, then a click into
     // Cod numeric and the code typed there.
     type("Txtnume", "POPA ANA ");
-    QTest::keyClicks(widget(control("Txtnume")), QString::fromUtf8("\xCE\xB1"));
+    windowtest::typeText(widget(control("Txtnume")), QString::fromUtf8("\xCE\xB1"));
     QTest::mouseClick(widget(control("Txtcnp")), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), "2900101123459");
     EXPECT_EQ(text("Txtnume"), "POPA ANA ");

@@ -260,7 +260,7 @@ TEST_F(NameOrders, ASearchLikeFindsTheFirstNameWithThatBeginningWithOrWithoutMar
         {"arg", arge.c_str()},
         {"pop", "POPESCU ION"},
         {"popa", "Popa Maria"},
-        {"ST" + kAb, nullptr},
+        {"ST" + kAb, "STAN DAN"},        // a marked letter typed finds it unmarked
         {"zz", nullptr},
         {std::string(41, 'a'), nullptr},  // longer than the key
     };

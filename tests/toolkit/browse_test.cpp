@@ -89,7 +89,7 @@ TEST_F(Browse, LettersTypedGoToTheFirstNameFromTheSelectedOneThatBeginsWithThemW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         list.SetValue(3);
-        QTest::keyClicks(view(list), QString::fromUtf8(c.typed));
+        windowtest::typeText(view(list), QString::fromUtf8(c.typed));
         EXPECT_EQ(list.Value(), Datum(static_cast<double>(c.selected)));
         QTest::qWait(QApplication::keyboardInputInterval() + 100);  // the next text starts afresh
     }

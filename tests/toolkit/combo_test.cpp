@@ -193,7 +193,7 @@ TEST_F(Combo, LettersTypedGoToTheFirstItemFromTheChosenOneThatBeginsWithThemWith
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->setCurrentIndex(0);
-        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        windowtest::typeText(box, QString::fromUtf8(c.typed));
         EXPECT_EQ(box->currentIndex(), c.item);
         EXPECT_EQ(combo.Value(), Datum(101.0 + c.item));
         QTest::qWait(QApplication::keyboardInputInterval() + 100);  // the next text starts afresh
