@@ -45,6 +45,7 @@ void Frmcopii::define()
                                        .minimizeBox = false,
                                        .maximizeBox = false,
                                        .resizable = true,
+                                       .onEscape = toolkit::blockAction("RESTAURARE", [this] { window_.Release(); }),
                                        .workspace = &ws_});
     window_.label("Lbinfo", {5, 8, 480, 20},
                   {.caption = "Copiile pastrate inainte de importuri si de stergeri, cele mai noi primele:",

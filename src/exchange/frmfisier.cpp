@@ -70,11 +70,12 @@ void Frmfisier::define()
                                        .minimizeBox = false,
                                        .maximizeBox = false,
                                        .resizable = true,
+                                       .onEscape = toolkit::blockAction("FISIER", [this] { window_.Release(); }),
                                        .workspace = &ws_});
     window_.button("cmdOk", {5, 136, 100, 30},
-                   {.caption = "Ok", .font = arial(9), .onClick = action(&Frmfisier::OK)});
+                   {.caption = "&Ok", .font = arial(9), .onClick = action(&Frmfisier::OK)});
     window_.button("cmdCan", {187, 136, 100, 30},
-                   {.caption = "Iesire", .font = arial(9), .onClick = toolkit::blockAction("FISIER", [this] { window_.Release(); })});
+                   {.caption = "&Iesire", .font = arial(9), .onClick = toolkit::blockAction("FISIER", [this] { window_.Release(); })});
     window_.label("Lbstare", {5, 50, 280, 25}, {.caption = kInsert, .font = arial(13, true)});
     window_.frame("CONTROL_1", {0, 10, 290, 100}, {});
     window_.Center();

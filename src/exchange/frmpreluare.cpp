@@ -63,6 +63,7 @@ void Frmpreluare::define()
                                        .minimizeBox = false,
                                        .maximizeBox = false,
                                        .resizable = true,
+                                       .onEscape = action(&Frmpreluare::IESIRE),
                                        .workspace = &ws_});
     toolkit::Toolbar bar = window_.toolbar("PTolb", {.buttonWidth = 100,
                                                      .buttonHeight = 18,

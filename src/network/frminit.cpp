@@ -40,6 +40,7 @@ void Frminit::define()
                                        .resizable = true,
                                        .onInit = action(&Frminit::OPEN),
                                        .onRelease = action(&Frminit::CLOSE),
+                                       .onEscape = toolkit::blockAction("INITIALIZARE", [this] { window_.Release(); }),
                                        .workspace = &ws_});
     window_.browse("brSCOLI", {25, 29, 450, 130},
                    {.workArea = "scoli", .columns = schoolColumns(), .font = arial(8), .gridLines = false,

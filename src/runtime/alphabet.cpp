@@ -1,5 +1,6 @@
 #include "runtime/alphabet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -41,6 +42,8 @@ constexpr unsigned char kSharpS = 0xDF;  // ß, a small letter only, after the S
 
 struct Weights {
     std::array<unsigned char, 256> of{};
+    std::array<char, 256> searchAs{};  // searchLetter
+    std::array<WeightRun, 256> run{};  // searchWeights
 
     Weights()
     {
@@ -73,6 +76,43 @@ struct Weights {
             }
             if (c == 'S') place(kSharpS);
         }
+
+        // A search's letters: every byte itself, the letters of the alphabet
+        // and their variants their plain capital.
+        for (int b = 0; b < 256; ++b) searchAs[static_cast<std::size_t>(b)] = static_cast<char>(b);
+        const auto takeFor = [this](unsigned char capital, char plain) {
+            searchAs[capital] = plain;
+            searchAs[static_cast<unsigned char>(lowerCaseLetter(static_cast<char>(capital)))] = plain;
+        };
+        for (char c : kAlphabet) takeFor(static_cast<unsigned char>(c), plainOf(c));
+        for (const Variant& v : kVariants) takeFor(v.capital, v.letter);
+        searchAs[kSharpS] = 'S';
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::size_t>(b);
+            run[byte] = {of[byte], of[byte]};
+        }
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::size_t>(b);
+            WeightRun& plain = run[static_cast<unsigned char>(searchAs[byte])];
+            plain.low = std::min(plain.low, of[byte]);
+            plain.high = std::max(plain.high, of[byte]);
+        }
+        for (int b = 0; b < 256; ++b)
+            run[static_cast<std::size_t>(b)] = run[static_cast<unsigned char>(searchAs[static_cast<std::size_t>(b)])];
+    }
+
+    // The plain letter of a letter of the Romanian alphabet: the one it follows.
+    static char plainOf(char c)
+    {
+        switch (static_cast<unsigned char>(c)) {
+        case 0xC3:  // Ă
+        case 0xC2:  // Â
+            return 'A';
+        case 0xCE: return 'I';  // Î
+        case 0xAA: return 'S';  // Ş
+        case 0xDE: return 'T';  // Ţ
+        default: return c;
+        }
     }
 };
 
@@ -101,6 +141,25 @@ std::string alphabeticalKey(std::string_view text)
     std::string key(text.size(), '\0');
     alphabeticalKey(text, key.data());
     return key;
+}
+
+char searchLetter(char byte)
+{
+    return weights().searchAs[static_cast<unsigned char>(byte)];
+}
+
+bool beginsLike(std::string_view text, std::string_view wanted)
+{
+    if (wanted.size() > text.size()) return false;
+    const auto& letter = weights().searchAs;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        if (letter[static_cast<unsigned char>(text[i])] != letter[static_cast<unsigned char>(wanted[i])]) return false;
+    return true;
+}
+
+WeightRun searchWeights(char byte)
+{
+    return weights().run[static_cast<unsigned char>(byte)];
 }
 
 }  // namespace runtime

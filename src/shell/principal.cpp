@@ -58,16 +58,16 @@ void Principal::defineMenu()
         .item("&Actualizare", action(commands_.CADRE))
         .item("&Vizualizare", action(commands_.VIZUALIZARE))
         .separator()
-        .item("Importare Cadre", action(commands_.IMPCAD))
-        .item("Importare Discipline", action(commands_.IMPDIS))
+        .item("Importare &Cadre", action(commands_.IMPCAD))
+        .item("Importare &Discipline", action(commands_.IMPDIS))
         .separator()
         .item("&Exportare Excel", action(commands_.EXPORT))
         .item("&Restaurare copie", action(commands_.RESTAURARE))
-        .item("Arhivare istoric", action(commands_.ARHIVARE))
+        .item("Ar&hivare istoric", action(commands_.ARHIVARE))
         .separator()
-        .item("Versiunea", action([this] { VERSIUNEA(); }))
+        .item("Ver&siunea", action([this] { VERSIUNEA(); }))
         .separator()
-        .item("&Exit", action([this] { PARASIRE(); }));
+        .item("E&xit", action([this] { PARASIRE(); }));
     window_.menu("&Listare")
         .item("Lista cadrelor si a &disciplinelor predate", action(commands_.RAPCD))
         .separator()
@@ -104,7 +104,7 @@ void Principal::defineToolbar()
     toolbar.button("Button_2", {.caption = "Vizualizare", .picture = "Find.bmp", .tooltip = "",
                                 .onClick = action(commands_.VIZUALIZARE)});
     toolbar.button("Button_3", {.caption = "Manual", .picture = "readme.bmp", .tooltip = "",
-                                .onClick = action([this] { INFO(); })});
+                                .key = "F1", .onClick = action([this] { INFO(); })});
     toolbar.button("Button_4", {.caption = "Iesire", .picture = "Close.bmp", .tooltip = "",
                                 .onClick = action([this] { PARASIRE(); })});
 }

@@ -37,6 +37,7 @@ public:
     void OPENTABLES();   // on-init
     void CLOSETABLES();  // on-release
     void IESI();
+    void ESCAPE();       // the Escape key: IESI in browse mode; in edit mode nothing, the form kept
     void VALTOZIK();     // Cbodeg follows Chkdi
     void VALTCAS();      // TxtSot follows ChkCas
 
@@ -81,6 +82,8 @@ private:
     // Selects a record in brnume, which first re-reads its rows so that a
     // record appended since the last reading is found.
     void selectTeacher(long recno);
+    // The same for `recno`, or the first teacher in name order when it is 0.
+    void selectTeacherOrFirst(long recno);
     // Packs both tables when something was deleted (ASTERS); false, the user
     // told, when the disk had no room for it.
     bool packTables();
@@ -98,6 +101,7 @@ private:
     double OLDCODSC = 0;
     std::string OLDNUME;
     long appended_ = 0;     // the record NEW appended in this cycle, 0 when none
+    long beforeNew_ = 0;    // the teacher selected when NEW began, 0 when none
     bool editMode_ = false;  // set by ACTIVARE, cleared by DEACTIVARE
     bool packed_ = false;    // by Iesire, before the release that would pack again
 };

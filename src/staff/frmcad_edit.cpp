@@ -37,7 +37,7 @@ void Frmcad::BROWSECHANGE()
 void Frmcad::NEW()
 {
     runtime::OperationFrame frame("NEW");
-    const long previous = state_.VRECNO.value_or(0);
+    beforeNew_ = state_.VRECNO.value_or(0);
     runtime::DiskFullWatch noRoom;
     control("Pfrcad").SetValue(1);
     ws_.DBSELECTAREA("cadre");
@@ -49,9 +49,7 @@ void Frmcad::NEW()
         // The blank record was not written: nothing was added, the teacher
         // selected before stays selected.
         appended_ = 0;
-        ws_.DBSELECTAREA("cadre");
-        if (previous == 0) ws_.DBGOTOP();
-        selectTeacher(previous != 0 ? previous : ws_.RECNO());
+        selectTeacherOrFirst(beforeNew_);
         toolkit::MsgStop(runtime::noRoomMessage("adaugarea cadrului didactic"), kTitle);
         return;
     }
@@ -165,10 +163,9 @@ void Frmcad::CANCEL()
         ws_.DBDELETE();
         ws_.DBCOMMIT();
         state_.ASTERS = true;
-        ws_.DBGOBOTTOM();
-        list.SetValue(ws_.RECNO());
+        // Back on the teacher the user was on before Adaugare.
+        selectTeacherOrFirst(beforeNew_);
         list.SetFocus();
-        list.Refresh();
     }
 }
 
@@ -184,7 +181,17 @@ void Frmcad::DEL()
     const runtime::Value school = ws_.FIELDGET("CODSC");
     const std::string question = "Stergeti inregistrarea ?\r\nCnp: " + std::string(runtime::trimmed(runtime::textOf(code))) +
                                  "\r\nNume: " + std::string(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))));
-    if (!toolkit::MsgYesNo(question, "")) return;
+    if (!toolkit::MsgNoYes(question, "")) return;
+    // The list goes on to the next teacher in name order, or the one before the last.
+    const long deleted = ws_.RECNO();
+    ws_.DBSKIP(1);
+    long next = ws_.EOF_() ? 0 : ws_.RECNO();
+    if (next == 0) {
+        ws_.DBGOTO(deleted);
+        ws_.DBSKIP(-1);
+        next = ws_.BOF() ? 0 : ws_.RECNO();
+    }
+    ws_.DBGOTO(deleted);
 
     // The teacher and his subjects go in one step, on the disk before the list shows it.
     runtime::DiskFullWatch noRoom;
@@ -215,8 +222,8 @@ void Frmcad::DEL()
         return;
     }
     ws_.DBSELECTAREA("cadre");
-    ws_.DBGOBOTTOM();
-    list.SetValue(ws_.RECNO());
+    if (next == 0) ws_.DBGOBOTTOM();  // none left: the list empty
+    list.SetValue(next != 0 ? next : ws_.RECNO());
     list.SetFocus();
     list.Refresh();
 }

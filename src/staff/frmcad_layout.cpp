@@ -35,6 +35,7 @@ void Frmcad::defineWindow()
                                        .resizable = true,
                                        .onInit = action(&Frmcad::OPENTABLES),
                                        .onRelease = action(&Frmcad::CLOSETABLES),
+                                       .onEscape = action(&Frmcad::ESCAPE),
                                        .workspace = &ws_});
     defineToolbar();
     toolkit::Tab form = window_.tab("Pfrcad", {5, 40, 435, 380}, {.pages = {"Pagina 1", "Pagina 2"}});
@@ -55,7 +56,7 @@ void Frmcad::defineToolbar()
                                                     .autoSize = true});
     bar.button("btnew", {.caption = "&Adaugare", .picture = "nuevo.bmp", .onClick = action(&Frmcad::NEW)});
     bar.button("Btedit", {.caption = "&Modificare", .picture = "editar.bmp", .onClick = action(&Frmcad::EDIT)});
-    bar.button("Btsterge", {.caption = "&Stergere", .picture = "borrar.bmp", .onClick = action(&Frmcad::DEL)});
+    bar.button("Btsterge", {.caption = "St&ergere", .picture = "borrar.bmp", .onClick = action(&Frmcad::DEL)});
     bar.button("Btcaut", {.caption = "&Cautare", .picture = "buscar.bmp", .onClick = action(&Frmcad::CAUTA)});
     bar.button("Btimprim", {.caption = "&Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmcad::TIP)});
     bar.button("Btistoric", {.caption = "Ist&oric", .picture = "readme.bmp", .onClick = action(&Frmcad::ISTORIC)});
@@ -147,13 +148,14 @@ void Frmcad::defineOutside()
                     .inPlaceEdit = false,
                     .tooltip = "Dublu clic pe nume pentru adaugare discipline",
                     .onChange = action(&Frmcad::BROWSECHANGE),
-                    .onDblClick = action(&Frmcad::DISCIPLINE)});
+                    .onDblClick = action(&Frmcad::DISCIPLINE),
+                    .onDelete = action(&Frmcad::DEL)});
     window_.button("BtDis", {460, 427, 150, 22},
-                   {.caption = "&Adauga Discipline", .font = arial(9), .onClick = action(&Frmcad::DISCIPLINE)});
+                   {.caption = "A&dauga Discipline", .font = arial(9), .onClick = action(&Frmcad::DISCIPLINE)});
     window_.button("BtSave", {150, 427, 90, 22},
                    {.caption = "&Salveaza", .font = arial(9), .onClick = action(&Frmcad::SAVE)});
     window_.button("BtCancel", {250, 427, 90, 22},
-                   {.caption = "&Abandon", .font = arial(9), .onClick = action(&Frmcad::CANCEL)});
+                   {.caption = "A&bandon", .font = arial(9), .onClick = action(&Frmcad::CANCEL)});
 }
 
 }  // namespace staff

@@ -2,6 +2,7 @@
 // the search by name.
 #include "staff/frmcad.h"
 
+#include "runtime/alphabet.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
 #include "toolkit/dialogs.h"
@@ -35,14 +36,15 @@ void Frmcad::VERIFCNP()
 void Frmcad::CAUTA()
 {
     runtime::OperationFrame frame("CAUTA");
-    const std::string wanted =
-        runtime::upperCaseLetters(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
+    // Letters in any case, with or without their marks: "serb" finds SERBAN and ŞERBAN.
+    const std::string wanted(
+        runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
     if (wanted.empty()) return;
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();
     ws_.DBLOCATE([this, &wanted] {
         runtime::OperationFrame block("(b)CAUTA");
-        return runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))).starts_with(wanted);
+        return runtime::beginsLike(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))), wanted);
     });
     if (ws_.FOUND()) {
         control("brnume").SetValue(ws_.RECNO());

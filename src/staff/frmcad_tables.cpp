@@ -170,6 +170,13 @@ void Frmcad::IESI()
     window_.Release();
 }
 
+void Frmcad::ESCAPE()
+{
+    runtime::OperationFrame frame("ESCAPE");
+    // In edit mode what was typed would be lost: Salveaza or Abandon first.
+    if (!editMode_) IESI();
+}
+
 void Frmcad::VALTOZIK()
 {
     runtime::OperationFrame frame("VALTOZIK");
@@ -198,6 +205,16 @@ void Frmcad::selectTeacher(long recno)
     toolkit::Control list = control("brnume");
     list.Refresh();
     list.SetValue(recno);
+}
+
+void Frmcad::selectTeacherOrFirst(long recno)
+{
+    if (recno == 0) {
+        ws_.DBSELECTAREA("cadre");
+        ws_.DBGOTOP();
+        recno = ws_.RECNO();
+    }
+    selectTeacher(recno);
 }
 
 void Frmcad::enable(std::initializer_list<const char*> names, bool enabled)

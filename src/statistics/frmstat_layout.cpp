@@ -22,13 +22,14 @@ void Frmstat::defineWindow()
                                        .resizable = false,
                                        .onInit = action(&Frmstat::OPENSTAT),
                                        .onRelease = action(&Frmstat::CLOSESTAT),
+                                       .onEscape = action(&Frmstat::IESIRE),
                                        .workspace = &ws_});
     window_.label("LbScoala", {10, 12, 60, 20}, {.caption = "Unitatea:", .font = arial(9)});
     window_.comboBox("CboScoala", {75, 8, 390, 200},
                      {.workArea = "retea", .itemField = "DENSC", .valueField = "CODSC", .value = 0,
                       .font = arial(9), .onChange = action(&Frmstat::ALEGE)});
     window_.checkBox("ChkTot", {480, 10, 150, 20},
-                     {.caption = "&Toata reteaua", .font = arial(9), .value = true, .onChange = action(&Frmstat::TOATE)});
+                     {.caption = "Toata &reteaua", .font = arial(9), .value = true, .onChange = action(&Frmstat::TOATE)});
 
     toolkit::Tab pages = window_.tab("PgStat", {10, 40, 775, 470},
                                      {.pages = std::vector<std::string>(std::begin(kChartPages), std::end(kChartPages)),

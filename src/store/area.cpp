@@ -602,6 +602,27 @@ bool Area::seek(const Value& key)
     return false;
 }
 
+bool Area::seekLike(std::string_view text)
+{
+    flush();
+    freshen();
+    found = false;
+    const std::size_t size = static_cast<std::size_t>(order_->size());
+    for (std::size_t place = order_->nextLike(text, 0); place < size; place = order_->nextLike(text, place + 1)) {
+        const long r = order_->recordAt(place);
+        if (!load(r))
+            return false;
+        if (visible()) {
+            bof = eof = false;
+            found = true;
+            return true;
+        }
+    }
+    toEndPosition();
+    bof = false;
+    return false;
+}
+
 Value Area::currentKey()
 {
     if (!order_ || atEnd())

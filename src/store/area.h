@@ -97,6 +97,7 @@ public:
     Order* order() { return order_.get(); }
     const std::string& orderKeyText() const { return orderKeyText_; }
     bool seek(const Value& key);
+    bool seekLike(std::string_view text);
     Value currentKey();
 
     bool holdsAppendLock = false;

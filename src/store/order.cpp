@@ -180,4 +180,46 @@ std::size_t Order::lowerBound(std::string_view prefix) const
         sequence_.begin());
 }
 
+std::size_t Order::nextLike(std::string_view prefix, std::size_t from) const
+{
+    const std::size_t size = sequence_.size();
+    if (type_ != 'C' || prefix.size() > width()) return size;
+    const std::size_t n = prefix.size();
+    std::vector<runtime::WeightRun> runs(n);
+    std::string bound(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) {
+        runs[i] = runtime::searchWeights(prefix[i]);
+        bound[i] = static_cast<char>(runs[i].low);
+    }
+    // The first place whose collated key is not below `b` (its leading bytes).
+    const auto placeOfBound = [this](const std::string& b) {
+        return static_cast<std::size_t>(
+            std::partition_point(sequence_.begin(), sequence_.end(),
+                                 [&](std::uint32_t r) { return std::memcmp(sortKeyOf(r), b.data(), b.size()) < 0; }) -
+            sequence_.begin());
+    };
+    std::size_t place = std::max(from, placeOfBound(bound));
+    while (place < size) {
+        const auto* key = reinterpret_cast<const unsigned char*>(sortKeyOf(static_cast<long>(sequence_[place])));
+        std::size_t i = 0;
+        while (i < n && key[i] >= runs[i].low && key[i] <= runs[i].high) ++i;
+        if (i == n) return place;
+        // The smallest key past this one that can match: its first i bytes
+        // kept and the next raised to the run's start, or, past the run, an
+        // earlier byte raised by one within its run.
+        if (key[i] < runs[i].low) {
+            bound.assign(reinterpret_cast<const char*>(key), i);
+            bound.push_back(static_cast<char>(runs[i].low));
+        } else {
+            std::size_t j = i;
+            while (j > 0 && key[j - 1] >= runs[j - 1].high) --j;
+            if (j == 0) return size;
+            bound.assign(reinterpret_cast<const char*>(key), j - 1);
+            bound.push_back(static_cast<char>(key[j - 1] + 1));
+        }
+        place = std::max(place + 1, placeOfBound(bound));
+    }
+    return size;
+}
+
 }  // namespace store

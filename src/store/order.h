@@ -53,6 +53,11 @@ public:
     // First place whose key's leading part is not smaller than `prefix`, in
     // the order's sequence (alphabetical for text keys).
     std::size_t lowerBound(std::string_view prefix) const;
+    // First place from `from` on whose text key begins with `prefix`, letters
+    // taken as a search takes them (runtime::searchLetter: "serb" is "ŞERB");
+    // size() when none. Places between matches are stepped over by binary
+    // searches, one per run of keys that cannot match, not walked.
+    std::size_t nextLike(std::string_view prefix, std::size_t from) const;
     const char* keyOf(long recno) const { return keys_.data() + static_cast<std::size_t>(recno - 1) * width(); }
 
 private:

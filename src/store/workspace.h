@@ -256,6 +256,10 @@ public:
     void DBCREATEINDEX(const std::string& bag, const std::string& keyText, KeyExpression key, RecordTally& tally);
     void DBCLEARINDEX();
     bool DBSEEK(const Value& key);
+    // DBSEEK of a text in a text order, letters taken as a search takes them
+    // (runtime::searchLetter): the first visible record whose key begins with
+    // `text` in any case, with or without the letters' marks.
+    bool seekLike(std::string_view text);
     int INDEXORD() const;
     Value ORDKEYVAL();
     long ORDKEYNO();     // counts every entry, hidden records included

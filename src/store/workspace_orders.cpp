@@ -96,6 +96,18 @@ bool Workspace::DBSEEK(const Value& key)
     return a->seek(key);
 }
 
+bool Workspace::seekLike(std::string_view text)
+{
+    Area* a = currentOrRaise("DBSEEK");
+    if (!a || !a->flush())
+        return false;
+    if (!a->order()) {
+        raiseStore(gen::NOORDER, "DBFNTX", 1201, {.canDefault = true});
+        return false;
+    }
+    return a->seekLike(text);
+}
+
 int Workspace::INDEXORD() const
 {
     Area* a = area(current_);

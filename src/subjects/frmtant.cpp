@@ -187,7 +187,7 @@ void Frmtant::DELETET()
     const long recno = static_cast<long>(control("BRDIS").Value().number());
     ws_.DBGOTO(recno);
     const std::string subject(runtime::trimmed(runtime::textOf(ws_.FIELDGET("DISCIPLINA"))));
-    if (!toolkit::MsgYesNo("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
+    if (!toolkit::MsgNoYes("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
 
     runtime::DiskFullWatch noRoom;
     {
@@ -269,6 +269,15 @@ void Frmtant::IESID()
 {
     runtime::OperationFrame frame("IESID");
     window_.Release();
+}
+
+void Frmtant::ESCAPE()
+{
+    runtime::OperationFrame frame("ESCAPE");
+    // Hours or a class typed and not yet added would be lost without asking.
+    if (control("TXTNRORE").Value().number() != 0 || !runtime::trimmed(control("TXTCLASA").Value().text()).empty())
+        return;
+    IESID();
 }
 
 void Frmtant::KILEP()

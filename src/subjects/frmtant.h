@@ -35,6 +35,7 @@ public:
     void DELETET();      // marks the selected subject record deleted, after a question
     void TIPORE();       // prints the teacher's subjects ("repore")
     void IESID();        // closes the window
+    void ESCAPE();       // the Escape key: IESID, unless a subject is typed and not yet added
     void KILEP();        // on-release: lbpred closed, TOTALORE written, filter removed
 
 private:

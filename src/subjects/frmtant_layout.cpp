@@ -35,6 +35,7 @@ void Frmtant::defineWindow()
                                        .resizable = true,
                                        .onInit = action(&Frmtant::BELEP),
                                        .onRelease = action(&Frmtant::KILEP),
+                                       .onEscape = action(&Frmtant::ESCAPE),
                                        .workspace = &ws_});
     defineToolbar();
 
@@ -77,7 +78,8 @@ void Frmtant::defineWindow()
                     .upperCaseEdits = true,
                     .onCellWrite = [this](long recno, const std::string& field, const runtime::Value& value) {
                         return writeCell(recno, field, value);
-                    }});
+                    },
+                    .onDelete = action(&Frmtant::DELETET)});
     window_.label("LBPN", {388, 42, 80, 20}, caption("Peste norma"));
     // As wide as the list above it: a long school name shows whole.
     window_.label("LbSc", {18, 440, 604, 20},
@@ -96,10 +98,10 @@ void Frmtant::defineToolbar()
                                                     .captionRight = true,
                                                     .sunken = true,
                                                     .autoSize = true});
-    bar.button("btnew", {.caption = "Adaugare", .picture = "nuevo.bmp", .onClick = action(&Frmtant::SAVET)});
-    bar.button("Btsterge", {.caption = "Stergere", .picture = "borrar.bmp", .onClick = action(&Frmtant::DELETET)});
-    bar.button("Btprint", {.caption = "Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmtant::TIPORE)});
-    bar.button("Btiesire", {.caption = "Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmtant::IESID)});
+    bar.button("btnew", {.caption = "&Adaugare", .picture = "nuevo.bmp", .onClick = action(&Frmtant::SAVET)});
+    bar.button("Btsterge", {.caption = "St&ergere", .picture = "borrar.bmp", .onClick = action(&Frmtant::DELETET)});
+    bar.button("Btprint", {.caption = "&Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmtant::TIPORE)});
+    bar.button("Btiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmtant::IESID)});
 }
 
 }  // namespace subjects

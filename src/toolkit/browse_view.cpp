@@ -329,6 +329,10 @@ void BrowseView::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier) && owner_->onDelete) {
+        if (value() != 0) runEvent(*owner_, owner_->onDelete);
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const long recno = value();
         if (inPlaceEdit_) {
@@ -342,6 +346,15 @@ void BrowseView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void BrowseView::keyboardSearch(const QString& search)
+{
+    const int row = typeAhead_.find(*model_, 0, currentIndex().row(), search);
+    if (row < 0) return;
+    const QModelIndex index = model_->index(row, std::max(0, currentIndex().column()));
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
 }
 
 void BrowseView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 
 #include "toolkit/browse_model.h"
 #include "toolkit/control_defs.h"
+#include "toolkit/type_ahead.h"
 
 namespace toolkit::detail {
 
@@ -32,6 +33,10 @@ public:
     // first the table's current record; no change operation runs.
     void activate();
 
+    // Letters typed on the list: the first row from the selected one whose
+    // first column begins with them, letters as a search takes them.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -55,6 +60,7 @@ private:
     int walkColumn_ = 0;
     long walkRecord_ = 0;
     int editingColumn_ = -1;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace toolkit::detail

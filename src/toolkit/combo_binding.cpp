@@ -1,7 +1,13 @@
 #include "toolkit/combo_binding.h"
 
+#include <QAbstractItemView>
+#include <QGroupBox>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
+#include "toolkit/entries.h"
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
 #include "toolkit/stored_value.h"
@@ -39,6 +45,62 @@ void ComboBinding::refill()
         chooseNothing();
     else
         choose(last_);
+    fitWidth();
+}
+
+namespace {
+
+// The controls beside which `box` stands: those of its window with the same
+// parent and, on a tab control, on the same page.
+std::vector<QWidget*> neighboursOf(QWidget* box)
+{
+    std::vector<QWidget*> found;
+    const ControlEntry* own = controlOf(box);
+    if (!own || !own->window) return found;
+    const std::vector<QPointer<QWidget>>* page = nullptr;
+    for (const auto& control : own->window->controls)
+        for (const auto& widgets : control->pages)
+            if (std::find(widgets.begin(), widgets.end(), box) != widgets.end()) page = &widgets;
+    for (const auto& control : own->window->controls) {
+        QWidget* w = control->widget;
+        if (!w || w == box || w->parentWidget() != box->parentWidget()) continue;
+        if (page && std::find(page->begin(), page->end(), w) == page->end()) continue;
+        found.push_back(w);
+    }
+    return found;
+}
+
+}  // namespace
+
+void ComboBinding::fitWidth()
+{
+    if (declaredWidth_ < 0) declaredWidth_ = box_->width();
+    const QFontMetrics metrics(box_->font());
+    int longest = 0;
+    for (int i = 0; i < box_->count(); ++i) longest = std::max(longest, metrics.horizontalAdvance(box_->itemText(i)));
+
+    QAbstractItemView* list = box_->view();
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int itemMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 8;
+    list->setMinimumWidth(longest + scrollBar + itemMargins + 2 * list->frameWidth());
+
+    QStyleOptionComboBox option;
+    option.initFrom(box_);
+    option.editable = false;
+    const int needed = box_->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(longest, metrics.height()), box_)
+                           .width();
+    int room = box_->parentWidget() ? box_->parentWidget()->width() - box_->x() - 2 : needed;
+    const QRect at = box_->geometry();
+    for (const QWidget* w : neighboursOf(box_)) {
+        const QRect other = w->geometry();
+        if (other.top() > at.bottom() || other.bottom() < at.top()) continue;
+        if (other.left() >= at.left() + declaredWidth_)
+            room = std::min(room, other.left() - at.left() - 4);  // the next control on its row
+        else if (qobject_cast<const QGroupBox*>(w) && other.left() < at.left() && other.right() > at.left())
+            room = std::min(room, other.right() - at.left() - 4);  // within the frame drawn around it
+    }
+    box_->resize(std::max(declaredWidth_, std::min(needed, room)), box_->height());
 }
 
 void ComboBinding::chooseNothing()

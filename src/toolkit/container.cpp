@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -25,7 +26,9 @@
 #include "toolkit/qtext.h"
 #include "toolkit/records.h"
 #include "toolkit/text_input_filter.h"
+#include "toolkit/type_ahead.h"
 #include "toolkit/window.h"
+#include "toolkit/window_widget.h"
 
 namespace toolkit {
 
@@ -296,6 +299,7 @@ Control Container::comboBox(const std::string& name, Rect rect, ComboDef def)
     w->setFont(qtFont(def.font));
     entry->declaredFont = def.font;
     w->setEditable(false);
+    w->setView(new detail::TypeAheadListView(w));
     // The declared height is the height with the list open.
     const int closedHeight = std::min(rect.height, w->sizeHint().height());
     w->setGeometry(rect.x, rect.y, rect.width, closedHeight);
@@ -370,6 +374,7 @@ Control Container::browse(const std::string& name, Rect rect, BrowseDef def)
     entry->browse = view;
     entry->onChange = def.onChange;
     entry->onClick = def.onDblClick;
+    entry->onDelete = def.onDelete;
     entry->onLostFocus = def.onLostFocus;
     entry->onGotFocus = def.onGotFocus;
     if (place.tab) {
@@ -442,6 +447,12 @@ Control Toolbar::button(const std::string& name, ToolButtonDef def)
     else
         button->setFixedSize(shape.buttonWidth, shape.buttonHeight);
     if (!def.tooltip.empty()) button->setToolTip(toQt(def.tooltip));
+    if (!def.key.empty()) {
+        auto* key = new QShortcut(QKeySequence(toQt(def.key)), window->widget.data());
+        QObject::connect(key, &QShortcut::activated, button, [button] {
+            if (button->isEnabled()) button->click();
+        });
+    }
     auto* layout = static_cast<QHBoxLayout*>(bar->widget->layout());
     layout->insertWidget(layout->count() - 1, button);
 

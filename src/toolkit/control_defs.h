@@ -121,6 +121,7 @@ struct BrowseDef {
     bool tabStop = true;
     Action onChange {};           // selection change, also on every setting of the value
     Action onDblClick {};         // double-click on a row, or Enter
+    Action onDelete {};           // the Delete key on a row (the window asks before it deletes)
     Action onLostFocus {};
     Action onGotFocus {};
 };
@@ -163,6 +164,7 @@ struct ToolButtonDef {
     std::string caption {};  // a "&" gives an Alt shortcut, active while the button is enabled
     std::string picture {};  // bitmap file in the working folder; missing is a fatal failure
     std::string tooltip {};
+    std::string key {};      // a key that clicks it too while it is enabled ("F1"); "" for none
     Action onClick {};
 };
 

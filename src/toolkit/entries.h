@@ -33,6 +33,7 @@ struct ControlEntry {
     QPointer<QWidget> widget;
 
     Action onClick;
+    Action onDelete;  // a browse: the Delete key on a row
     Action onChange;
     Action onLostFocus;
     Action onGotFocus;

@@ -66,9 +66,9 @@ public:
         setWindowTitle("Manual");
         folder_ = QString::fromStdU16String(pages.folder.generic_u16string());
 
-        auto* back = new QPushButton("Inapoi", this);
-        auto* forward = new QPushButton("Inainte", this);
-        auto* home = new QPushButton("Cuprins", this);
+        auto* back = new QPushButton("&Inapoi", this);
+        auto* forward = new QPushButton("I&nainte", this);
+        auto* home = new QPushButton("&Cuprins", this);
         back->setObjectName("Inapoi");
         forward->setObjectName("Inainte");
         home->setObjectName("Cuprins");

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "store/file.h"
 #include "toolkit/dialogs.h"
@@ -104,8 +105,14 @@ void PreviewWindow::buildToolbar()
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout()->addWidget(bar);
 
-    firstAction_ = bar->addAction(toQt("|< Prima"), this, &PreviewWindow::firstPage);
-    previousAction_ = bar->addAction(toQt("< Inapoi"), this, &PreviewWindow::previousPage);
+    // Each command's button shows its Alt letter and answers it.
+    const auto command = [bar](const char* caption, auto&&... slot) {
+        QAction* action = bar->addAction(toQt(caption), std::forward<decltype(slot)>(slot)...);
+        action->setIconText(toQt(caption));
+        return action;
+    };
+    firstAction_ = command("|< &Prima", this, &PreviewWindow::firstPage);
+    previousAction_ = command("< &Inapoi", this, &PreviewWindow::previousPage);
     pageBox_ = new QSpinBox(bar);
     pageBox_->setObjectName("PreviewPage");
     pageBox_->setRange(1, std::max(1, pageCount()));
@@ -116,11 +123,11 @@ void PreviewWindow::buildToolbar()
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int value) {
         if (value - 1 != current_) goToPage(value - 1);
     });
-    nextAction_ = bar->addAction(toQt("Inainte >"), this, &PreviewWindow::nextPage);
-    lastAction_ = bar->addAction(toQt("Ultima >|"), this, &PreviewWindow::lastPage);
+    nextAction_ = command("I&nainte >", this, &PreviewWindow::nextPage);
+    lastAction_ = command("&Ultima >|", this, &PreviewWindow::lastPage);
     bar->addSeparator();
 
-    bar->addAction(toQt("Micsorare"), this, &PreviewWindow::zoomOut);
+    command("&Micsorare", this, &PreviewWindow::zoomOut);
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName("PreviewZoom");
     zoomBox_->addItem(toQt(kFitPage));
@@ -133,13 +140,13 @@ void PreviewWindow::buildToolbar()
         else if (index == 1) fitWidth();
         else setZoomPercent(kZoomSteps[static_cast<std::size_t>(index - 2)]);
     });
-    bar->addAction(toQt("Marire"), this, &PreviewWindow::zoomIn);
+    command("Ma&rire", this, &PreviewWindow::zoomIn);
     bar->addSeparator();
 
-    bar->addAction(toQt("Tiparire..."), this, [this] { PRINT(); });
-    bar->addAction(toQt("Salvare PDF..."), this, [this] { SAVEPDF(); });
+    command("&Tiparire...", this, [this] { PRINT(); });
+    command("&Salvare PDF...", this, [this] { SAVEPDF(); });
     bar->addSeparator();
-    bar->addAction(toQt("Inchidere"), this, &QWidget::close);
+    command("In&chidere", this, &QWidget::close);
 }
 
 void PreviewWindow::goToPage(int page)

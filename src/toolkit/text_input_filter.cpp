@@ -1,15 +1,18 @@
 #include "toolkit/text_input_filter.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextCursor>
 #include <QToolTip>
 #include <algorithm>
+#include <optional>
 
 #include "runtime/cp1250.h"
 
@@ -151,33 +154,78 @@ ReviewedEdit reviewEdit(const QString& before, const QString& after, int cursor,
     return result;
 }
 
+namespace {
+
+// Where the note covers no control of the window but the box it speaks of:
+// under the box, above it, or beside it, within the window; none when every
+// such place covers one.
+std::optional<QPoint> freePlaceNear(const QWidget* top, const QWidget* box, QSize note)
+{
+    const QRect boxRect(box->mapTo(top, QPoint(0, 0)), box->size());
+    QList<QRect> taken;
+    for (const QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisible() || w == box || w->isAncestorOf(box) || box->isAncestorOf(w)) continue;
+        taken << QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    }
+    const QPoint places[] = {
+        {boxRect.left(), boxRect.bottom() + 2},
+        {boxRect.right() + 1 - note.width(), boxRect.bottom() + 2},
+        {boxRect.left(), boxRect.top() - 1 - note.height()},
+        {boxRect.right() + 1 - note.width(), boxRect.top() - 1 - note.height()},
+        {boxRect.right() + 4, boxRect.top()},
+        {boxRect.left() - 4 - note.width(), boxRect.top()},
+    };
+    for (const QPoint& at : places) {
+        const QRect place(at, note);
+        if (!top->rect().contains(place)) continue;
+        if (std::none_of(taken.begin(), taken.end(), [&](const QRect& r) { return r.intersects(place); })) return at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void signalRefusal(QWidget* box, const QString& note)
 {
     QApplication::beep();
     if (!box || note.isEmpty()) return;
-    // A label of the window under the box: a tooltip would go with the next key release.
+    // A small window of its own that the mouse goes through, kept for a few
+    // seconds (a tooltip would go with the next key release): near the box
+    // where it covers no other control, else just under the window (above
+    // it, when the screen has no room below), never over a control it could
+    // hide or a click could miss.
     QWidget* top = box->window();
     auto* label = top->findChild<QLabel*>(kNoteName, Qt::FindDirectChildrenOnly);
     if (!label) {
-        label = new QLabel(top);
+        label = new QLabel(top, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                                    Qt::WindowDoesNotAcceptFocus);
         label->setObjectName(kNoteName);
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setMargin(2);
         label->setAutoFillBackground(true);
         label->setPalette(QToolTip::palette());
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setAttribute(Qt::WA_ShowWithoutActivating);
         auto* timer = new QTimer(label);
         timer->setSingleShot(true);
         QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
     }
     label->setText(note);
     label->adjustSize();
-    QPoint at = box->mapTo(top, QPoint(0, box->height() + 1));
-    if (at.y() + label->height() > top->height()) at.setY(box->mapTo(top, QPoint(0, 0)).y() - label->height() - 1);
-    at.setX(std::clamp(at.x(), 0, std::max(0, top->width() - label->width())));
+    QPoint at;
+    if (const std::optional<QPoint> near = freePlaceNear(top, box, label->size())) {
+        at = top->mapToGlobal(*near);
+    } else {
+        const QRect frame = top->frameGeometry();
+        const QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : frame.adjusted(0, -label->height(), 0, label->height());
+        at = QPoint(box->mapToGlobal(QPoint(0, 0)).x(), frame.bottom() + 2);
+        if (at.y() + label->height() > area.bottom()) at.setY(frame.top() - 2 - label->height());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - label->width())));
+    }
     label->move(at);
-    label->raise();
     label->show();
+    label->raise();
     label->findChild<QTimer*>()->start(kNoteMilliseconds);
 }
 

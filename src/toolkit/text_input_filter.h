@@ -6,7 +6,8 @@
 // in an upper-case box where 1250 has the capital, a tab (and a no-break
 // space) as a blank. A character 1250 lacks, and a control, format or
 // separator character (in the multi-line edit box: anything of that kind
-// but a line break), is refused with a beep and a short note by the box;
+// but a line break), is refused with a beep and a short note near the box
+// (one that covers no control and lets the mouse through);
 // nothing is replaced behind the user's back. Lengths count stored
 // characters (a line break is stored as CR LF, two).
 #pragma once
@@ -39,10 +40,11 @@ ReviewedEdit reviewEdit(const QString& before, const QString& after, int cursor,
 // Number of characters the text takes in a table.
 int storedLength(const QString& text, bool multiLine);
 
-// The visible sign of a refusal: a beep and the note under the box for a
-// few seconds.
+// The visible sign of a refusal: a beep and the note for a few seconds,
+// under, above or beside the box where it covers no other control of the
+// window, else just outside the window under it; the mouse goes through it.
 void signalRefusal(QWidget* box, const QString& note);
-// The note shown under the box now; empty when none.
+// The note shown for the box's window now; empty when none.
 QString refusalNoteShown(const QWidget* box);
 
 // A single-line box's rules, applied to every change the user makes: typing,

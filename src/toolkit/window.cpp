@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,18 @@ void WindowWidget::closeEvent(QCloseEvent* event)
         return;
     }
     Window(entry_).Release();
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Escape reaches the window when the control that has the focus leaves it.
+    const bool escape = event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier);
+    if (escape && entry_->def.onEscape && !entry_->released && !entry_->releasing) {
+        event->accept();
+        runAction(entry_->def.onEscape);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WindowWidget::changeEvent(QEvent* event)

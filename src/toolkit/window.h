@@ -46,6 +46,9 @@ struct WindowDef {
     bool resizable = true;
     Action onInit {};
     Action onRelease {};
+    // The Escape key in the window, when no control takes it (an open list,
+    // a cell being edited): the window's Iesire or Renunta; none, it does nothing.
+    Action onEscape {};
     // The record store its combos and browses read; must outlive the window.
     store::Workspace* workspace = nullptr;
 };

@@ -109,9 +109,12 @@ void Frmviz::OPENT()
     }
     MTOTCAD = static_cast<double>(count);
     control("Label_6").SetValue(std::to_string(count));
+    // The list opens on the first name, as the staff window's does.
+    ws_.DBGOTOP();
+    const long first = ws_.RECNO();
 
     ws_.DBUSEAREA(true, "discipline");
-    control("BrCadre").SetValue(ws_.RECNO());
+    control("BrCadre").SetValue(first);
     UPDATEIT();
 }
 
@@ -147,15 +150,15 @@ void Frmviz::UPDATEIT()
 void Frmviz::VCAUTA()
 {
     runtime::OperationFrame frame("VCAUTA");
-    const std::string text =
-        runtime::upperCaseLetters(runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:",
-                                                              "Cautare dupa nume")));
+    // Letters in any case, with or without their marks: "serb" finds SERBAN and ŞERBAN.
+    const std::string text(
+        runtime::trimmed(toolkit::InputBox("Introduceti cat cunoasteti din nume:", "Cautare dupa nume")));
     if (text.empty()) return;
 
     const int previous = ws_.currentArea();
     ws_.DBSELECTAREA("cadre");
     const long selected = ws_.RECNO();
-    if (ws_.DBSEEK(text)) {
+    if (ws_.seekLike(text)) {
         control("BrCadre").SetValue(ws_.RECNO());
         ws_.DBSELECTAREA(previous);
         return;

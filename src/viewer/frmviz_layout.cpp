@@ -29,6 +29,7 @@ void Frmviz::defineWindow()
                                        .resizable = true,
                                        .onInit = action(&Frmviz::OPENT),
                                        .onRelease = action(&Frmviz::CLOSET),
+                                       .onEscape = action(&Frmviz::VIESI),
                                        .workspace = &ws_});
     toolkit::Toolbar bar = window_.toolbar("VTolb", {.buttonWidth = 100,
                                                      .buttonHeight = 18,
@@ -38,9 +39,9 @@ void Frmviz::defineWindow()
                                                      .captionRight = true,
                                                      .sunken = true,
                                                      .autoSize = true});
-    bar.button("VBtcaut", {.caption = "Cautare", .picture = "buscar.bmp", .onClick = action(&Frmviz::VCAUTA)});
-    bar.button("Btimpr", {.caption = "Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmviz::TIPA)});
-    bar.button("VBtiesire", {.caption = "Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmviz::VIESI)});
+    bar.button("VBtcaut", {.caption = "&Cautare", .picture = "buscar.bmp", .onClick = action(&Frmviz::VCAUTA)});
+    bar.button("Btimpr", {.caption = "&Tiparire", .picture = "imprim.bmp", .onClick = action(&Frmviz::TIPA)});
+    bar.button("VBtiesire", {.caption = "&Iesire", .picture = "Cerrar.bmp", .onClick = action(&Frmviz::VIESI)});
 
     window_.label("Label_1", {10, 37, kLabelWidth, kLabelHeight}, {.caption = "Cadre didactice", .font = arial(9)});
     window_.label("Label_2", {160, 37, kLabelWidth, kLabelHeight},

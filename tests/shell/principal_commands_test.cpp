@@ -91,6 +91,19 @@ TEST_F(PrincipalFixture, ManualButtonWithoutTheManualSaysSoAndOpensNothing)
     EXPECT_EQ(prompter->shown()[0].title, "Eroare");
 }
 
+TEST_F(PrincipalFixture, F1OpensTheManualAsItsButtonDoesAndEscapeLeavesTheMainWindowOpen)
+{
+    Principal principal(ws, {}, {});
+    principal.window().Show();
+    QApplication::setActiveWindow(mainWidget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWidget()));
+    QTest::keyClick(mainWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(toolkit::windowExists("Principal"));
+    QTest::keyClick(mainWidget(), Qt::Key_F1);
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].text, "Nu gasesc fisierul Manual.chm");
+}
+
 TEST_F(PrincipalFixture, ManualButtonWithTheManualOpensItWithoutAMessage)
 {
     fs::copy_file(fs::path(TARVELIS_SUPPLIED_DIR) / "Manual.CHM", folder / "Manual.CHM");
@@ -148,11 +161,11 @@ TEST_F(PrincipalFixture, ExplorerOpensTheWorkingFolder)
 TEST_F(PrincipalFixture, ExitMenuItemIesireButtonAndCloseBoxEachReleaseTheMainWindow)
 {
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"menu item &Exit",
+        {"menu item Exit",
          [] {
              for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
                  for (QAction* item : menu->menu()->actions())
-                     if (item->text() == "&Exit")
+                     if (item->text() == "E&xit")
                          item->trigger();
          }},
         {"tool button Iesire", [] { QTest::mouseClick(toolButton("Iesire"), Qt::LeftButton); }},

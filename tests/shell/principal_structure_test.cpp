@@ -30,8 +30,8 @@ struct MenuEntry {
 
 const std::vector<MenuEntry> kMenu = {
     {"&Program",
-     {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare Cadre",
-      "Importare Discipline", "-", "&Exportare Excel", "&Restaurare copie", "Arhivare istoric", "-", "Versiunea", "-", "&Exit"}},
+     {"&Initializare", "-", "&Actualizare", "&Vizualizare", "-", "Importare &Cadre", "Importare &Discipline", "-",
+      "&Exportare Excel", "&Restaurare copie", "Ar&hivare istoric", "-", "Ver&siunea", "-", "E&xit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
       "&Verificarea registrului", "Istoric &modificari", "&Statistici"}},
@@ -80,7 +80,7 @@ TEST_F(PrincipalFixture, MenuItemsAndToolButtonsStartTheirCommands)
     for (QAction* menu : bar->actions())
         for (QAction* item : menu->menu()->actions()) {
             const QString text = item->text();
-            if (!item->isSeparator() && text != "Versiunea" && text != "&Exit" &&
+            if (!item->isSeparator() && text != "Ver&siunea" && text != "E&xit" &&
                 text != "&Calculator" && text != "&Explorer")
                 item->trigger();
         }
@@ -101,7 +101,7 @@ TEST_F(PrincipalFixture, CommandsOfLaterWindowsDoNothingYet)
     principal.window().Show();
     for (QAction* menu : mainWidget()->findChild<QMenuBar*>()->actions())
         for (QAction* item : menu->menu()->actions())
-            if (item->text() == "&Actualizare" || item->text() == "Importare Cadre")
+            if (item->text() == "&Actualizare" || item->text() == "Importare &Cadre")
                 item->trigger();
     EXPECT_TRUE(prompter->shown().empty());
     EXPECT_TRUE(toolkit::windowExists("Principal"));

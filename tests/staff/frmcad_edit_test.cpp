@@ -210,24 +210,52 @@ TEST_F(EditCycle, AListWithAnEmptyTableStoresBlankText)
     EXPECT_EQ(runtime::textOf(saved.back().fields.at("NATIONALIT")), std::string(15, ' '));
 }
 
-TEST_F(EditCycle, NewThenCancelLeavesOneDeletedRecordThatClosingPacksAway)
+TEST_F(EditCycle, NewThenCancelGoesBackToTheTeacherTheUserWasOnAndLeavesDeletedRecordsThatClosingPacksAway)
 {
     open();
-    frmcad.NEW();
-    type("Txtnume", "DE ABANDONAT");
-    frmcad.CANCEL();
-    EXPECT_FALSE(editing());
-    EXPECT_EQ(selected(), 1);  // POPESCU ION, last in name order
-    EXPECT_EQ(text("Txtnume"), "POPESCU ION");
+    // Name order: ALBU MARIA (2), MARIN DAN (3), POPESCU ION (1).
+    for (const long before : {2L, 3L, 1L}) {
+        SCOPED_TRACE(before);
+        control("brnume").SetValue(before);
+        const std::string name = text("Txtnume");
+        frmcad.NEW();
+        type("Txtnume", "DE ABANDONAT");
+        QTest::mouseClick(widget(control("BtCancel")), Qt::LeftButton);
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(selected(), before);
+        EXPECT_EQ(*state.VRECNO, before);
+        EXPECT_EQ(text("Txtnume"), name);
+    }
     EXPECT_TRUE(*state.ASTERS);
     const auto before = openTable("cadre");
-    ASSERT_EQ(before.size(), 4u);
-    EXPECT_TRUE(before[3].deleted);
-    EXPECT_EQ(before[3].text("NUME"), "");
+    ASSERT_EQ(before.size(), 6u);
+    for (std::size_t k = 3; k < 6; ++k) {
+        EXPECT_TRUE(before[k].deleted) << k;
+        EXPECT_EQ(before[k].text("NUME"), "") << k;
+    }
     close();
     const auto after = read("cadre");
     ASSERT_EQ(after.size(), 3u);
     for (const auto& t : after) EXPECT_FALSE(t.deleted);
+}
+
+TEST_F(EditCycle, AfterADeletionTheListGoesOnToTheNextTeacherOrToTheOneBeforeTheLast)
+{
+    open();
+    struct Case {
+        long deleted;
+        long selected;  // 0: the list is empty
+    };
+    // Name order: ALBU MARIA (2), MARIN DAN (3), POPESCU ION (1).
+    const Case cases[] = {{3, 1}, {1, 2}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        control("brnume").SetValue(c.deleted);
+        prompter->answerYesNo(true);
+        frmcad.DEL();
+        EXPECT_EQ(selected(), c.selected);
+        EXPECT_EQ(*state.VRECNO, c.selected);
+    }
 }
 
 // What becomes of POPESCU ION's subjects when his record is edited.
@@ -301,14 +329,14 @@ TEST_F(EditCycle, DeleteAsksAndOnYesTakesTheTeacherWithHisSubjects)
     control("brnume").SetValue(1);
     frmcad.DEL();  // answered No
     EXPECT_EQ(shown(), std::vector<std::string>{
-                           "MsgYesNo||Stergeti inregistrarea ?\r\nCnp: 1700101123454\r\nNume: POPESCU ION"});
+                           "MsgNoYes||Stergeti inregistrarea ?\r\nCnp: 1700101123454\r\nNume: POPESCU ION"});
     EXPECT_EQ(selected(), 1);
     EXPECT_FALSE(*state.ASTERS);
     for (const Stored& s : openTable("discipline")) EXPECT_FALSE(s.deleted);
 
     prompter->answerYesNo(true);
     QTest::mouseClick(widget(control("Btsterge")), Qt::LeftButton);
-    EXPECT_EQ(selected(), 3);  // MARIN DAN, now last in name order
+    EXPECT_EQ(selected(), 3);  // MARIN DAN: POPESCU ION was the last in name order
     EXPECT_EQ(*state.VNUME, "MARIN DAN");
     EXPECT_TRUE(*state.ASTERS);
     EXPECT_TRUE(widget(control("brnume"))->hasFocus());

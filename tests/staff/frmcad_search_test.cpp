@@ -98,8 +98,10 @@ TEST_F(Searches, SearchByTheBeginningOfTheName)
         {"  pop ", 6},       // POP ANA comes before POPESCU ION
         {"popescu", 1},
         {"m", 3},
-        {"\xBA" "er", 4},   // s with cedilla is upper-cased like a to z
+        {"\xBA" "er", 4},   // letters in any case, with or without their marks
         {"\xAA" "er", 4},
+        {"serb", 4},
+        {"SERBAN I", 5},
         {"POPESCU IONEL", 0},
         {"zz", 0},
     };

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -46,9 +47,9 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     windowtest::expectAsDeclared(frmcad.window());
     EXPECT_EQ(control("Lbvv").DisplayValue(), "Munca  Invatamant  Unitate");
     EXPECT_EQ(control("Frame_1").DisplayValue(), "Se completeaza pentru director");
-    EXPECT_EQ(control("BtDis").DisplayValue(), "&Adauga Discipline");
+    EXPECT_EQ(control("BtDis").DisplayValue(), "A&dauga Discipline");
     EXPECT_EQ(control("BtSave").DisplayValue(), "&Salveaza");
-    EXPECT_EQ(control("BtCancel").DisplayValue(), "&Abandon");
+    EXPECT_EQ(control("BtCancel").DisplayValue(), "A&bandon");
 
     // Limits, and the two controls that are no tab stops.
     // (A longer text put in keeps as many characters as the box takes.)
@@ -83,7 +84,7 @@ TEST_F(StaffWindow, EveryControlHasItsPlaceSizeAndFont)
     EXPECT_EQ(list->toolTip(), "Dublu clic pe nume pentru adaugare discipline");
     EXPECT_EQ(list->model()->index(2, 1).data().toString(), "20.00");
 
-    const char* const buttons[][2] = {{"btnew", "&Adaugare"},   {"Btedit", "&Modificare"}, {"Btsterge", "&Stergere"},
+    const char* const buttons[][2] = {{"btnew", "&Adaugare"},   {"Btedit", "&Modificare"}, {"Btsterge", "St&ergere"},
                                       {"Btcaut", "&Cautare"},   {"Btimprim", "&Tiparire"}, {"Btiesire", "&Iesire"}};
     int left = -1;
     for (const auto& [name, caption] : buttons) {
@@ -224,15 +225,18 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     open();
     QWidget* list = widget(control("brnume"));
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_A, Qt::AltModifier);  // Adaugare, not "&Adauga Discipline"
+    QTest::keyClick(list, Qt::Key_A, Qt::AltModifier);  // Adaugare
     EXPECT_TRUE(editing());
     EXPECT_EQ(subjectsOpened, 0);
     EXPECT_EQ(text("Txtnume"), "");
 
     QWidget* name = widget(control("Txtnume"));
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);  // Abandon
+    QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);  // nothing: Adaugare's toolbar is off
     QTest::qWait(250);  // a mnemonic clicks after a short delay
+    EXPECT_TRUE(editing());
+    QTest::keyClick(name, Qt::Key_B, Qt::AltModifier);  // Abandon
+    QTest::qWait(250);
     EXPECT_FALSE(editing());
     EXPECT_EQ(openTable("cadre").size(), 4u);
     EXPECT_TRUE(openTable("cadre").back().deleted);
@@ -241,13 +245,81 @@ TEST_F(StaffWindow, AltKeysReachTheToolbarInBrowseModeAndTheButtonsInEditMode)
     QTest::keyClick(list, Qt::Key_M, Qt::AltModifier);  // Modificare
     EXPECT_TRUE(editing());
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);  // Salveaza, not Stergere
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);  // Salveaza
     QTest::qWait(250);
     EXPECT_FALSE(editing());
     EXPECT_TRUE(prompter->shown().empty());
 
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_S, Qt::AltModifier);  // nothing: Salveaza is off, Stergere is Alt+E
+    QTest::qWait(250);
+    EXPECT_TRUE(prompter->shown().empty());
+    QTest::keyClick(list, Qt::Key_E, Qt::AltModifier);  // Stergere, answered No
+    ASSERT_EQ(prompter->shown().size(), 1u);
+    EXPECT_EQ(prompter->shown()[0].what, "MsgNoYes");
+    QTest::keyClick(list, Qt::Key_D, Qt::AltModifier);  // Adauga Discipline
+    QTest::qWait(250);
+    EXPECT_EQ(subjectsOpened, 1);
+
     QTest::keyClick(list, Qt::Key_I, Qt::AltModifier);  // Iesire
     EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+}
+
+TEST_F(StaffWindow, DeleteOnTheListAsksFirstAndEscapeLeavesInBrowseModeOnly)
+{
+    open();
+    QApplication::setActiveWindow(widget(frmcad.window()));
+    QWidget* list = widget(control("brnume"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);  // answered No
+    EXPECT_EQ(shown(), std::vector<std::string>{std::string("MsgNoYes||Stergeti inregistrarea ?\r\nCnp: ") + kAlbuCnp +
+                                                "\r\nNume: ALBU MARIA"});
+    EXPECT_FALSE(openTable("cadre")[1].deleted);
+
+    frmcad.EDIT();
+    QWidget* name = widget(control("Txtnume"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);  // what was typed would be lost
+    EXPECT_TRUE(toolkit::windowExists("Frmcad"));
+    EXPECT_TRUE(editing());
+    frmcad.CANCEL();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(toolkit::windowExists("Frmcad"));
+}
+
+TEST_F(StaffWindow, TheNoteOnARefusedCharacterCoversNoControlAndTheNextClickReachesItsBox)
+{
+    open();
+    QApplication::setActiveWindow(widget(frmcad.window()));
+    frmcad.NEW();
+    // Each box of page 1 in turn, the name and the code (whose note sat on the next box) first.
+    for (const char* name : {"Txtnume", "Txtcnp", "TxtNrinc", "Txtnorma", "TxtAngr", "TxtVechu"}) {
+        SCOPED_TRACE(name);
+        QWidget* box = widget(control(name));
+        box->setFocus();
+        windowtest::typeText(box, QString::fromUtf8("\xCE\xB1"));  // a Greek alpha, which the table cannot hold
+        auto* note = widget(frmcad.window())->findChild<QLabel*>("refusalNote");
+        ASSERT_NE(note, nullptr);
+        ASSERT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QRect noteRect(note->mapToGlobal(QPoint(0, 0)), note->size());
+        for (const toolkit::Control& other : frmcad.window().controls()) {
+            QWidget* w = widget(other);
+            if (!w || w == box || !w->isVisible() || w->isAncestorOf(box)) continue;
+            const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_FALSE(rect.intersects(noteRect)) << other.name();
+        }
+    }
+
+    // As the user who met it: a name with a Greek letter, then a click into
+    // Cod numeric and the code typed there.
+    type("Txtnume", "POPA ANA ");
+    windowtest::typeText(widget(control("Txtnume")), QString::fromUtf8("\xCE\xB1"));
+    QTest::mouseClick(widget(control("Txtcnp")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "2900101123459");
+    EXPECT_EQ(text("Txtnume"), "POPA ANA ");
+    EXPECT_EQ(text("Txtcnp"), "2900101123459");
 }
 
 TEST_F(StaffWindow, EnterMovesOnThroughTheFormPassingOverTheDirectorsControls)

@@ -1,5 +1,6 @@
 // Romanian alphabetical order: the key of a text, the upper-casing of typed
-// letters, and name orders sorted and searched by that key.
+// letters, the letters a search takes alike, and name orders sorted and
+// searched by that key.
 #include "runtime/alphabet.h"
 #include "runtime/text.h"
 #include "support.h"
@@ -98,6 +99,55 @@ TEST(Alphabet, TypedLettersAreUpperCasedRomanianOnesIncluded)
     EXPECT_EQ(runtime::upperCase(kShs + "a"), kShs + "A");
 }
 
+TEST(Alphabet, ASearchTakesEachLetterForItsPlainCapital)
+{
+    struct Case {
+        std::string text, wanted;
+        bool begins;
+    };
+    const Case cases[] = {
+        {kSh + "ERBAN", "serb", true},
+        {kSh + "ERBAN", "SERB", true},
+        {kSh + "ERBAN", kShs + "erb", true},
+        {"SERBAN", kSh + "ERB", true},
+        {kAb + kAc + kIc + kSh + kTz, "aaist", true},
+        {"aaist", kAs + kAcs + kIcs + kShs + kTzs, true},
+        {"C" + kAc + "MPEANU", "campeanu", true},
+        {"KOV\xC1" "CS", "kovacs", true},         // Á
+        {"SZAB\xD3", "szabo", true},              // Ó
+        {"STRA\xDF" "E", "strase", true},         // ß
+        {"POPA", "popa ", false},                  // the blank counts
+        {"POP", "popa", false},                    // longer than the text
+        {"POPA", "", true},
+        {"ION", "IAN", false},
+        {"5A", "5a", true},
+        {"\xF7", "\xF7", true},                    // ÷ is no letter: itself
+        {"\xF7", "/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.wanted);
+        EXPECT_EQ(runtime::beginsLike(c.text, c.wanted), c.begins);
+    }
+}
+
+TEST(Alphabet, TheBytesASearchTakesForOneLetterAreOneRunOfTheOrder)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const runtime::WeightRun run = runtime::searchWeights(byte);
+        for (int other = 0; other < 256; ++other) {
+            const auto weight = runtime::alphabeticalWeight(static_cast<unsigned char>(other));
+            const bool alike = runtime::searchLetter(static_cast<char>(other)) == runtime::searchLetter(byte);
+            EXPECT_EQ(weight >= run.low && weight <= run.high, alike) << b << " " << other;
+        }
+    }
+    EXPECT_EQ(runtime::searchLetter('\xBA'), 'S');  // ş
+    EXPECT_EQ(runtime::searchLetter('\xFE'), 'T');  // ţ
+    EXPECT_EQ(runtime::searchLetter('\xE2'), 'A');  // â
+    EXPECT_EQ(runtime::searchLetter('\xEE'), 'I');  // î
+    EXPECT_EQ(runtime::searchLetter('7'), '7');
+}
+
 const std::vector<Col> kCols = {{"NUME", 'C', 40}};
 
 class NameOrders : public StoreTest {
@@ -184,6 +234,56 @@ TEST_F(NameOrders, ASearchFindsTheFirstNameThatTheListShowsWithThatBeginning)
         else
             EXPECT_TRUE(ws.EOF_());
     }
+}
+
+TEST_F(NameOrders, ASearchLikeFindsTheFirstNameWithThatBeginningWithOrWithoutMarksInAnyCase)
+{
+    struct Case {
+        std::string wanted;
+        const char* found;  // nullptr: not found
+    };
+    const std::string serban = kSh + "ERBAN ANA", tepes = kTz + "EPE" + kSh + " VLAD", incu = kIc + "NCU MARIA";
+    const std::string sandulescu = "S" + kAb + "NDULESCU EMIL", astilean = kAb + "STILEAN ION";
+    const std::string arge = kAc + "RGE" + kSh + "ANU ION";
+    const Case cases[] = {
+        {"serb", serban.c_str()},
+        {"SERB", serban.c_str()},
+        {kShs + "erb", serban.c_str()},
+        {"s", "SANDU IOANA"},
+        {"sandu", "SANDU IOANA"},
+        {"sandul", sandulescu.c_str()},  // past SANDU IOANA, found in the next run
+        {"st", "STAN DAN"},
+        {"tepes", tepes.c_str()},
+        {"t", "TOMA ION"},
+        {"inc", incu.c_str()},
+        {"ast", astilean.c_str()},
+        {"arg", arge.c_str()},
+        {"pop", "POPESCU ION"},
+        {"popa", "Popa Maria"},
+        {"ST" + kAb, "STAN DAN"},        // a marked letter typed finds it unmarked
+        {"zz", nullptr},
+        {std::string(41, 'a'), nullptr},  // longer than the key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const bool found = ws.seekLike(c.wanted);
+        EXPECT_EQ(found, c.found != nullptr);
+        EXPECT_EQ(ws.FOUND(), c.found != nullptr);
+        if (c.found)
+            EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), c.found);
+        else
+            EXPECT_TRUE(ws.EOF_());
+    }
+
+    // A deleted name is passed over for the next that matches.
+    ASSERT_TRUE(ws.DBAPPEND());
+    ws.FIELDPUT("NUME", kShs + "erbu ion");  // after ŞERBAN ANA: a small letter after its capital
+    ws.DBCOMMIT();
+    ASSERT_TRUE(ws.seekLike("serb"));
+    EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), serban);
+    ws.DBDELETE();
+    ASSERT_TRUE(ws.seekLike("SERB"));
+    EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), kShs + "erbu ion");
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(SubjectsWindow, DeleteAsksThenMarksTheRecordRecomputesAndTheCloseOfTheSta
     openOn(1);
     sub("BRDIS").SetValue(3);  // FIZICA
     frmtant.DELETET();         // No
-    EXPECT_EQ(shown(), std::vector<std::string>{"MsgYesNo||Stergeti disciplina ?\r\nDisciplina: FIZICA"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes||Stergeti disciplina ?\r\nDisciplina: FIZICA"});
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_FALSE(state.ASTERS.value_or(false));
 
@@ -226,7 +226,7 @@ TEST_F(SubjectsWindow, DeleteWithoutSubjectsStillAsksAndSetsTheFlagButChangesNoR
     openOn(3);
     prompter->answerYesNo(true);
     frmtant.DELETET();
-    EXPECT_EQ(shown(), std::vector<std::string>{"MsgYesNo||Stergeti disciplina ?\r\nDisciplina: "});
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes||Stergeti disciplina ?\r\nDisciplina: "});
     EXPECT_TRUE(*state.ASTERS);
     closeSubjects();
     close();
@@ -518,6 +518,59 @@ TEST_F(SubjectsWindow, EnterMovesOnThroughTheEntryLine)
         QTest::keyClick(widget(sub(step.from)), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), widget(sub(step.to)));
     }
+}
+
+TEST_F(SubjectsWindow, EveryCommandHasAKeyTheDeleteKeyAsksFirstAndEscapeKeepsATypedSubject)
+{
+    openOn(1);
+    QApplication::setActiveWindow(widget(frmtant.window()));
+    QWidget* list = widget(sub("BRDIS"));
+    list->setFocus();
+    sub("BRDIS").SetValue(3);  // FIZICA
+    QTest::keyClick(list, Qt::Key_Delete);  // answered No
+    EXPECT_EQ(shown(), std::vector<std::string>{"MsgNoYes||Stergeti disciplina ?\r\nDisciplina: FIZICA"});
+    EXPECT_EQ(rows().size(), 3u);
+    prompter->answerYesNo(true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rows(), (Rows{{"MATEMATICA", "10.00", "9A", ""}, {"ASTRONOMIE", "4.00", "12C", ""}}));
+
+    struct Key {
+        Qt::Key letter;
+        const char* command;
+        std::function<bool()> done;
+    };
+    const Key keys[] = {
+        {Qt::Key_E, "Stergere", [this] { return prompter->shown().size() == 3; }},
+        {Qt::Key_T, "Tiparire", [this] { return printed == std::vector<std::string>{"repore"}; }},
+        {Qt::Key_A, "Adaugare", [this] { return prompter->shown().back().text == "Completati: Clasa."; }},
+    };
+    for (const Key& key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key.letter, Qt::AltModifier);
+        EXPECT_TRUE(key.done()) << key.command;
+    }
+
+    // A class typed and not yet added stays on Escape; Iesire leaves.
+    typeInto("TXTCLASA", "5b");
+    QTest::keyClick(widget(sub("TXTCLASA")), Qt::Key_Escape);
+    EXPECT_TRUE(frmtant.window().defined());
+    QTest::keyClick(widget(sub("TXTCLASA")), Qt::Key_I, Qt::AltModifier);
+    EXPECT_FALSE(frmtant.window().defined());
+}
+
+TEST_F(SubjectsWindow, EscapeClosesTheWindowAndACellEditedInPlaceFirst)
+{
+    openOn(1);
+    QApplication::setActiveWindow(widget(frmtant.window()));
+    auto* view = qobject_cast<QTableView*>(widget(sub("BRDIS")));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "7");
+    QTest::keyClick(editor, Qt::Key_Escape);  // the editor closes, the hours as they were
+    EXPECT_TRUE(frmtant.window().defined());
+    EXPECT_EQ(rows()[0][1], "10.00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(frmtant.window().defined());
 }
 
 TEST_F(SubjectsWindow, ClosingGivesTheKeyboardBackToTheStaffList)

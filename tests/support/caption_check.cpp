@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -202,6 +204,29 @@ void checkList(const QAbstractItemView* view, std::vector<std::string>& cut)
     }
 }
 
+// A drop-down list shows each of its items whole, closed and open.
+void checkCombo(const QComboBox* box, std::vector<std::string>& cut)
+{
+    const QFontMetrics metrics(box->font());
+    QString longest;
+    for (int i = 0; i < box->count(); ++i)
+        if (metrics.horizontalAdvance(box->itemText(i)) > metrics.horizontalAdvance(longest)) longest = box->itemText(i);
+    if (longest.isEmpty()) return;
+    const int needed = metrics.horizontalAdvance(longest);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = visiblePart(box, box->rect());
+    const int closed = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    if (needed > closed)
+        cut.push_back(nameOf(box, longest) + " needs " + std::to_string(needed) + ", has " + std::to_string(closed));
+    const QAbstractItemView* list = box->view();
+    const int open = std::max(box->width(), list->minimumWidth()) - 2 * list->frameWidth() -
+                     list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) -
+                     2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    if (needed > open)
+        cut.push_back(nameOf(box, longest) + " open needs " + std::to_string(needed) + ", has " + std::to_string(open));
+}
+
 }  // namespace
 
 std::vector<std::string> cutTexts(const QWidget* top)
@@ -217,6 +242,8 @@ std::vector<std::string> cutTexts(const QWidget* top)
             checkFrame(frame, cut);
         else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
             checkList(view, cut);
+        else if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            checkCombo(box, cut);
     }
     return cut;
 }

@@ -1,6 +1,7 @@
 // Finds the texts a window shows cut: a label, button, check box, frame title
 // or list column heading whose text does not fit its widget at the widget's
-// font, and a label whose text runs into a neighbouring control.
+// font, a drop-down list's item that does not fit it closed or open, and a
+// label whose text runs into a neighbouring control.
 #pragma once
 
 #include <string>

@@ -40,8 +40,13 @@ void expectAsDeclared(const toolkit::Window& window)
             const QRect at = widget->geometry();  // from its parent: the client area or the tab control
             EXPECT_EQ(at.x(), r.x) << name;
             EXPECT_EQ(at.y(), r.y) << name;
-            EXPECT_EQ(at.width(), r.width) << name;
-            if (control.kind() != toolkit::Kind::Combo) EXPECT_EQ(at.height(), r.height) << name;
+            // A drop-down list is widened for its longest item where its row has room.
+            if (control.kind() == toolkit::Kind::Combo) {
+                EXPECT_GE(at.width(), r.width) << name;
+            } else {
+                EXPECT_EQ(at.width(), r.width) << name;
+                EXPECT_EQ(at.height(), r.height) << name;
+            }
         }
         if (declared.font) {
             EXPECT_EQ(widget->font().family().toStdString(), declared.font->name) << name;

@@ -9,7 +9,7 @@ namespace windowtest {
 
 // Adds a test failure, naming the control, for each difference. A drop-down
 // list is declared with its height open, so only its left, top and width are
-// compared.
+// compared, and it may be wider than declared (for its longest item).
 void expectAsDeclared(const toolkit::Window& window);
 
 }  // namespace windowtest

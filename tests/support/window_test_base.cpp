@@ -1,11 +1,29 @@
 #include "window_test_base.h"
 
+#include <QString>
+#include <QTest>
+
 #include "runtime/clock.h"
 #include "toolkit/prompter.h"
 #include "toolkit/settings.h"
 #include "toolkit/widgets.h"
 
 namespace windowtest {
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c == u'\n') {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
+        const QString one = QString::fromUcs4(&c, 1);
+        const Qt::Key key = c < 0x80 && QChar(c).isLetterOrNumber() ? Qt::Key(QChar(c).toUpper().unicode())
+                                                                      : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, widget, key, one, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, one, Qt::NoModifier);
+    }
+}
 
 void WindowTestBase::SetUp()
 {

@@ -19,11 +19,16 @@
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/window.h"
 
+class QString;
 class QWidget;
 
 namespace windowtest {
 
 inline constexpr runtime::Date kToday{2024, 3, 15};
+
+// Types text into a widget key by key, as a keyboard would, any character
+// included (QTest's own typing takes ASCII only); a line break is Enter.
+void typeText(QWidget* widget, const QString& text);
 
 class WindowTestBase : public ::testing::Test {
 protected:

@@ -73,6 +73,29 @@ protected:
     }
 };
 
+TEST_F(Browse, LettersTypedGoToTheFirstNameFromTheSelectedOneThatBeginsWithThemWithOrWithoutMarks)
+{
+    open("nume", CADRE, {{{"\xAA" "TEFAN", "1", "1"}}, {{"STAN", "2", "2"}}, {{"ALBU", "3", "3"}}, {{"\xDE" "UGUI", "4", "4"}}});
+    ws.DBCREATEINDEX("idnume2", "NUME");  // ALBU, STAN, ŞTEFAN, ŢUGUI
+    Window w = staffWindow({.workArea = "nume"});
+    w.Show();
+    Control list = w.control("brnume");
+    struct Case {
+        const char* typed;
+        long selected;  // record number, from ALBU
+    };
+    const Case cases[] = {
+        {"s", 2}, {"ste", 1}, {"STEF", 1}, {"tu", 4}, {"t", 4}, {"ss", 1}, {"z", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        list.SetValue(3);
+        windowtest::typeText(view(list), QString::fromUtf8(c.typed));
+        EXPECT_EQ(list.Value(), Datum(static_cast<double>(c.selected)));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);  // the next text starts afresh
+    }
+}
+
 TEST_F(Browse, RowsAreTheVisibleRecordsInTheAreasOrderAndFilter)
 {
     Window w = staffWindow({});

@@ -1,5 +1,7 @@
 // Drop-down lists over a table field with a value field.
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include "fixture.h"
 
@@ -163,6 +165,39 @@ TEST_F(Combo, AnEmptyTextShowsNoChoiceUntilARecordIsChosen)
     combo.SetValue(std::string());
     combo.SetValue(4);
     EXPECT_EQ(combo.DisplayValue(), "LICEUL D");
+}
+
+TEST_F(Combo, LettersTypedGoToTheFirstItemFromTheChosenOneThatBeginsWithThemWithOrWithoutMarks)
+{
+    table("retea", RETEA,
+          {{{"101", "LICEUL D"}}, {{"102", "\xAA" "COALA A"}}, {{"103", "SCOALA B"}}, {{"104", "STEJARUL"}}});
+    Window w = Window::define({.name = "frmSc", .title = "T",
+                               .onInit = [this] { ws.DBUSEAREA(true, "retea", "retea"); }, .workspace = &ws});
+    Control combo = w.comboBox("CboRetea", {10, 10, 200, 150},
+                               {.workArea = "retea", .itemField = "DENSC", .valueField = "CODSC", .value = 1});
+    w.Show();
+    auto* box = static_cast<QComboBox*>(widget(combo));
+    struct Case {
+        const char* typed;  // UTF-8, typed in quick succession
+        int item;           // the item chosen after it, from LICEUL D
+    };
+    const Case cases[] = {
+        {"s", 1},        // ŞCOALA A: S with or without its mark
+        {"\xC5\x9F", 1}, // ş
+        {"SC", 1},
+        {"scoala b", 2},
+        {"st", 3},
+        {"ss", 2},       // the same letter again goes on to the next item with it
+        {"x", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setCurrentIndex(0);
+        windowtest::typeText(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->currentIndex(), c.item);
+        EXPECT_EQ(combo.Value(), Datum(101.0 + c.item));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);  // the next text starts afresh
+    }
 }
 
 }  // namespace

@@ -20,21 +20,6 @@ enum class How { Typed, Pasted };
 
 // Each code point as one key press carrying it as text, the way a keyboard
 // or an input method hands it over.
-void typeText(QWidget* box, const QString& text)
-{
-    for (const char32_t c : text.toUcs4()) {
-        if (c == u'\n') {
-            QTest::keyClick(box, Qt::Key_Return);
-            continue;
-        }
-        const QString one = QString::fromUcs4(&c, 1);
-        const Qt::Key key = c < 0x80 && QChar(c).isLetterOrNumber() ? Qt::Key(QChar(c).toUpper().unicode())
-                                                                      : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, box, key, one, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, box, key, one, Qt::NoModifier);
-    }
-}
-
 void paste(QWidget* box, const QString& text)
 {
     QApplication::clipboard()->setText(text);
@@ -171,7 +156,7 @@ TEST_F(Input, EachBoxShowsAndStoresWhatItTakesAndSaysNoToTheRest)
         QWidget* qbox = widget(box);
         box.SetFocus();
         if (c.how == How::Typed)
-            typeText(qbox, c.input);
+            windowtest::typeText(qbox, c.input);
         else
             paste(qbox, c.input);
         EXPECT_EQ(shownBy(qbox), c.shown);
@@ -199,7 +184,7 @@ TEST_F(Input, TextSetByTheProgramIsShownAsStoredAndOnlyNewTextIsLookedAt)
     auto* line = static_cast<QLineEdit*>(widget(name));
     line->setFocus();
     line->end(false);
-    typeText(line, u" ș"_qs);
+    windowtest::typeText(line, u" ș"_qs);
     EXPECT_EQ(line->text(), u"Popescu\tIon Ş"_qs);
 }
 
@@ -282,13 +267,13 @@ TEST_F(Input, CellEditorsOfABrowseKeepTheSameRules)
     paste(editor, u"Чтение"_qs);
     EXPECT_EQ(editor->text(), "FIZICA");
     editor->selectAll();
-    typeText(editor, u"știință"_qs);
+    windowtest::typeText(editor, u"știință"_qs);
     EXPECT_EQ(editor->text(), u"ştiinţă"_qs);
     QTest::keyClick(editor, Qt::Key_Return);  // writes, then edits the hours
     editor = editorOf();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
-    typeText(editor, u"3,5"_qs);
+    windowtest::typeText(editor, u"3,5"_qs);
     QTest::keyClick(editor, Qt::Key_Return);
     ws.DBSELECTAREA("discipline");
     ws.DBGOTO(1);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 #include <fstream>
 
@@ -14,6 +16,7 @@
 #endif
 
 #include "fixture.h"
+#include "letter_check.h"
 #include "pdf_reader.h"
 #include "temp_variable.h"
 #include "toolkit/pdf_whole.h"
@@ -282,6 +285,43 @@ TEST_F(PreviewTest, PreviewShowsThePagesNavigatesZoomsSavesAndDeletesThemOnClose
             EXPECT_NEAR(word.yMinMm, 30, 1.0);
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(PreviewTest, EveryCommandOfThePreviewHasALetterOfItsOwnAndEscapeCloses)
+{
+    record(3);
+    bool looked = false;
+    surface.onPreviewShown([&](toolkit::PreviewWindow& preview) {
+        looked = true;
+        QApplication::setActiveWindow(&preview);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+        EXPECT_TRUE(windowtest::sharedLetters(&preview).empty());
+        for (const QToolButton* button : preview.findChildren<QToolButton*>()) {
+            if (button->text().isEmpty()) continue;
+            EXPECT_NE(windowtest::altLetter(button->text().toStdString()), 0) << button->text().toStdString();
+        }
+
+        struct Key {
+            Qt::Key letter;
+            int page;         // from 0
+            double zoom = 0;  // 0: not looked at
+        };
+        preview.setZoomPercent(100);
+        const Key keys[] = {{Qt::Key_U, 2}, {Qt::Key_I, 1}, {Qt::Key_P, 0}, {Qt::Key_N, 1},
+                            {Qt::Key_R, 1, 1.25}, {Qt::Key_M, 1, 1.0}};
+        for (const Key& key : keys) {
+            QTest::keyClick(&preview, key.letter, Qt::AltModifier);
+            QTest::qWait(250);  // a button's letter clicks it after a short delay
+            EXPECT_EQ(preview.currentPage(), key.page) << char(key.letter);
+            if (key.zoom != 0) {
+                EXPECT_DOUBLE_EQ(preview.zoomFactor(), key.zoom) << char(key.letter);
+            }
+        }
+        QTest::keyClick(&preview, Qt::Key_Escape);
+    });
+    surface.showPreview();
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(surface.isPreviewOpen());
 }
 
 std::string bytesOf(const fs::path& file)

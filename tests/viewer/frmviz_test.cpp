@@ -97,7 +97,7 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
+TEST_F(Viewer, OpensOnTheFirstNameWithTheCountOfTeachersWithACode)
 {
     frmviz.build();
     windowtest::expectAsDeclared(frmviz.window());  // before the labels take their values
@@ -106,11 +106,11 @@ TEST_F(Viewer, OpensOnTheTeacherStoredFirstWithTheCountOfTeachersWithACode)
     EXPECT_EQ(column("BrCadre"), (Texts{"ALBU MARIA", "MARIN DAN", "POPA DAN", "POPESCU ION", "POPESCU ION"}));
     EXPECT_EQ(label("Label_6"), "3");
     EXPECT_EQ(frmviz.MTOTCAD, 3);
-    EXPECT_EQ(selected(), 1);
-    EXPECT_EQ(column("BrDiscipline"), (Texts{"MATEMATICA", "FIZICA"}));
-    EXPECT_EQ(control("BrDiscipline").Value(), toolkit::Datum(1));
-    EXPECT_EQ(label("Label_3"), "16.50");
-    EXPECT_EQ(label("Label_7"), kLiceu);
+    EXPECT_EQ(selected(), 2);  // ALBU MARIA, stored second
+    EXPECT_EQ(column("BrDiscipline"), (Texts{"CITIRE"}));
+    EXPECT_EQ(control("BrDiscipline").Value(), toolkit::Datum(2));
+    EXPECT_EQ(label("Label_3"), "4.00");
+    EXPECT_EQ(label("Label_7"), kScoala);
     EXPECT_EQ(label("Label_5"), "Total cadre :");
     EXPECT_TRUE(static_cast<QLabel*>(widget(control("Label_5")))->font().bold());
     EXPECT_EQ(static_cast<QLabel*>(widget(control("Label_7")))->palette().color(QPalette::WindowText),
@@ -243,10 +243,17 @@ TEST_F(Viewer, NamesAreListedInRomanianAlphabeticalOrderAndTheSearchFindsThemWhe
         {"st", 3},
         {"s", 10},          // SANDU ION with its A-breve, the first S in the list
         {"s\xE3", 10},      // să
-        {"\xFE", 4},        // ţ
+        {"\xFE", 5},        // ţ: T with or without its mark, TOMA ION first
         {"t", 5},
+        {"tu", 4},
         {"\xEE" "n", 6},    // în
-        {"\xE3", 8},        // ă
+        {"inc", 6},
+        {"\xE3", 9},        // ă: A with or without its mark, ANTON DAN first
+        {"ald", 8},
+        {"stef", 2},        // letters without their marks, in any case
+        {"STEFAN", 2},
+        {"sand", 10},
+        {"ste", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
