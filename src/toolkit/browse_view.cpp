@@ -206,12 +206,15 @@ void BrowseView::fitColumns()
         over -= given;
     }
     // Still too wide: the columns widened for their values give back, down to
-    // their declared widths, never below their headings.
-    for (std::size_t k = 0; over > 0 && k < widths.size(); ++k) {
-        const int floor = std::max(declaredWidths_[k], headings[k]);
-        const int given = std::min(over, widths[k] - std::min(widths[k], floor));
-        widths[k] -= given;
-        over -= given;
+    // their declared widths, first never below their headings, then, rather
+    // than a horizontal scroll bar, below them too.
+    for (const bool keepHeadings : {true, false}) {
+        for (std::size_t k = 0; over > 0 && k < widths.size(); ++k) {
+            const int floor = keepHeadings ? std::max(declaredWidths_[k], headings[k]) : declaredWidths_[k];
+            const int given = std::min(over, widths[k] - std::min(widths[k], floor));
+            widths[k] -= given;
+            over -= given;
+        }
     }
     for (int k = 0; k < count; ++k)
         if (columnWidth(k) != widths[static_cast<std::size_t>(k)]) setColumnWidth(k, widths[static_cast<std::size_t>(k)]);
