@@ -26,7 +26,7 @@ void Frmistoric::define()
     using toolkit::arial;
     window_ = toolkit::Window::define({.name = "frmIstoric",
                                        .title = kTitle + std::string(": ") + name_,
-                                       .rect = {0, 0, 780, 420},
+                                       .rect = {0, 0, 780, 380},
                                        .icon = "Cadre.Ico",
                                        .systemMenu = true,
                                        .minimizeBox = false,
@@ -53,8 +53,10 @@ void Frmistoric::define()
         const std::string field = e.field.empty() ? e.table : e.field;
         rows.push_back({runtime::formatDate(e.date, "dd/mm/yyyy") + " " + e.time, e.operation, field, e.before, e.after});
     }
+    // Said above the list, whole, rather than in a row cut by its first column.
     if (rows.empty())
-        rows.push_back({"Nu exista nicio modificare."});
+        window_.control("Lbinfo").SetValue("Cadrul didactic " + name_ + " (" + cnp_ +
+                                           ") nu are nicio modificare inregistrata.");
     window_.control("Lstistoric").SetRows(rows);
     if (!lines_.empty())
         window_.control("Lstistoric").SetValue(1);
