@@ -1,30 +1,17 @@
 #include "toolkit/folder_lock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
 #include <QString>
+#include <QSysInfo>
+
+#include <set>
 
 #include "runtime/abrupt_end.h"
 
 namespace toolkit {
-
-struct FolderLock::Held {
-    explicit Held(const QString& path) : file(path) {}
-    QLockFile file;
-
-    // The lock file at `path` when it could be taken; else null and `error`.
-    static std::unique_ptr<Held> take(const QString& path, QLockFile::LockError& error)
-    {
-        auto held = std::make_unique<Held>(path);
-        if (held->file.tryLock(0)) {
-            error = QLockFile::NoError;
-            return held;
-        }
-        error = held->file.error();
-        return nullptr;
-    }
-};
 
 namespace {
 
@@ -37,7 +24,56 @@ QString qtPath(const std::filesystem::path& path)
 #endif
 }
 
+// The lock files this process holds, so that a lock of its own is told
+// from one left by a killed copy that had the same process number.
+std::set<QString>& heldHere()
+{
+    static std::set<QString> paths;
+    return paths;
+}
+
+// A lock left by a copy that was killed names that copy's process. When a
+// later copy is given the same process number (Windows hands numbers out
+// again; Wine gives them in the same order at every start), the lock looks
+// held by a running program and the folder stays shut. No other copy can be
+// this process, so such a lock, when not one of ours, is stale.
+void dropOwnStaleLock(QLockFile& file, const QString& path)
+{
+    qint64 pid = 0;
+    QString hostname;
+    QString application;
+    if (!heldHere().count(path) && file.getLockInfo(&pid, &hostname, &application) &&
+        pid == QCoreApplication::applicationPid() && hostname == QSysInfo::machineHostName())
+        file.removeStaleLockFile();
+}
+
 }  // namespace
+
+struct FolderLock::Held {
+    explicit Held(const QString& path) : path(path), file(path) {}
+    ~Held()
+    {
+        if (taken) heldHere().erase(path);
+    }
+    QString path;
+    QLockFile file;
+    bool taken = false;
+
+    // The lock file at `path` when it could be taken; else null and `error`.
+    static std::unique_ptr<Held> take(const QString& path, QLockFile::LockError& error)
+    {
+        auto held = std::make_unique<Held>(path);
+        dropOwnStaleLock(held->file, path);
+        if (held->file.tryLock(0)) {
+            heldHere().insert(path);
+            held->taken = true;
+            error = QLockFile::NoError;
+            return held;
+        }
+        error = held->file.error();
+        return nullptr;
+    }
+};
 
 FolderLock::FolderLock(const std::filesystem::path& folder)
 {

@@ -3,6 +3,8 @@
 // with a message before it opens anything. A killed first copy leaves no lock.
 #include "principal_test_support.h"
 
+#include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 
@@ -66,6 +68,37 @@ TEST_F(SingleCopy, AKilledCopyLeavesNoLockThatStopsTheNext)
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->state(), toolkit::FolderLock::State::Held);
     EXPECT_TRUE(prompter->shown().empty());
+}
+
+// Windows hands process numbers out again, and Wine gives the same ones in the
+// same order at every start: the next copy may be the very process number
+// that a killed copy wrote into its lock. A lock naming this process is stale
+// unless this process took it.
+TEST_F(SingleCopy, ALockLeftUnderThisVeryProcessNumberIsTakenOver)
+{
+    const QString lockPath = QString::fromStdString((folder / "Tarvelis.lck").string());
+    QByteArray leftBehind;
+    {
+        QLockFile lock(lockPath);
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        leftBehind = file.readAll();
+    }
+    {
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(leftBehind);
+    }
+
+    const auto held = shell::holdWorkingFolder();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->state(), toolkit::FolderLock::State::Held);
+    EXPECT_TRUE(prompter->shown().empty());
+
+    // A lock this process holds still keeps a second hold out.
+    EXPECT_EQ(toolkit::FolderLock(folder).state(), toolkit::FolderLock::State::HeldElsewhere);
+    EXPECT_EQ(toolkit::FolderLock(folder).state(), toolkit::FolderLock::State::HeldElsewhere);
 }
 
 }  // namespace
