@@ -300,7 +300,9 @@ TEST_F(ListPrintTest, TheWindowsDefinitionsPrintOneTeacher)
 }
 
 // Direct printing through the system spooler: runs under scripts/with-cups-pdf,
-// which starts a CUPS daemon of its own with a CUPS-PDF queue as the default printer.
+// which starts a CUPS daemon of its own with a CUPS-PDF queue as the default
+// printer. Under Wine the program finds that queue in the Windows printer list
+// and prints through the Windows spooler, which Wine hands to CUPS.
 TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
 {
     const char* server = std::getenv("CUPS_SERVER");
@@ -336,9 +338,23 @@ TEST_F(ListPrintTest, SpoolerPrintsTheTeachersListInDirectMode)
     fs::copy_file(printed, kept);
     fs::remove(printed, ignored);
     lookAt(kept);
+    EXPECT_EQ(pdfInfo(kept).pages, 2);
+#ifdef _WIN32
+    // Wine's PostScript driver sends the text to the queue as pictures: its
+    // PDF has no text to read back, so the first page is looked at for ink
+    // where the heading and the first rows stand.
+    const QImage page(QString::fromStdWString(pdfFirstPagePng(kept, 50).wstring()));
+    ASSERT_FALSE(page.isNull());
+    int inked = 0;
+    for (int y = 0; y < page.height() / 3; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) ++inked;
+    EXPECT_GT(inked, page.width() * page.height() / 300) << "the spooled page is blank";
+#else
     const std::string text = pdfText(kept);
     EXPECT_NE(text.find("Lista cadrelor didactice si a numarului de ore"), std::string::npos) << text;
     EXPECT_NE(text.find("POPESCU I. MARIA"), std::string::npos);
+#endif
 }
 
 // A long list shows its progress, and "Renunta" stops it cleanly whether the
