@@ -43,7 +43,8 @@ void dropOwnStaleLock(QLockFile& file, const QString& path)
     QString hostname;
     QString application;
     if (!heldHere().count(path) && file.getLockInfo(&pid, &hostname, &application) &&
-        pid == QCoreApplication::applicationPid() && hostname == QSysInfo::machineHostName())
+        pid == QCoreApplication::applicationPid() &&
+        hostname.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)  // Windows writes it in capitals
         file.removeStaleLockFile();
 }
 

@@ -207,4 +207,38 @@ TEST_F(ChangeTest, SettlingAFolderLeavesNoLeftoverOfAnEndedProcess)
     EXPECT_EQ(registerBytes(), before);
 }
 
+// A working folder whose paths pass the 260 characters that Windows programs
+// were once held to: every change, and a pack with its dated copy, works
+// there as anywhere (the names of its files are longer still).
+TEST_F(ChangeTest, EveryChangeWorksInAFolderDeeperThanTheOldWindowsPathLimit)
+{
+    std::filesystem::path deep = std::filesystem::absolute(folder);
+    while (deep.native().size() < 280) deep /= "Dosarul de lucru al scolii gimnaziale";
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    writeRegister();
+    for (const std::string& change : kChanges) {
+        SCOPED_TRACE(change);
+        const std::string unchanged = registerBytes();
+        {
+            Workspace own;
+            openRegister(own);
+            EXPECT_TRUE(runChange(own, change));
+        }
+        EXPECT_NE(registerBytes(), unchanged);
+    }
+
+    Workspace ws;
+    ws.setDatedCopies(true);
+    ASSERT_TRUE(ws.DBUSEAREA(true, "subjects", std::nullopt, false));
+    ws.DBGOTOP();
+    ws.DBDELETE();
+    const std::string before = registerBytes();
+    ws.DBPACK();
+    ws.DBCLOSEAREA();
+    EXPECT_NE(registerBytes(), before);
+    EXPECT_FALSE(journalLeft());
+    EXPECT_TRUE(std::filesystem::exists(deep / "Copii"));
+}
+
 }  // namespace
