@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
 
 #include "demo_folder_test.h"
 #include "exchange/history_workbook.h"
@@ -249,6 +254,39 @@ TEST_F(HistoryPrintTest, ThePeriodListAsAWorkbookHoldsThePeriodsChangesAndTheirC
     workbook({"01/13/2024"});
     EXPECT_NE(shown().back().find("Data de inceput nu este o data de forma zz/ll/aaaa."), std::string::npos);
     EXPECT_EQ(fs::last_write_time(book), made);
+}
+
+// Renunta in the progress box, on the screen from the start, keeps the workbook
+// made before and leaves nothing beside it.
+TEST_F(HistoryPrintTest, RenuntaWhileTheWorkbookIsWrittenKeepsTheOneBefore)
+{
+    writeHistory();
+    const fs::path book = folder / exchange::kHistoryWorkbook;
+    std::ofstream(book) << "old";
+    QStringList buttons;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            buttons << b->text();
+            if (b->text() == "Renunta") b->click();
+        }
+        look.stop();
+    });
+    look.start(0);
+    for (const char* t : {"01/03/2024", "31/03/2024", ""}) prompter->answerInput(t);
+    statistics::ISTORICXLS(ws, exchange::historyWorkbook);
+    look.stop();
+
+    EXPECT_EQ(buttons, QStringList{"Renunta"});
+    std::ifstream in(book);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    EXPECT_EQ(shown().back(), "MsgInfo|Istoric modificari|Scrierea a fost oprita. Fisierul " + book.string() +
+                                  " a ramas neschimbat.");
+    EXPECT_EQ(ws.areaOf("istlist"), 0);
 }
 
 TEST_F(HistoryPrintTest, ArhivareMovesTheRecordsBeforeTheDayIntoCopiiAfterTheQuestion)
