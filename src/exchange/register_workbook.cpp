@@ -182,6 +182,31 @@ bool syncFile(const std::filesystem::path& file)
 
 }  // namespace
 
+bool prepareWorkbook(const std::filesystem::path& target, PreparedWorkbook& prepared, std::string& reason,
+                     const WorkbookWriter& write)
+{
+    reason.clear();
+    prepared = {{}, target};
+    int osCode = 0;
+    {
+        store::fs::File made = store::fs::File::createBeside(target, prepared.written, osCode);
+        if (!made.isOpen()) {
+            prepared.written.clear();
+            reason = "in dosarul " + target.parent_path().string() + " nu se poate scrie (eroare " +
+                     std::to_string(osCode) + ")";
+            return false;
+        }
+    }
+    bool ok = write(prepared.written, reason);
+    if (ok && !syncFile(prepared.written)) {
+        ok = false;
+        reason = "fisierul nu a putut fi scris pe disc";
+    }
+    if (!ok)
+        discardRegisterWorkbook(prepared);
+    return ok;
+}
+
 bool prepareRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
                              PreparedWorkbook& prepared, std::string& reason, const WorkbookProgress& progress)
 {
@@ -191,25 +216,10 @@ bool prepareRegisterWorkbook(store::Workspace& ws, const std::string& table, con
         reason = "tabela " + table + ".dbf nu poate fi deschisa";
         return false;
     }
-    int osCode = 0;
-    {
-        store::fs::File made = store::fs::File::createBeside(target, prepared.written, osCode);
-        if (!made.isOpen()) {
-            ws.DBCLOSEAREA();
-            prepared.written.clear();
-            reason = "in dosarul " + target.parent_path().string() + " nu se poate scrie (eroare " +
-                     std::to_string(osCode) + ")";
-            return false;
-        }
-    }
-    bool ok = writeBook(ws, table, prepared.written, reason, progress);
+    const bool ok = prepareWorkbook(target, prepared, reason, [&](const std::filesystem::path& file, std::string& why) {
+        return writeBook(ws, table, file, why, progress);
+    });
     ws.DBCLOSEAREA();
-    if (ok && !syncFile(prepared.written)) {
-        ok = false;
-        reason = "fisierul nu a putut fi scris pe disc";
-    }
-    if (!ok)
-        discardRegisterWorkbook(prepared);
     return ok;
 }
 

@@ -34,6 +34,11 @@ struct PreparedWorkbook {
 // empty; nothing is left beside `target` then.
 bool prepareRegisterWorkbook(store::Workspace& ws, const std::string& table, const std::filesystem::path& target,
                              PreparedWorkbook& prepared, std::string& reason, const WorkbookProgress& progress = {});
+// The same for any workbook: `write` writes the new file it is given and is
+// false with the reason, or with the reason empty when the user stopped it.
+using WorkbookWriter = std::function<bool(const std::filesystem::path& file, std::string& reason)>;
+bool prepareWorkbook(const std::filesystem::path& target, PreparedWorkbook& prepared, std::string& reason,
+                     const WorkbookWriter& write);
 // Puts a prepared workbook in its place, keeping the permissions of the one it
 // replaces; false with the reason, the written file removed.
 bool placeRegisterWorkbook(PreparedWorkbook& prepared, std::string& reason);

@@ -58,10 +58,13 @@ std::vector<std::string> splitDefinition(std::string_view bytes)
         }
         text += bytes[i];
     }
+    // Lines end in CR LF; a file without any, as an editor may save it, in LF.
+    const std::string_view ending =
+        text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos ? "\n" : "\r\n";
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
-        const auto end = text.find("\r\n", start);
+        const auto end = text.find(ending, start);
         std::string line = expandTabs(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
         while (line.size() > kLineWidth) {
             const auto blank = line.rfind(' ', kLineWidth - 1);
@@ -72,7 +75,7 @@ std::vector<std::string> splitDefinition(std::string_view bytes)
         lines.push_back(std::move(line));
         if (end == std::string::npos)
             break;
-        start = end + 2;
+        start = end + ending.size();
     }
     if (lines.size() == 1 && lines.front().empty())
         lines.clear();

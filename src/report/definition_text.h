@@ -10,7 +10,7 @@
 namespace report {
 
 // The file's bytes as lines: a last Ctrl-Z dropped, each byte pair 141 10
-// removed, split at CR LF, tabs expanded to the next multiple of 4 columns,
+// removed, split at CR LF (at LF in a file without any CR LF), tabs expanded to the next multiple of 4 columns,
 // lines longer than 500 columns broken at their last blank within the first 500.
 std::vector<std::string> splitDefinition(std::string_view bytes);
 

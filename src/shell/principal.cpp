@@ -75,6 +75,7 @@ void Principal::defineMenu()
         .separator()
         .item("&Verificarea registrului", action(commands_.VERIFICARE))
         .item("Istoric &modificari", action(commands_.ISTORICMOD))
+        .item("Istoric modificari in &Excel", action(commands_.ISTORICXLS))
         .item("&Statistici", action(commands_.STATISTICI));
     window_.menu("&Inspectorat")
         .item("&Creare fisier pentru inspectorat", action(commands_.FISIER))

@@ -32,6 +32,7 @@ struct MainCommands {
     toolkit::Action PRELUARE;      // schools' file sets merged into the register
     toolkit::Action VERIFICARE;    // check of the whole register
     toolkit::Action ISTORICMOD;    // the changes of a period
+    toolkit::Action ISTORICXLS;    // the same as a workbook
     toolkit::Action ARHIVARE;      // old history into Copii/
     toolkit::Action STATISTICI;    // statistics window
 };

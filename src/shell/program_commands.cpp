@@ -5,6 +5,7 @@
 #include "exchange/frmcopii.h"
 #include "exchange/frmfisier.h"
 #include "exchange/frmpreluare.h"
+#include "exchange/history_workbook.h"
 #include "exchange/transfer.h"
 #include "network/frminit.h"
 #include "report/extreport.h"
@@ -48,6 +49,7 @@ MainCommands programCommands(store::Workspace& ws, runtime::ProgramState& state,
     commands.RAPORT = gate->report([&ws, EXTREPORT] { RAPORT(ws, EXTREPORT); });
     commands.VERIFICARE = gate->report([&ws, EXTREPORT] { statistics::VERIFICARE(ws, EXTREPORT); });
     commands.ISTORICMOD = gate->report([&ws, EXTREPORT] { statistics::ISTORICMOD(ws, EXTREPORT); });
+    commands.ISTORICXLS = gate->command([&ws] { statistics::ISTORICXLS(ws, exchange::historyWorkbook); });
     commands.ARHIVARE = gate->command([&ws] { statistics::ARHIVARE(ws); });
     commands.STATISTICI = gate->command([&ws, &surface] { statistics::STATISTICI(ws, surface); });
     return commands;

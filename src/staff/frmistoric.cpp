@@ -32,6 +32,7 @@ void Frmistoric::define()
                                        .minimizeBox = false,
                                        .maximizeBox = false,
                                        .resizable = true,
+                                       .onEscape = toolkit::blockAction("ISTORIC", [this] { window_.Release(); }),
                                        .workspace = &ws_});
     window_.label("Lbinfo", {5, 8, 760, 20},
                   {.caption = "Modificarile cadrului didactic " + name_ + " (" + cnp_ + "), cele mai noi primele:",

@@ -134,25 +134,28 @@ void writeHistoryList(store::Workspace& ws, const std::vector<HistoryLine>& line
     ws.DBGOTOP();
 }
 
-void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT)
+namespace {
+
+// The period and the school the user types; nothing, once he is told why, when
+// an answer is not one.
+std::optional<HistoryPeriod> askPeriod()
 {
-    runtime::OperationFrame frame("ISTORICMOD");
     HistoryPeriod period;
     const std::optional<runtime::Date> from =
         parseTypedDate(toolkit::InputBox("Data de inceput a perioadei (zz/ll/aaaa):", kHistoryListTitle));
     if (!from) {
         toolkit::MsgStop("Data de inceput nu este o data de forma zz/ll/aaaa.", kStop);
-        return;
+        return std::nullopt;
     }
     const std::optional<runtime::Date> to =
         parseTypedDate(toolkit::InputBox("Data de sfarsit a perioadei (zz/ll/aaaa):", kHistoryListTitle));
     if (!to) {
         toolkit::MsgStop("Data de sfarsit nu este o data de forma zz/ll/aaaa.", kStop);
-        return;
+        return std::nullopt;
     }
     if (dayNumber(*to) < dayNumber(*from)) {
         toolkit::MsgStop("Data de sfarsit este inaintea datei de inceput.", kStop);
-        return;
+        return std::nullopt;
     }
     const std::string school(runtime::trimmed(
         toolkit::InputBox("Codul unitatii (gol: toate unitatile):", kHistoryListTitle)));
@@ -161,22 +164,50 @@ void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT)
         const auto [end, error] = std::from_chars(school.data(), school.data() + school.size(), code);
         if (error != std::errc() || end != school.data() + school.size() || code <= 0) {
             toolkit::MsgStop("Codul unitatii trebuie sa fie un numar.", kStop);
-            return;
+            return std::nullopt;
         }
         period.school = code;
     }
     period.from = *from;
     period.to = *to;
-    const std::vector<HistoryLine> lines = historyLines(ws, period);
+    return period;
+}
+
+// Asks the period, fills `istlist` with its lines and hands it, open in the
+// current area, to `output`.
+void listPeriod(store::Workspace& ws, const std::function<void()>& output)
+{
+    const std::optional<HistoryPeriod> period = askPeriod();
+    if (!period) return;
+    const std::vector<HistoryLine> lines = historyLines(ws, *period);
     if (lines.empty()) {
-        toolkit::MsgInfo("Nu exista modificari in perioada " + dateText(*from) + " - " + dateText(*to) + ".",
+        toolkit::MsgInfo("Nu exista modificari in perioada " + dateText(period->from) + " - " + dateText(period->to) +
+                             ".",
                          kHistoryListTitle);
         return;
     }
     if (!ws.DBUSEAREA(true, kHistoryListTable)) return;
     writeHistoryList(ws, lines);
-    if (EXTREPORT) EXTREPORT(kHistoryListReport);
+    output();
     ws.in(kHistoryListTable, [&] { ws.DBCLOSEAREA(); });
+}
+
+}  // namespace
+
+void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT)
+{
+    runtime::OperationFrame frame("ISTORICMOD");
+    listPeriod(ws, [&] {
+        if (EXTREPORT) EXTREPORT(kHistoryListReport);
+    });
+}
+
+void ISTORICXLS(store::Workspace& ws, const HistoryWorkbook& workbook)
+{
+    runtime::OperationFrame frame("ISTORICXLS");
+    listPeriod(ws, [&] {
+        if (workbook) workbook(ws);
+    });
 }
 
 }  // namespace statistics

@@ -9,6 +9,7 @@
 #include "store/workspace.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,13 @@ void writeHistoryList(store::Workspace& ws, const std::vector<HistoryLine>& line
 
 // The menu command: asks the period and the school, then prints.
 void ISTORICMOD(store::Workspace& ws, const runtime::PrintReport& EXTREPORT);
+
+// Writes the workbook of the lines in `istlist`, open in the current area.
+using HistoryWorkbook = std::function<void(store::Workspace& ws)>;
+
+// The menu command "Istoric modificari in Excel": asks the same, then hands
+// the lines to `workbook`.
+void ISTORICXLS(store::Workspace& ws, const HistoryWorkbook& workbook);
 
 }  // namespace statistics
 

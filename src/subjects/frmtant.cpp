@@ -188,6 +188,18 @@ void Frmtant::DELETET()
     ws_.DBGOTO(recno);
     const std::string subject(runtime::trimmed(runtime::textOf(ws_.FIELDGET("DISCIPLINA"))));
     if (!toolkit::MsgNoYes("Stergeti disciplina ?\r\nDisciplina: " + subject)) return;
+    // The list goes on to the teacher's next subject, or the one before the last.
+    long next = 0;
+    if (!ws_.EOF_()) {
+        ws_.DBSKIP(1);
+        next = ws_.EOF_() ? 0 : ws_.RECNO();
+        if (next == 0) {
+            ws_.DBGOTO(recno);
+            ws_.DBSKIP(-1);
+            next = ws_.BOF() ? 0 : ws_.RECNO();
+        }
+        ws_.DBGOTO(recno);
+    }
 
     runtime::DiskFullWatch noRoom;
     {
@@ -207,9 +219,9 @@ void Frmtant::DELETET()
         }
     }
     state_.ASTERS = true;
-    ws_.DBGOBOTTOM();
+    if (next == 0) ws_.DBGOBOTTOM();  // none left: the list empty
     toolkit::Control list = control("BRDIS");
-    list.SetValue(ws_.RECNO());
+    list.SetValue(next != 0 ? next : ws_.RECNO());
     list.SetFocus();
     UPDATEITEMS();
     list.Refresh();

@@ -20,12 +20,12 @@ protected:
         state.VSCOALA = "Liceul Nr. 1";
     }
 
-    // Every value read from `text` (lines joined with CR LF), one "key=value" per line.
-    std::string read(const std::string& text)
+    // Every value read from `text` (lines joined with `ending`), one "key=value" per line.
+    std::string read(const std::string& text, const std::string& ending = "\r\n")
     {
         std::string bytes;
         for (const char c : text)  // a soft line break (141 10) stays as it is
-            bytes += c == '\n' && (bytes.empty() || bytes.back() != '\x8d') ? std::string("\r\n") : std::string(1, c);
+            bytes += c == '\n' && (bytes.empty() || bytes.back() != '\x8d') ? ending : std::string(1, c);
         const report::DefinitionText def(report::splitDefinition(bytes));
         const auto v = report::readDefinitionText(def, services);
         if (!v)
@@ -91,6 +91,17 @@ struct EntryCase {
     std::string definition;
     std::vector<std::string> expected;  // lines of the description
 };
+
+TEST_F(DefinitionTest, ADefinitionSavedWithLineFeedsAloneReadsAsWithCrLf)
+{
+    const std::string withCrLf = read(kExample);
+    EXPECT_NE(withCrLf.find("workarea=staff"), std::string::npos) << withCrLf;
+    EXPECT_EQ(read(kExample, "\n"), withCrLf);
+    // A soft line break (141 10) still goes, and a file of one line has no line end to find.
+    EXPECT_EQ(report::splitDefinition("DEFINE REPORT\nLPP\x8d\n 60\nPREVIEW\n"),
+              (std::vector<std::string>{"DEFINE REPORT", "LPP 60", "PREVIEW", ""}));
+    EXPECT_EQ(report::splitDefinition("DEFINE REPORT"), std::vector<std::string>{"DEFINE REPORT"});
+}
 
 TEST_F(DefinitionTest, EntriesAndTheirDefaults)
 {

@@ -34,7 +34,7 @@ const std::vector<MenuEntry> kMenu = {
       "&Exportare Excel", "&Restaurare copie", "Ar&hivare istoric", "-", "Ver&siunea", "-", "E&xit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "-", "Lista cadrelor si a &numarului de ore", "-",
-      "&Verificarea registrului", "Istoric &modificari", "&Statistici"}},
+      "&Verificarea registrului", "Istoric &modificari", "Istoric modificari in &Excel", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat", "&Preluare fisiere de la scoli"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
 };

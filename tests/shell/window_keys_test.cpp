@@ -24,7 +24,8 @@ using Captions = std::set<std::string>;
 class WindowKeys : public windowtest::EveryWindowTest {
 protected:
     // Runs `inside` on each window of the program while it is shown, the
-    // main window and the subjects window (from the staff window) among them.
+    // main window, the subjects window and the history (from the staff window)
+    // among them.
     void onEveryWindow(const std::function<void(const std::string& name, QWidget* top)>& inside)
     {
         shell::Principal principal(ws, {}, {});
@@ -37,6 +38,8 @@ protected:
                 if (opening.window != "Frmcad") return;
                 EXPECT_TRUE(whileShown([] { click("Frmcad", "Adauga Discipline"); }, "frmTant",
                                        [&] { inside("frmTant", widget(toolkit::window("frmTant"))); }));
+                EXPECT_TRUE(whileShown([] { click("Frmcad", "Istoric"); }, "frmIstoric",
+                                       [&] { inside("frmIstoric", widget(toolkit::window("frmIstoric"))); }));
             })) << opening.window << " was not shown";
         }
         principal.window().Release();
@@ -58,7 +61,7 @@ const std::map<std::string, Captions> kLetters = {
       "&Exportare Excel", "&Restaurare copie", "Ar&hivare istoric", "Ver&siunea", "E&xit"}},
     {"&Listare",
      {"Lista cadrelor si a &disciplinelor predate", "Lista cadrelor si a &numarului de ore",
-      "&Verificarea registrului", "Istoric &modificari", "&Statistici"}},
+      "&Verificarea registrului", "Istoric &modificari", "Istoric modificari in &Excel", "&Statistici"}},
     {"&Inspectorat", {"&Creare fisier pentru inspectorat", "&Preluare fisiere de la scoli"}},
     {"&Utilitare", {"&Calculator", "&Explorer"}},
     {"frminit", {}},
@@ -66,6 +69,7 @@ const std::map<std::string, Captions> kLetters = {
      {"&Adaugare", "&Modificare", "St&ergere", "&Cautare", "&Tiparire", "&Iesire", "Ist&oric",
       "A&dauga Discipline", "&Salveaza", "A&bandon"}},
     {"frmTant", {"&Adaugare", "St&ergere", "&Tiparire", "&Iesire"}},
+    {"frmIstoric", {"&Tiparire", "&Iesire"}},
     {"frmViz", {"&Cautare", "&Tiparire", "&Iesire"}},
     {"frmCopii", {"&Restaurare", "&Iesire"}},
     {"frmFisier", {"&Ok", "&Iesire"}},
@@ -112,7 +116,7 @@ TEST_F(WindowKeys, EscapeClosesEveryWindowThatHasAnIesireOrRenuntaButNotTheMainW
         pressEscape(top);
         if (!toolkit::windowExists(name)) closed.push_back(name);
     });
-    const std::vector<std::string> expected = {"frminit", "frmTant", "frmViz", "frmCopii",
+    const std::vector<std::string> expected = {"frminit", "frmTant", "frmIstoric", "frmViz", "frmCopii",
                                                "frmFisier", "frmPreluare", "frmStat"};
     EXPECT_EQ(closed, expected);
 

@@ -22,6 +22,7 @@
 #include "shell/principal.h"
 #include "staff/cnp_question.h"
 #include "statistics/verificare.h"
+#include "store/history.h"
 #include "toolkit/dialog_boxes.h"
 #include "viewer/frmviz.h"
 
@@ -65,6 +66,26 @@ protected:
 #endif
     }
 
+    // Two changes of the teacher the staff window has selected, their values as
+    // long as the register's fields hold.
+    void addHistoryOfTheSelectedTeacher()
+    {
+        const auto change = [this](const char* operation, const char* field, const std::string& before,
+                                   const std::string& after) {
+            return store::HistoryEntry{.operation = operation, .cnp = state.VCNP.value_or(""),
+                                       .codsc = state.VCODSC.value_or(0), .nume = state.VNUME.value_or(""),
+                                       .table = "cadre", .field = field, .before = before, .after = after};
+        };
+        store::Workspace::Change step(ws);
+        ASSERT_TRUE(store::appendHistory(
+            ws,
+            {change("Salveaza", "ADRESA", "STR. MIHAIL KOGALNICEANU NR. 112, BL. C4, SC. B, AP. 27, VALDORA",
+                    "STR. BULEVARDUL REVOLUTIEI DIN DECEMBRIE 1989 NR. 7, VALDORA"),
+             change("Adaugare disciplina", "TOTALORE", "18.00", "22.00")},
+            {{2026, 9, 1}, {10, 30, 0}}));
+        ASSERT_TRUE(step.commit());
+    }
+
     // Runs `open`, which shows the window `name` modally as the program does;
     // when it shows, looks at it, runs `inside` and releases it.
     void lookAtModal(const std::function<void()>& open, const std::string& name,
@@ -93,6 +114,11 @@ TEST_F(WindowTexts, EveryWindowShowsEachTextWholeAndEveryListWithoutAHorizontalS
              toolkit::control("Frmcad", "Pfrcad").SetValue(1);
              click("Frmcad", "Cautare");
              lookAtModal([] { click("Frmcad", "Adauga Discipline"); }, "frmTant");
+             // The selected teacher's history: first he has none, then two changes.
+             EXPECT_TRUE(whileShown([] { click("Frmcad", "Istoric"); }, "frmIstoric",
+                                    [this] { look(widget(toolkit::window("frmIstoric")), "frmIstoric-none"); }));
+             addHistoryOfTheSelectedTeacher();
+             lookAtModal([] { click("Frmcad", "Istoric"); }, "frmIstoric");
          }},
         {"frmViz",
          [this] {

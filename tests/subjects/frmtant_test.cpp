@@ -221,6 +221,24 @@ TEST_F(SubjectsWindow, DeleteAsksThenMarksTheRecordRecomputesAndTheCloseOfTheSta
     EXPECT_EQ(teacher(read("cadre"), kPopescuCnp)->number("TOTALORE"), 14);
 }
 
+TEST_F(SubjectsWindow, AfterADeleteTheSelectionStaysOnTheNextSubjectOrTheOneBeforeTheLast)
+{
+    openOn(1);  // MATEMATICA (record 1), FIZICA (3), ASTRONOMIE (5)
+    const struct {
+        long deleted, selected;  // 0: no row
+        std::size_t left;
+    } steps[] = {{1, 3, 2}, {5, 3, 1}, {3, 0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.deleted);
+        sub("BRDIS").SetValue(step.deleted);
+        prompter->answerYesNo(true);
+        frmtant.DELETET();
+        EXPECT_EQ(rows().size(), step.left);
+        EXPECT_EQ(sub("BRDIS").Value().number(), step.selected);
+        EXPECT_TRUE(widget(sub("BRDIS"))->hasFocus());
+    }
+}
+
 TEST_F(SubjectsWindow, DeleteWithoutSubjectsStillAsksAndSetsTheFlagButChangesNoRecord)
 {
     openOn(3);
