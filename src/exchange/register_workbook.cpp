@@ -12,6 +12,7 @@
 #include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
+#include "runtime/value.h"
 #include "store/file.h"
 
 namespace exchange {
@@ -63,7 +64,7 @@ std::size_t writeCell(XlsxBook& book, store::Workspace& ws, int row, int column,
         return 0;
     switch (c.field.type) {
     case 'N': {
-        number = runtime::numberOf(ws.FIELDGET(c.position));
+        number = runtime::parseNumber(bytes);  // as FIELDGET reads it
         book.number(row, column, number, c.field.decimals);
         return runtime::trimmed(bytes).size();
     }
