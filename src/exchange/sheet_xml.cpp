@@ -1,5 +1,6 @@
 #include "exchange/sheet_xml.h"
 
+#include <algorithm>
 #include <array>
 
 #include "runtime/cp1250.h"

@@ -1,9 +1,9 @@
 #include "exchange/xlsx_book.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 

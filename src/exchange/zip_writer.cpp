@@ -1,7 +1,6 @@
 #include "exchange/zip_writer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace exchange {
 
