@@ -8,8 +8,8 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-# The libraries built for Windows outside the system's folders (Qt and
-# libxlsxwriter from scripts/windows-qt) are found under their own prefix.
+# The libraries built for Windows outside the system's folders (Qt from
+# scripts/windows-qt) are found under their own prefix.
 if(TARVELIS_WINDOWS_PREFIX)
   list(APPEND CMAKE_FIND_ROOT_PATH ${TARVELIS_WINDOWS_PREFIX})
   list(APPEND CMAKE_PREFIX_PATH ${TARVELIS_WINDOWS_PREFIX})

@@ -12,6 +12,7 @@
 #include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
+#include "runtime/value.h"
 #include "store/file.h"
 
 namespace exchange {
@@ -52,17 +53,20 @@ std::vector<long> inNameOrder(store::Workspace& ws)
     return out;
 }
 
-// Writes one field's cell; blank fields stay empty cells. Returns the shown length.
-std::size_t writeCell(XlsxBook& book, store::Workspace& ws, int row, int column, const Column& c)
+// Writes one field's cell; blank fields stay empty cells. Returns the shown
+// length; a number's is that of its text in the table, which holds it with
+// the field's decimals. `number` gets a number field's value (0 when blank).
+std::size_t writeCell(XlsxBook& book, store::Workspace& ws, int row, int column, const Column& c, double& number)
 {
-    const std::string_view bytes = ws.fieldBytes(c.position);
-    if (runtime::trimmed(bytes).empty())
+    const std::string_view bytes = runtime::trimmedRight(ws.fieldBytes(c.position));
+    number = 0;
+    if (bytes.empty())
         return 0;
     switch (c.field.type) {
     case 'N': {
-        const double value = runtime::numberOf(ws.FIELDGET(c.position));
-        book.number(row, column, value, c.field.decimals);
-        return runtime::formatDecimal(value, c.field.decimals).size();
+        number = runtime::parseNumber(bytes);  // as FIELDGET reads it
+        book.number(row, column, number, c.field.decimals);
+        return runtime::trimmed(bytes).size();
     }
     case 'D': {
         const runtime::Date d = runtime::dateOf(ws.FIELDGET(c.position));
@@ -78,11 +82,10 @@ std::size_t writeCell(XlsxBook& book, store::Workspace& ws, int row, int column,
         book.text(row, column, flag == 'T' || flag == 'Y' ? "Da" : "Nu");
         return 2;
     }
-    default: {
-        const std::string text = runtime::utf8FromCp1250(runtime::trimmedRight(bytes));
-        book.text(row, column, text);
-        return shownLength(text);
-    }
+    default:
+        // One character a byte.
+        book.textCp1250(row, column, bytes);
+        return bytes.size();
     }
 }
 
@@ -139,6 +142,7 @@ bool writeBook(store::Workspace& ws, const std::string& table, const std::filesy
     const int colCode = ws.FIELDPOS("CODSC"), colName = ws.FIELDPOS("DENS");
     const int colTotal = ws.FIELDPOS("TOTALORE"), colNorm = ws.FIELDPOS("NROREN");
     const bool summed = table == "cadre" && colCode && colTotal && colNorm;
+    std::vector<double> numbers(columns.size());  // the row's, by column
     SchoolSummary summary;
 
     for (std::size_t c = 0; c < columns.size(); ++c)
@@ -154,12 +158,18 @@ bool writeBook(store::Workspace& ws, const std::string& table, const std::filesy
         ws.DBGOTO(recno);
         ++row;
         for (std::size_t c = 0; c < columns.size(); ++c)
-            columns[c].widest = std::max(columns[c].widest, writeCell(book, ws, row, static_cast<int>(c), columns[c]));
+            columns[c].widest =
+                std::max(columns[c].widest, writeCell(book, ws, row, static_cast<int>(c), columns[c], numbers[c]));
         if (summed) {
-            const std::string name =
-                colName ? runtime::utf8FromCp1250(runtime::trimmedRight(ws.fieldBytes(colName))) : std::string();
-            summary.add(static_cast<long>(runtime::numberOf(ws.FIELDGET(colCode))), name,
-                        runtime::numberOf(ws.FIELDGET(colTotal)), runtime::numberOf(ws.FIELDGET(colNorm)));
+            auto numberAt = [&](int position) {
+                const auto c = static_cast<std::size_t>(position - 1);
+                return columns[c].field.type == 'N' ? numbers[c] : runtime::numberOf(ws.FIELDGET(position));
+            };
+            const long code = static_cast<long>(numberAt(colCode));
+            const std::string name = colName && !summary.knows(code)
+                                         ? runtime::utf8FromCp1250(runtime::trimmedRight(ws.fieldBytes(colName)))
+                                         : std::string();
+            summary.add(code, name, numberAt(colTotal), numberAt(colNorm));
         }
     }
     book.freezeTopRow();

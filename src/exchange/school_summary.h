@@ -18,7 +18,9 @@ struct SchoolTotals {
 
 class SchoolSummary {
 public:
+    // The name counts only for a school not yet added.
     void add(long code, const std::string& name, double totalHours, double normHours);
+    bool knows(long code) const { return schools_.count(code) != 0; }
     // By school code, the sums to two decimals.
     std::vector<SchoolTotals> schools() const;
     SchoolTotals total() const;  // code 0, no name
