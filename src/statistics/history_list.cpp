@@ -106,7 +106,9 @@ std::vector<HistoryLine> historyLines(store::Workspace& ws, const HistoryPeriod&
             lines.push_back(found[i].line);
         }
         for (const auto& [operation, count] : counts) {
-            HistoryLine total{.codsc = school, .school = lines.back().school};
+            HistoryLine total;
+            total.codsc = school;
+            total.school = lines.back().school;
             total.teacher = "Numar de modificari";
             total.operation = operation;
             total.before = std::to_string(count) + (count == 1 ? " modificare" : " modificari");
