@@ -9,6 +9,7 @@
 
 #include "exchange/sheet_xml.h"
 #include "exchange/zip_writer.h"
+#include "runtime/day_number.h"
 
 namespace exchange {
 
@@ -58,15 +59,7 @@ std::string stylesXml()
 // 29 February 1900 that never was, so the days before March 1900 count one less.
 long serialOf(runtime::Date d)
 {
-    auto daysFromCivil = [](long y, long m, long day) {
-        y -= m <= 2;
-        const long era = (y >= 0 ? y : y - 399) / 400;
-        const long yoe = y - era * 400;
-        const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-        const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + doe - 719468;
-    };
-    const long serial = daysFromCivil(d.year, d.month, d.day) - daysFromCivil(1899, 12, 30);
+    const long serial = runtime::dayNumber(d) - runtime::dayNumber(runtime::Date{1899, 12, 30});
     return serial < 61 ? serial - 1 : serial;
 }
 

@@ -1,5 +1,7 @@
 #include "store/field_codec.h"
 
+#include "runtime/day_number.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,29 +11,6 @@ namespace {
 // Dates of width 3 or 4 are held as little-endian day numbers of the Julian period.
 constexpr long JULIAN_OF_1970 = 2440588;
 
-long daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-Date civilFromDays(long z)
-{
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return Date{static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
-}
-
 Date binaryDate(const char* p, int width)
 {
     long julian = 0;
@@ -39,13 +18,13 @@ Date binaryDate(const char* p, int width)
         julian = julian << 8 | static_cast<unsigned char>(p[i]);
     if (julian == 0 || julian == (width == 3 ? 0x202020L : 0x20202020L))
         return {};
-    const Date d = civilFromDays(julian - JULIAN_OF_1970);
+    const Date d = runtime::fromDayNumber(julian - JULIAN_OF_1970);
     return isValidDate(d) ? d : Date{};
 }
 
 void putBinaryDate(char* p, int width, Date d)
 {
-    long julian = d.empty() || !isValidDate(d) ? 0 : daysFromCivil(d.year, d.month, d.day) + JULIAN_OF_1970;
+    long julian = d.empty() || !isValidDate(d) ? 0 : runtime::dayNumber(d) + JULIAN_OF_1970;
     for (int i = 0; i < width; ++i, julian >>= 8)
         p[i] = static_cast<char>(julian & 0xFF);
 }

@@ -17,6 +17,7 @@
 #include "runtime/alphabet.h"
 #include "runtime/cp1250.h"
 #include "runtime/text.h"
+#include "workbook_reader.h"
 #include "workfolder.h"
 
 namespace fs = std::filesystem;
@@ -24,39 +25,14 @@ namespace fs = std::filesystem;
 namespace {
 
 using windowtest::Record;
+using workbooktest::openpyxlAvailable;
+using workbooktest::readWorkbook;
+using workbooktest::sheet;
 
 std::string bytesOf(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Debian's interpreter, which python3-openpyxl serves, before any other on the
-// path (the build machine's, under Wine).
-bool openpyxlAvailable()
-{
-    return hosttools::execute("python3", {"-c", "import openpyxl"}).succeeded();
-}
-
-// The workbook as openpyxl reads it (read_workbook.py).
-QJsonObject readWorkbook(const fs::path& book)
-{
-    const hosttools::Outcome reader = hosttools::execute(
-        "python3", {hosttools::path(fs::path(TARVELIS_TEST_SOURCE_DIR) / "read_workbook.py"), hosttools::path(book)},
-        {}, 120000);
-    if (!reader.succeeded()) {
-        ADD_FAILURE() << reader.err.toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.out).object();
-}
-
-QJsonObject sheet(const QJsonObject& book, const QString& name)
-{
-    for (const auto& s : book["sheets"].toArray())
-        if (s.toObject()["name"].toString() == name) return s.toObject();
-    ADD_FAILURE() << "no sheet " << name.toStdString();
-    return {};
 }
 
 QJsonObject cell(const QJsonObject& sheet, int row, int column)

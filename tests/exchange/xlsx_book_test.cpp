@@ -120,7 +120,9 @@ TEST(XlsxBook, SeveralSheetsReadBackWithEveryPartsCrcAndEveryValue)
         EXPECT_EQ(row[0].toObject()["value"].toString().toStdString(), texts[i]);
         EXPECT_EQ(row[1].toObject()["value"].toDouble(), numbers[i].value) << numbers[i].value;
         EXPECT_EQ(row[1].toObject()["format"].toString().toStdString(), numbers[i].format) << numbers[i].value;
-        if (i < std::size(dates)) EXPECT_EQ(row[2].toObject()["value"].toString().toStdString(), dates[i].read);
+        if (i < std::size(dates)) {
+            EXPECT_EQ(row[2].toObject()["value"].toString().toStdString(), dates[i].read);
+        }
     }
     EXPECT_EQ(first[1].toArray()[2].toObject()["format"].toString(), "dd/mm/yyyy");
     EXPECT_TRUE(first[0].toArray()[2].toObject()["bold"].toBool());
