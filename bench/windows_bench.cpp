@@ -10,7 +10,8 @@
 // subject's add, delete and in-place edit; the staff window's Cautare and its
 // code check beside one read of the teachers' table, and its close unchanged,
 // after Adaugare and Abandon (cadre packed) and after a teacher's deletion
-// (both tables packed). With --prepare the register is written and the program ends; with
+// (both tables packed); Statistici opened on the register, and the parts of
+// that: reading the register and counting its figures. With --prepare the register is written and the program ends; with
 // --memory it opens every window on a register written before and reports the
 // process's peak memory.
 #include "ratio_report.h"
@@ -21,9 +22,12 @@
 #include "runtime/value.h"
 #include "staff/frmcad.h"
 #include "store/workspace.h"
+#include "statistics/frmstat.h"
+#include "statistics/register_data.h"
 #include "subjects/frmtant.h"
 #include "toolkit/application.h"
 #include "toolkit/entries.h"
+#include "toolkit/print_surface_qt.h"
 #include "toolkit/prompter.h"
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/settings.h"
@@ -598,6 +602,47 @@ void staffCheck(benchmark::State& state, const char* box)
 void staffCheckSchool(benchmark::State& state) { staffCheck(state, "CboRetea"); }
 void staffCheckCode(benchmark::State& state) { staffCheck(state, "Txtcnp"); }
 
+// Statistici opened on the register: the register read, the figures counted,
+// every chart drawn, the window painted.
+void statisticsOpen(benchmark::State& state)
+{
+    toolkit::QtPrintSurface surface;
+    opening(state, [&surface](store::Workspace& ws, benchmark::State&) {
+        statistics::Frmstat frmstat(ws, surface);
+        frmstat.build();
+        frmstat.window().Show();
+        frmstat.window().control("Graf1").entry()->widget->window()->repaint();
+        frmstat.window().Release();
+    });
+}
+
+// The part of it that reads the register.
+void statisticsRead(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    for (auto _ : state) {
+        statistics::Register reg;
+        statistics::readRegister(ws, reg);
+        benchmark::DoNotOptimize(reg.teachers.size());
+    }
+    setRecords(state);
+}
+
+// The part that counts the figures of the whole network.
+void statisticsCount(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    statistics::Register reg;
+    statistics::readRegister(ws, reg);
+    for (auto _ : state) {
+        statistics::Figures figures = statistics::countFigures(reg, std::nullopt, runtime::Date{2024, 9, 1});
+        benchmark::DoNotOptimize(figures.schools.size());
+    }
+    setRecords(state);
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -703,6 +748,12 @@ int main(int argc, char** argv)
     add("staff-close-abandon/bytes", readSubjectBytes);
     add("staff-close-pack/ours", staffClosePack);
     add("staff-close-pack/bytes", readSubjectBytes);
+    add("statistics-open/ours", statisticsOpen);
+    add("statistics-open/bytes", readSubjectBytes);
+    add("statistics-read/ours", statisticsRead);
+    add("statistics-read/bytes", readSubjectBytes);
+    add("statistics-count/ours", statisticsCount);
+    add("statistics-count/bytes", readSubjectBytes);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({
@@ -726,6 +777,10 @@ int main(int argc, char** argv)
         {"staff-close", "cadre-bytes", 1, true, {}, false, 100},
         {"staff-close-abandon", "bytes", 0, true},
         {"staff-close-pack", "bytes", 0, true},
+        // Statistici on the whole register, and the parts of it: the reading and the count.
+        {"statistics-open", "bytes", 0, true},
+        {"statistics-read", "bytes", 0},
+        {"statistics-count", "bytes", 0},
     });
     benchmark::Shutdown();
     if (smoke()) reportMemory();  // the memory report's path, on the small register
