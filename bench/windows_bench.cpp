@@ -778,7 +778,7 @@ int main(int argc, char** argv)
         {"staff-close-abandon", "bytes", 0, true},
         {"staff-close-pack", "bytes", 0, true},
         // Statistici on the whole register, and the parts of it: the reading and the count.
-        {"statistics-open", "bytes", 0, true},
+        {"statistics-open", "bytes", 0, true, {}, false, 500},
         {"statistics-read", "bytes", 0},
         {"statistics-count", "bytes", 0},
     });
