@@ -45,6 +45,14 @@ bool RatioReporter::printTable(const std::vector<Comparison>& comparisons) const
                 std::snprintf(text, sizeof text, "<= %.1f %s", c.target, met ? "met" : "MISSED");
                 verdict = text;
             }
+            if (c.limitMs > 0) {
+                const bool met = oursMs <= c.limitMs;
+                allMet = allMet && met;
+                char text[64];
+                std::snprintf(text, sizeof text, "%sours <= %.0f ms %s", c.target > 0 ? ", " : "", c.limitMs,
+                              met ? "met" : "MISSED");
+                verdict = (c.target > 0 ? verdict : std::string()) + text;
+            }
             if (c.reference == "shapelib")
                 worstShapelib = std::max(worstShapelib, ratio);
             std::printf("%-22s %8s %12.3f %-10s %12.3f %7.2f  %s%s\n", c.operation.c_str(), size.c_str(),

@@ -24,6 +24,8 @@ struct Comparison {
     // Ours is timed by hand (UseManualTime) as the processor time of the part
     // measured: its manual time is set beside the reference's processor time.
     bool oursManualProcessorTime = false;
+    // Besides the ratio, ours must take at most this many milliseconds; 0: no limit.
+    double limitMs = 0;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

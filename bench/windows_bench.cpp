@@ -7,8 +7,11 @@
 // must not grow with the register beyond building the name order (no list
 // reads its table whole: the teacher lists know their rows by place). Then
 // the staff window's PgDn and a click on a row, the viewer's search, a
-// subject's add, delete and in-place edit, and the staff window's close with
-// a pack. With --prepare the register is written and the program ends; with
+// subject's add, delete and in-place edit; the staff window's Cautare and its
+// code check beside one read of the teachers' table, and its close unchanged,
+// after Adaugare and Abandon (cadre packed) and after a teacher's deletion
+// (both tables packed); Statistici opened on the register, and the parts of
+// that: reading the register and counting its figures. With --prepare the register is written and the program ends; with
 // --memory it opens every window on a register written before and reports the
 // process's peak memory.
 #include "ratio_report.h"
@@ -16,11 +19,15 @@
 
 #include "runtime/failure.h"
 #include "runtime/program_state.h"
+#include "runtime/value.h"
 #include "staff/frmcad.h"
 #include "store/workspace.h"
+#include "statistics/frmstat.h"
+#include "statistics/register_data.h"
 #include "subjects/frmtant.h"
 #include "toolkit/application.h"
 #include "toolkit/entries.h"
+#include "toolkit/print_surface_qt.h"
 #include "toolkit/prompter.h"
 #include "toolkit/scripted_prompter.h"
 #include "toolkit/settings.h"
@@ -43,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
@@ -468,9 +476,11 @@ void subjectEdit(benchmark::State& state)
     setRecords(state);
 }
 
-// The staff window closed after a delete: both tables packed.
-void staffClosePack(benchmark::State& state)
+// The staff window closed after `before` ran in it (not timed).
+void staffClose(benchmark::State& state, const std::function<void(staff::Frmcad&, toolkit::ScriptedPrompter&)>& before)
 {
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    auto previous = toolkit::installPrompter(prompter);
     store::Workspace ws;
     ws.SET(store::setting::DELETED, true);
     for (auto _ : state) {
@@ -479,13 +489,156 @@ void staffClosePack(benchmark::State& state)
         auto frmcad = std::make_unique<staff::Frmcad>(ws, programState);
         frmcad->build();
         frmcad->window().Show();
-        programState.ASTERS = true;
+        before(*frmcad, *prompter);
         state.ResumeTiming();
         frmcad->window().Release();
         state.PauseTiming();
         frmcad.reset();
         settle();
         state.ResumeTiming();
+    }
+    toolkit::installPrompter(previous);
+    setRecords(state);
+}
+
+// A teacher with his subjects deleted: both tables packed.
+void staffClosePack(benchmark::State& state)
+{
+    staffClose(state, [](staff::Frmcad& frmcad, toolkit::ScriptedPrompter& prompter) {
+        prompter.answerYesNo(true);
+        frmcad.DEL();
+    });
+}
+
+// Adaugare then Abandon: the blank teacher deleted, the subjects untouched.
+void staffCloseAbandon(benchmark::State& state)
+{
+    staffClose(state, [](staff::Frmcad& frmcad, toolkit::ScriptedPrompter&) {
+        frmcad.NEW();
+        frmcad.CANCEL();
+    });
+}
+
+// Nothing changed.
+void staffCloseUnchanged(benchmark::State& state)
+{
+    staffClose(state, [](staff::Frmcad&, toolkit::ScriptedPrompter&) {});
+}
+
+// The floor of a search or a check on the teachers: their table's bytes read once.
+void readTeacherBytes(benchmark::State& state)
+{
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen("cadre.dbf", "rb");
+        std::size_t total = 0;
+        for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;) total += got;
+        std::fclose(in);
+        benchmark::DoNotOptimize(total);
+    }
+    setRecords(state);
+}
+
+// The staff window's Cautare of names near the end of the name order (the
+// surname STAN and the given name MIHAI come last), the list repainted.
+void staffSearch(benchmark::State& state)
+{
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    auto previous = toolkit::installPrompter(prompter);
+    {
+        StaffOpen staff;
+        QTableView* list = tableOf(staff.frmcad.window(), "brnume");
+        const char* const names[] = {"stan mihai 9", "STAN MIHAI 1", "zz"};
+        long iteration = 0;
+        for (auto _ : state) {
+            prompter->answerInput(names[iteration++ % 3]);
+            staff.frmcad.CAUTA();
+            list->viewport()->repaint();
+        }
+        state.counters["not found"] = static_cast<double>(prompter->shown().size()) - static_cast<double>(iteration);
+    }
+    toolkit::installPrompter(previous);
+    setRecords(state);
+}
+
+// The code check on leaving the school box or the code box while adding a
+// teacher: the code typed is that of the teacher last in name order, the
+// school another one, so nothing is found and no message stops the loop.
+// Once after the timing, at his own school, the check must warn.
+void staffCheck(benchmark::State& state, const char* box)
+{
+    auto prompter = std::make_shared<toolkit::ScriptedPrompter>();
+    auto previous = toolkit::installPrompter(prompter);
+    {
+        StaffOpen staff;
+        auto& [ws, programState, frmcad] = staff;
+        ws.DBSELECTAREA("cadre");
+        ws.DBGOBOTTOM();
+        const std::string code = runtime::textOf(ws.FIELDGET("CNP"));
+        const long ownPlace = static_cast<long>(runtime::numberOf(ws.FIELDGET("CODSC"))) - 1000 + 1;
+        frmcad.NEW();
+        toolkit::Window& window = frmcad.window();
+        window.control("CboRetea").SetValue(ownPlace == 1 ? 2 : 1);
+        window.control("Txtcnp").SetValue(code);
+        QWidget* left = window.control(box).entry()->widget;
+        QWidget* next = window.control("Txtnume").entry()->widget;
+        QApplication::setActiveWindow(left->window());
+        for (auto _ : state) {
+            left->setFocus();
+            next->setFocus();  // the box loses the focus: the check runs
+        }
+        const std::size_t before = prompter->shown().size();
+        window.control("CboRetea").SetValue(ownPlace);
+        left->setFocus();
+        next->setFocus();
+        state.counters["warned at his school"] = static_cast<double>(prompter->shown().size() - before);
+        frmcad.CANCEL();
+        programState.ASTERS = false;  // the blank teacher stays marked: the close packs only where it is timed
+    }
+    toolkit::installPrompter(previous);
+    setRecords(state);
+}
+
+void staffCheckSchool(benchmark::State& state) { staffCheck(state, "CboRetea"); }
+void staffCheckCode(benchmark::State& state) { staffCheck(state, "Txtcnp"); }
+
+// Statistici opened on the register: the register read, the figures counted,
+// every chart drawn, the window painted.
+void statisticsOpen(benchmark::State& state)
+{
+    toolkit::QtPrintSurface surface;
+    opening(state, [&surface](store::Workspace& ws, benchmark::State&) {
+        statistics::Frmstat frmstat(ws, surface);
+        frmstat.build();
+        frmstat.window().Show();
+        frmstat.window().control("Graf1").entry()->widget->window()->repaint();
+        frmstat.window().Release();
+    });
+}
+
+// The part of it that reads the register.
+void statisticsRead(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    for (auto _ : state) {
+        statistics::Register reg;
+        statistics::readRegister(ws, reg);
+        benchmark::DoNotOptimize(reg.teachers.size());
+    }
+    setRecords(state);
+}
+
+// The part that counts the figures of the whole network.
+void statisticsCount(benchmark::State& state)
+{
+    store::Workspace ws;
+    ws.SET(store::setting::DELETED, true);
+    statistics::Register reg;
+    statistics::readRegister(ws, reg);
+    for (auto _ : state) {
+        statistics::Figures figures = statistics::countFigures(reg, std::nullopt, runtime::Date{2024, 9, 1});
+        benchmark::DoNotOptimize(figures.schools.size());
     }
     setRecords(state);
 }
@@ -583,8 +736,24 @@ int main(int argc, char** argv)
     add("subject-delete/bytes", readSubjectBytes);
     add("subject-edit/ours", subjectEdit);
     add("subject-edit/bytes", readSubjectBytes);
+    add("staff-search/ours", staffSearch);
+    add("staff-search/cadre-bytes", readTeacherBytes);
+    add("staff-check-school/ours", staffCheckSchool);
+    add("staff-check-school/cadre-bytes", readTeacherBytes);
+    add("staff-check-code/ours", staffCheckCode);
+    add("staff-check-code/cadre-bytes", readTeacherBytes);
+    add("staff-close/ours", staffCloseUnchanged);
+    add("staff-close/cadre-bytes", readTeacherBytes);
+    add("staff-close-abandon/ours", staffCloseAbandon);
+    add("staff-close-abandon/bytes", readSubjectBytes);
     add("staff-close-pack/ours", staffClosePack);
     add("staff-close-pack/bytes", readSubjectBytes);
+    add("statistics-open/ours", statisticsOpen);
+    add("statistics-open/bytes", readSubjectBytes);
+    add("statistics-read/ours", statisticsRead);
+    add("statistics-read/bytes", readSubjectBytes);
+    add("statistics-count/ours", statisticsCount);
+    add("statistics-count/bytes", readSubjectBytes);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool met = reporter.printTable({
@@ -600,7 +769,18 @@ int main(int argc, char** argv)
         {"subject-add", "bytes", 1},
         {"subject-delete", "bytes", 1},
         {"subject-edit", "bytes", 1},
+        // Under one read of the teachers' table and under 0.1 s: no walk of the table.
+        {"staff-search", "cadre-bytes", 1, false, {}, false, 100},
+        {"staff-check-school", "cadre-bytes", 1, false, {}, false, 100},
+        {"staff-check-code", "cadre-bytes", 1, false, {}, false, 100},
+        // An unchanged register closes at once: nothing packed.
+        {"staff-close", "cadre-bytes", 1, true, {}, false, 100},
+        {"staff-close-abandon", "bytes", 0, true},
         {"staff-close-pack", "bytes", 0, true},
+        // Statistici on the whole register, and the parts of it: the reading and the count.
+        {"statistics-open", "bytes", 0, true, {}, false, 500},
+        {"statistics-read", "bytes", 0},
+        {"statistics-count", "bytes", 0},
     });
     benchmark::Shutdown();
     if (smoke()) reportMemory();  // the memory report's path, on the small register

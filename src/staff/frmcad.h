@@ -84,8 +84,8 @@ private:
     void selectTeacher(long recno);
     // The same for `recno`, or the first teacher in name order when it is 0.
     void selectTeacherOrFirst(long recno);
-    // Packs both tables when something was deleted (ASTERS); false, the user
-    // told, when the disk had no room for it.
+    // When something was deleted (ASTERS), packs each of the two tables that
+    // holds deleted records; false, the user told, when the disk had no room.
     bool packTables();
 
     store::Workspace& ws_;

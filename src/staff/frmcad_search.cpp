@@ -16,10 +16,14 @@ void Frmcad::VERIFCNP()
     const long current = ws_.RECNO();
     const runtime::Value code = control("Txtcnp").Value().text();
     const runtime::Value school = control("CboRetea").Value().number();
-    ws_.DBLOCATE([this, &code, &school] {
-        runtime::OperationFrame block("(b)VERIFCNP");
-        return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
-    });
+    // Only the records holding the code are asked about, found through the
+    // codes learned when the name order was built.
+    ws_.DBLOCATE(
+        [this, &code, &school] {
+            runtime::OperationFrame block("(b)VERIFCNP");
+            return ws_.FIELDGET("CNP") == code && ws_.FIELDGET("CODSC") == school;
+        },
+        store::FilterKey{"CNP", [&code] { return runtime::textOf(code); }});
     if (ws_.FOUND() && ws_.RECNO() != current) {
         const std::string parts = "La unitatea " + control("CboRetea").DisplayValue() + "\n\r" + "Codul numeric " +
                                   runtime::textOf(code) + " este trecut la " + runtime::textOf(ws_.FIELDGET("NUME")) +
@@ -42,10 +46,14 @@ void Frmcad::CAUTA()
     if (wanted.empty()) return;
     ws_.DBSELECTAREA("cadre");
     const long current = ws_.RECNO();
-    ws_.DBLOCATE([this, &wanted] {
-        runtime::OperationFrame block("(b)CAUTA");
-        return runtime::beginsLike(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))), wanted);
-    });
+    if (ws_.INDEXORD() != 0) {
+        ws_.seekLike(wanted, true);  // in the name order, without reading the names between
+    } else {
+        ws_.DBLOCATE([this, &wanted] {
+            runtime::OperationFrame block("(b)CAUTA");
+            return runtime::beginsLike(runtime::trimmed(runtime::textOf(ws_.FIELDGET("NUME"))), wanted);
+        });
+    }
     if (ws_.FOUND()) {
         control("brnume").SetValue(ws_.RECNO());
     } else {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace staff {
 
@@ -101,6 +102,7 @@ void Frmcad::OPENTABLES()
     // Such records are found on the walk that builds the name order.
     store::RecordTally blanks{"", [](std::string_view bytes) { return bytes.find_first_not_of(' ') == bytes.npos; }};
     blanks.keepRecords = true;
+    ws_.learnRecordsBy("CNP");  // for the duplicate check of the code
     ws_.DBCREATEINDEX("idnume", "NUME", {}, blanks);
     if (ws_.INDEXORD() == 0) {
         // No order was built (its file could not be made): the records are found by a walk.
@@ -121,18 +123,25 @@ void Frmcad::OPENTABLES()
 bool Frmcad::packTables()
 {
     if (!state_.ASTERS.value_or(false) || packed_) return true;
-    // Packing rewrites both tables: on a large register that takes a
-    // while, and a box says what is being done meanwhile.
-    ws_.DBSELECTAREA("cadre");
-    long records = ws_.LASTREC();
-    ws_.DBSELECTAREA("discipline");
-    records += ws_.LASTREC();
+    // Only a table that holds deleted records is rewritten: a teacher
+    // abandoned or deleted without subjects leaves discipline as it is.
+    std::vector<const char*> tables;
+    long records = 0;
+    for (const char* table : {"discipline", "cadre"}) {
+        ws_.DBSELECTAREA(table);
+        if (!ws_.holdsDeleted()) continue;
+        tables.push_back(table);
+        records += ws_.LASTREC();
+    }
+    // Packing rewrites the table: on a large register that takes a while,
+    // and a box says what is being done meanwhile.
     std::optional<toolkit::Busy> busy;
-    busy.emplace("Se compacteaza tabela discipline...", "Actualizarea cadrelor didactice",
-                 records > kPackNoticeRecords);
+    if (!tables.empty())
+        busy.emplace(std::string("Se compacteaza tabela ") + tables.front() + "...", "Actualizarea cadrelor didactice",
+                     records > kPackNoticeRecords);
     // Each pack is a step of its own; a disk without room for one leaves that
     // table as it was, its deleted records hidden, and the next close packs it.
-    for (const char* table : {"discipline", "cadre"}) {
+    for (const char* table : tables) {
         busy->say(std::string("Se compacteaza tabela ") + table + "...");
         runtime::DiskFullWatch noRoom;
         ws_.DBSELECTAREA(table);

@@ -1,7 +1,8 @@
 #include "statistics/register_data.h"
 
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/failure.h"
 #include "runtime/text.h"
@@ -20,6 +21,65 @@ void makeKey(std::string& key, std::string_view cnp, double codsc)
 }
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The first teacher of each identity, found by the identity's bytes. Open
+// addressing over slots holding each key's hash, the keys kept one after the
+// other: a look-up touches a slot and, on a matching hash, its key, where a
+// map of strings touches a bucket, its nodes and their separate texts.
+class Identities {
+public:
+    // At most `count` identities are added.
+    explicit Identities(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < 2 * count + 1) size *= 2;
+        slots_.resize(size);
+    }
+
+    // The teacher first added under `key`; kNone when none was.
+    std::size_t find(std::string_view key) const
+    {
+        const std::uint64_t hash = hashOf(key);
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.teacher == kNone) return kNone;
+            if (slot.hash == hash && keyAt(slot) == key) return slot.teacher;
+        }
+    }
+
+    // Adds `teacher` under `key` unless a teacher is there already; returns the one there first.
+    std::size_t add(std::string_view key, std::size_t teacher)
+    {
+        const std::uint64_t hash = hashOf(key);
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.teacher == kNone) {
+                slot = {hash, teacher, keys_.size(), key.size()};
+                keys_.append(key);
+                return teacher;
+            }
+            if (slot.hash == hash && keyAt(slot) == key) return slot.teacher;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t teacher = kNone;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return hash ^ (hash >> 29);
+    }
+    std::string_view keyAt(const Slot& slot) const { return std::string_view(keys_).substr(slot.offset, slot.length); }
+
+    std::vector<Slot> slots_;
+    std::string keys_;
+};
 
 // Positions of the fields a walk reads, looked up once per table.
 class Fields {
@@ -108,11 +168,10 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
 
     // The first teacher of each identity; further ones (two live records of one
     // code at one school) are chained through `nextSame`.
-    std::unordered_map<std::string, std::size_t> firstOf;
+    cadre.select();
+    Identities firstOf(static_cast<std::size_t>(ws.LASTREC()));
     std::vector<std::size_t> nextSame;
     std::string key;
-    cadre.select();
-    firstOf.reserve(static_cast<std::size_t>(ws.LASTREC()));
     into.teachers.reserve(static_cast<std::size_t>(ws.LASTREC()));
     {
         const int codsc = f.at("CODSC"), dens = f.at("DENS"), nume = f.at("NUME"), cnp = f.at("CNP"),
@@ -143,9 +202,9 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
             makeKey(key, ws.fieldBytes(cnp), t.codsc);
             const std::size_t index = into.teachers.size();
             nextSame.push_back(kNone);
-            const auto [first, inserted] = firstOf.emplace(key, index);
-            if (!inserted) {
-                std::size_t last = first->second;
+            const std::size_t first = firstOf.add(key, index);
+            if (first != index) {
+                std::size_t last = first;
                 while (nextSame[last] != kNone) last = nextSame[last];
                 nextSame[last] = index;
             }
@@ -163,8 +222,8 @@ bool readRegister(store::Workspace& ws, Register& into, const ReadProgress& prog
             const double school = f.number(codsc);
             makeKey(key, ws.fieldBytes(cnp), school);
             const double hours = f.number(nrore);
-            if (const auto it = firstOf.find(key); it != firstOf.end()) {
-                for (std::size_t i = it->second; i != kNone; i = nextSame[i]) {
+            if (const std::size_t first = firstOf.find(key); first != kNone) {
+                for (std::size_t i = first; i != kNone; i = nextSame[i]) {
                     into.teachers[i].subjectHours += hours;
                     ++into.teachers[i].subjects;
                 }

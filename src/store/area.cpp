@@ -197,7 +197,8 @@ long Area::last() const
 long Area::next(long r) const
 {
     if (narrowed_) {
-        const auto at = std::upper_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)));
+        const auto at = std::upper_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)),
+                                         [this](std::uint32_t a, std::uint32_t b) { return walkedBefore(a, b); });
         return at == walkable_.end() ? 0 : static_cast<long>(*at);
     }
     return order_ ? order_->next(r) : (r < recordCount() ? r + 1 : 0);
@@ -206,10 +207,16 @@ long Area::next(long r) const
 long Area::previous(long r) const
 {
     if (narrowed_) {
-        const auto at = std::lower_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)));
+        const auto at = std::lower_bound(walkable_.begin(), walkable_.end(), static_cast<std::uint32_t>(std::max(0L, r)),
+                                         [this](std::uint32_t a, std::uint32_t b) { return walkedBefore(a, b); });
         return at == walkable_.begin() ? 0 : static_cast<long>(*(at - 1));
     }
     return order_ ? order_->previous(r) : (r > 1 ? r - 1 : 0);
+}
+
+bool Area::walkedBefore(std::uint32_t a, std::uint32_t b) const
+{
+    return order_ ? order_->precedes(a, b) : a < b;
 }
 
 void Area::setFilterKey(int field, std::function<std::string()> text)
@@ -220,7 +227,7 @@ void Area::setFilterKey(int field, std::function<std::string()> text)
 
 bool Area::narrow()
 {
-    if (filterKeyField_ < 0 || !filter || order_ || table_->shared())
+    if (filterKeyField_ < 0 || !filter || table_->shared() || (order_ && order_->size() != recordCount()))
         return false;
     if (byField_ && (byField_->field() != filterKeyField_ || byField_->count() != recordCount()))
         byField_.reset();
@@ -233,6 +240,13 @@ bool Area::narrow()
     }
     const std::string text = asCurrent([this] { return filterKeyText_(); });
     walkable_ = byField_->records(text);
+    if (order_) {
+        // The key's records in the order's sequence rather than by number.
+        inOrder_.assign(walkable_.begin(), walkable_.end());
+        std::sort(inOrder_.begin(), inOrder_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return order_->precedes(a, b); });
+        walkable_ = inOrder_;
+    }
     return true;
 }
 
@@ -455,8 +469,14 @@ void Area::keyOfBuffer(char* out)
 void Area::fillOrder(const std::function<void(long, const char*)>& visit)
 {
     order_->clear();
-    // The walk learns the deletion marks on the way.
+    // The walk learns the deletion marks on the way, and the records by the
+    // field asked for.
     places_.startLearning();
+    std::unique_ptr<RecordsByField> learned;
+    if (learnField_ >= 0) {
+        learned = std::make_unique<RecordsByField>(learnField_, field(learnField_));
+        learned->start(recordCount());
+    }
     if (orderField_ >= 0) {
         // A field's key is taken where the record lies, without loading it.
         const Field& f = fields()[static_cast<std::size_t>(orderField_)];
@@ -466,11 +486,14 @@ void Area::fillOrder(const std::function<void(long, const char*)>& visit)
             const char* record = table_->view(r, osCode);
             if (!record) {
                 places_.forget();
+                learned.reset();
                 toEndPosition();
                 raiseReadError(*table_, osCode);
                 break;
             }
             places_.learn(r, record[0] == '*');
+            if (learned)
+                learned->take(r, record);
             if (visit)
                 visit(r, record);
             if (f.type == 'C') {
@@ -484,9 +507,12 @@ void Area::fillOrder(const std::function<void(long, const char*)>& visit)
         for (long r = 1; r <= recordCount(); ++r) {
             if (!load(r)) {
                 places_.forget();
+                learned.reset();
                 break;
             }
             places_.learn(r, buffer_[0] == '*');
+            if (learned)
+                learned->take(r, buffer_.data());
             if (visit)
                 visit(r, buffer_.data());
             keyOfBuffer(keyScratch_.data());
@@ -494,6 +520,10 @@ void Area::fillOrder(const std::function<void(long, const char*)>& visit)
         }
     }
     order_->sort();
+    if (learned) {
+        learned->finish();
+        byField_ = std::move(learned);
+    }
 }
 
 void Area::buildOrder(fs::File indexFile, std::filesystem::path indexPath, std::string keyText,
@@ -602,21 +632,40 @@ bool Area::seek(const Value& key)
     return false;
 }
 
-bool Area::seekLike(std::string_view text)
+bool Area::seekLike(std::string_view text, bool pastLeadingBlanks)
 {
     flush();
     freshen();
     found = false;
     const std::size_t size = static_cast<std::size_t>(order_->size());
-    for (std::size_t place = order_->nextLike(text, 0); place < size; place = order_->nextLike(text, place + 1)) {
-        const long r = order_->recordAt(place);
-        if (!load(r))
-            return false;
-        if (visible()) {
-            bof = eof = false;
-            found = true;
-            return true;
+    // Past leading blanks the first match is the earliest of those after no
+    // blank, one blank, two, ... up to the most any key begins with.
+    std::size_t best = size;
+    // Past leading blanks no key begins with a blank.
+    const bool searched = !(pastLeadingBlanks && text.starts_with(' '));
+    std::string prefix(text);
+    for (std::size_t blanks = 0; searched; ++blanks) {
+        if (blanks > 0 && order_->nextLike(std::string(blanks, ' '), 0) >= size)
+            break;  // no key begins with that many blanks
+        for (std::size_t place = order_->nextLike(prefix, 0); place < best;
+             place = order_->nextLike(prefix, place + 1)) {
+            if (!load(order_->recordAt(place)))
+                return false;
+            if (visible()) {
+                best = place;
+                break;
+            }
         }
+        if (!pastLeadingBlanks || prefix.size() >= static_cast<std::size_t>(order_->keyWidth()))
+            break;
+        prefix.insert(0, 1, ' ');
+    }
+    if (best < size) {
+        if (!load(order_->recordAt(best)))
+            return false;
+        bof = eof = false;
+        found = true;
+        return true;
     }
     toEndPosition();
     bof = false;
@@ -661,6 +710,37 @@ bool Area::listable()
         places_.learn(r, record[0] == '*');
     }
     return true;
+}
+
+bool Area::holdsDeleted()
+{
+    if (!flush())
+        return false;
+    freshen();
+    if (places_.known() && !table_->shared())
+        return places_.anyDeleted();
+    // A table others share may have changed since: its marks are read afresh
+    // and not kept.
+    const bool keep = !table_->shared();
+    if (keep)
+        places_.startLearning();
+    bool any = false;
+    for (long r = 1; r <= recordCount(); ++r) {
+        int osCode = 0;
+        const char* record = table_->view(r, osCode);
+        if (!record) {
+            places_.forget();
+            toEndPosition();
+            raiseReadError(*table_, osCode);
+            return false;
+        }
+        if (keep)
+            places_.learn(r, record[0] == '*');
+        else if (record[0] == '*')
+            return true;
+        any = any || record[0] == '*';
+    }
+    return any;
 }
 
 long Area::listRows()

@@ -97,10 +97,18 @@ public:
     Order* order() { return order_.get(); }
     const std::string& orderKeyText() const { return orderKeyText_; }
     bool seek(const Value& key);
-    bool seekLike(std::string_view text);
+    bool seekLike(std::string_view text, bool pastLeadingBlanks);
     Value currentKey();
 
     bool holdsAppendLock = false;
+
+    // The walk that builds an order learns the records by the 0-based field
+    // `field` too (records_by_field.h); -1: by none.
+    void learnRecordsBy(int field) { learnField_ = field; }
+    // Whether a record of the table is marked deleted: known from the marks
+    // a list or an order learned, else learned by a walk over the file.
+    // False (the failure raised) when a record could not be read.
+    bool holdsDeleted();
 
     // The rows of a list over the area in its order without a filter (records
     // hidden by SET DELETED left out), known without walking the records:
@@ -112,15 +120,19 @@ public:
 
 private:
     // While a walk runs, the only records it can find visible: those the
-    // filter's key names, when the area walks in record order on a table held
-    // here alone. Set by a Narrowing at the start of each walk.
+    // filter's key names, in the sequence the area walks (its order's, or
+    // record order), on a table held here alone. Set by a Narrowing at the
+    // start of each walk.
     class Narrowing;
     bool narrow();
+    bool walkedBefore(std::uint32_t a, std::uint32_t b) const;
     bool narrowed_ = false;
     std::span<const std::uint32_t> walkable_;
+    std::vector<std::uint32_t> inOrder_;  // the key's records in the order's sequence
     int filterKeyField_ = -1;
     std::function<std::string()> filterKeyText_;
     std::unique_ptr<RecordsByField> byField_;
+    int learnField_ = -1;
 
     bool load(long recno);
     // At the start of each move: a table others share is read afresh, so the

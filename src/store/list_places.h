@@ -27,6 +27,8 @@ public:
     // A record was written with or without the mark (kept only when known).
     void set(long recno, bool deleted);
     bool deleted(long recno) const;
+    // Whether any record is marked deleted (when known).
+    bool anyDeleted() const { return !deleted_.empty(); }
 
     // The sequence changed (a key was written, an order built or dropped):
     // the places of the hidden records are worked out again when next needed.

@@ -45,6 +45,11 @@ public:
     long last() const;
     long next(long recno) const;
     long previous(long recno) const;
+    // Whether held record `a` comes before held record `b` in the sequence.
+    bool precedes(long a, long b) const
+    {
+        return before(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+    }
     // 1-based place of the record in the sequence, 0 when it has no entry.
     long position(long recno) const;
 

@@ -30,19 +30,33 @@ bool RecordsByField::before(std::uint32_t a, std::uint32_t b) const
 bool RecordsByField::build(Table& table, int& osCode)
 {
     const long records = table.recordCount();
-    keys_.assign(static_cast<std::size_t>(records) * width(), ' ');
-    sequence_.clear();
+    start(records);
     for (long r = 1; r <= records; ++r) {
         const char* record = table.view(r, osCode);
         if (!record) {
             keys_.clear();
-            sequence_.clear();
             return false;
         }
-        keyInto(record, keys_.data() + static_cast<std::size_t>(r - 1) * width());
+        take(r, record);
     }
-    sequence_ = sortedRecords(keys_.data(), width(), static_cast<std::size_t>(records));
+    finish();
     return true;
+}
+
+void RecordsByField::start(long records)
+{
+    keys_.assign(static_cast<std::size_t>(records) * width(), ' ');
+    sequence_.clear();
+}
+
+void RecordsByField::take(long recno, const char* record)
+{
+    keyInto(record, keys_.data() + static_cast<std::size_t>(recno - 1) * width());
+}
+
+void RecordsByField::finish()
+{
+    sequence_ = sortedRecords(keys_.data(), width(), keys_.size() / width());
 }
 
 void RecordsByField::set(long recno, const char* record)

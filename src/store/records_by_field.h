@@ -29,6 +29,11 @@ public:
 
     // Reads the field of every record of `table`; false (osCode set) when a read failed.
     bool build(Table& table, int& osCode);
+    // The same from records seen elsewhere: start with the table's count, take
+    // records 1 to that count in turn, then finish.
+    void start(long records);
+    void take(long recno, const char* record);
+    void finish();
     // Record `recno` (at most one past the last held) now holds `record`.
     void set(long recno, const char* record);
     // The records whose field, trimmed, is `text` trimmed, ascending.

@@ -159,6 +159,10 @@ public:
     // no field, or an append was refused; an empty source gives true.
     bool DBAPP(const std::string& sourceFile, const std::vector<std::string>& fieldNames = {});
     void DBLOCATE(const Condition& condition);  // __DBLOCATE
+    // The same, asking `condition` only about the records whose field holds
+    // the key's text (FilterKey: the condition must pass no other), in the
+    // area's sequence; on an area with a filter, a plain __DBLOCATE.
+    void DBLOCATE(const Condition& condition, FilterKey key);
 
     // ---- changes over several records
     // Makes every record written while it lives, in any area and any table of
@@ -258,8 +262,19 @@ public:
     bool DBSEEK(const Value& key);
     // DBSEEK of a text in a text order, letters taken as a search takes them
     // (runtime::searchLetter): the first visible record whose key begins with
-    // `text` in any case, with or without the letters' marks.
-    bool seekLike(std::string_view text);
+    // `text` in any case, with or without the letters' marks. With
+    // `pastLeadingBlanks`, whose key does so once its leading blanks are
+    // trimmed.
+    bool seekLike(std::string_view text, bool pastLeadingBlanks = false);
+    // The walk that builds the current area's next order (DBCREATEINDEX)
+    // learns its records by the field `field` as well, so that the first walk
+    // under a filter keyed on that field (FilterKey) reads no record to find
+    // them. An unknown field: none.
+    void learnRecordsBy(std::string_view field);
+    // Whether a record of the current area's table is marked deleted; known
+    // without reading the table once an order was built or a list counted its
+    // rows, else found by one walk over it. False on a free area.
+    bool holdsDeleted();
     int INDEXORD() const;
     Value ORDKEYVAL();
     long ORDKEYNO();     // counts every entry, hidden records included

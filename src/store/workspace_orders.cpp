@@ -96,7 +96,7 @@ bool Workspace::DBSEEK(const Value& key)
     return a->seek(key);
 }
 
-bool Workspace::seekLike(std::string_view text)
+bool Workspace::seekLike(std::string_view text, bool pastLeadingBlanks)
 {
     Area* a = currentOrRaise("DBSEEK");
     if (!a || !a->flush())
@@ -105,7 +105,19 @@ bool Workspace::seekLike(std::string_view text)
         raiseStore(gen::NOORDER, "DBFNTX", 1201, {.canDefault = true});
         return false;
     }
-    return a->seekLike(text);
+    return a->seekLike(text, pastLeadingBlanks);
+}
+
+void Workspace::learnRecordsBy(std::string_view field)
+{
+    if (Area* a = currentOrRaise("DBCREATEINDEX"))
+        a->learnRecordsBy(a->fieldIndex(field));
+}
+
+bool Workspace::holdsDeleted()
+{
+    Area* a = area(current_);
+    return a && a->holdsDeleted();
 }
 
 int Workspace::INDEXORD() const

@@ -124,6 +124,38 @@ void Workspace::DBLOCATE(const Condition& condition)
     }
 }
 
+void Workspace::DBLOCATE(const Condition& condition, FilterKey key)
+{
+    Area* a = currentOrRaise("__DBLOCATE");
+    if (!a)
+        return;
+    const int field = a->fieldIndex(key.field);
+    if (a->filter || field < 0) {
+        DBLOCATE(condition);
+        return;
+    }
+    // The condition stands as the area's filter, keyed, while the first
+    // record that passes it is found.
+    const int number = a->number();
+    struct Lifted {
+        Workspace& ws;
+        int number;
+        ~Lifted()
+        {
+            if (Area* b = ws.area(number)) {
+                b->filter = {};
+                b->filterText.clear();
+                b->setFilterKey(-1, {});
+            }
+        }
+    } lifted{*this, number};
+    a->filter = condition;
+    a->setFilterKey(field, std::move(key.text));
+    a->goTop();
+    if ((a = area(number)))
+        a->found = !a->eof;
+}
+
 void Workspace::DBEVAL(const Action& action, const Condition& condition)
 {
     Area* a = currentOrRaise("DBEVAL");

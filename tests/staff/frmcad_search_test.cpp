@@ -84,12 +84,45 @@ TEST_F(Searches, OnlyTheFirstMatchInNameOrderIsLookedAt)
     EXPECT_EQ(ws.RECNO(), 3);
 }
 
+TEST_F(Searches, TheCodeCheckFollowsCodesChangedAndTeachersDeletedWhileTheWindowIsOpen)
+{
+    open();
+    // ALBU MARIA takes MARIN DAN's code, which is hers alone at her school.
+    control("brnume").SetValue(2);
+    frmcad.EDIT();
+    type("Txtcnp", kMarinCnp);
+    frmcad.SAVE();
+    ASSERT_FALSE(editing());
+    prompter->clear();
+
+    const auto check = [this](const char* code) {
+        prompter->clear();
+        control("CboRetea").SetValue(1);  // SCOALA GIMNAZIALA NR. 1, ALBU MARIA's school
+        control("Txtcnp").SetValue(code);
+        leaveCode();
+        return shown();
+    };
+    frmcad.NEW();
+    EXPECT_EQ(check(kAlbuCnp), std::vector<std::string>{});  // her old code is free
+    EXPECT_EQ(check(kMarinCnp),
+              std::vector<std::string>{warning("SCOALA GIMNAZIALA NR. 1 VALDORA", kMarinCnp, padded("ALBU MARIA"))});
+    frmcad.CANCEL();
+
+    control("brnume").SetValue(2);
+    prompter->answerYesNo(true);
+    frmcad.DEL();
+    frmcad.NEW();
+    EXPECT_EQ(check(kMarinCnp), std::vector<std::string>{});  // she is deleted
+    frmcad.CANCEL();
+}
+
 TEST_F(Searches, SearchByTheBeginningOfTheName)
 {
     records("cadre", {threeTeachers()[0], threeTeachers()[1], threeTeachers()[2],
                       {{"NUME", "\xAA" "ERBAN ANA"}, {"CNP", "2900101123459"}, {"CODSC", "2414"}},
                       {{"NUME", "\xBA" "ERBAN ION"}, {"CNP", "1900101123457"}, {"CODSC", "2414"}},
-                      {{"NUME", "POP ANA"}, {"CNP", "2910101123457"}, {"CODSC", "2414"}}});
+                      {{"NUME", "POP ANA"}, {"CNP", "2910101123457"}, {"CODSC", "2414"}},
+                      {{"NUME", "  STAN VLAD"}, {"CNP", "1920101123457"}, {"CODSC", "2414"}}});
     struct Case {
         const char* typed;
         long found;  // 0: not found
@@ -102,6 +135,8 @@ TEST_F(Searches, SearchByTheBeginningOfTheName)
         {"\xAA" "er", 4},
         {"serb", 4},
         {"SERBAN I", 5},
+        {"stan", 7},         // the name's leading blanks passed over
+        {"st", 7},
         {"POPESCU IONEL", 0},
         {"zz", 0},
     };

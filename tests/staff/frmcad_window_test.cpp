@@ -14,8 +14,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <iterator>
+#include <map>
 
+#include "file_bytes.h"
 #include "layout_check.h"
 #include "staff_fixture.h"
 #include "toolkit/settings.h"
@@ -367,6 +372,76 @@ TEST_F(StaffWindow, ClosingPacksBothTablesOnlyAfterADeletion)
     EXPECT_EQ(read("cadre").size(), 1u);
     EXPECT_EQ(read("discipline").size(), 3u);
     EXPECT_TRUE(*state.ASTERS);
+}
+
+TEST_F(StaffWindow, ClosingRewritesOnlyTheTablesThatHoldDeletedRecords)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool cadrePacked;
+        bool disciplinePacked;
+    };
+    const Case cases[] = {
+        {"nothing done", [] {}, false, false},
+        {"Stergere of a subject without a row, which changes nothing", [this] { state.ASTERS = true; }, false, false},
+        {"Adaugare then Abandon",
+         [this] {
+             frmcad.NEW();
+             frmcad.CANCEL();
+         },
+         true, false},
+        {"a teacher without subjects deleted",
+         [this] {
+             control("brnume").SetValue(3);  // MARIN DAN
+             prompter->answerYesNo(true);
+             frmcad.DEL();
+         },
+         true, false},
+        {"a subject deleted",
+         [this] {
+             ws.in("discipline", [this] {
+                 ws.DBGOTO(2);
+                 ws.DBDELETE();
+             });
+             state.ASTERS = true;
+         },
+         false, true},
+        {"a teacher with his subjects deleted",
+         [this] {
+             control("brnume").SetValue(1);  // POPESCU ION
+             prompter->answerYesNo(true);
+             frmcad.DEL();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records("cadre", threeTeachers());
+        records("discipline", subjects());
+        struct Kept {
+            std::string bytes;
+            std::filesystem::file_time_type written;
+        };
+        std::map<std::string, Kept> before;
+        for (const char* table : {"cadre", "discipline"}) {
+            const std::filesystem::path file = folder / (std::string(table) + ".dbf");
+            // Well in the past, so that any write shows in the time.
+            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(48));
+            before[table] = {testsupport::readFile(file), std::filesystem::last_write_time(file)};
+        }
+        open();
+        c.act();
+        close();
+        for (const auto& [table, kept] : before) {
+            const std::filesystem::path file = folder / (table + ".dbf");
+            const bool packed = table == "cadre" ? c.cadrePacked : c.disciplinePacked;
+            // A pack that removed a blank appended record may write the same bytes again.
+            EXPECT_EQ(std::filesystem::last_write_time(file) != kept.written, packed) << table;
+            if (!packed) EXPECT_EQ(testsupport::readFile(file), kept.bytes) << table;
+            for (const Stored& record : read(table)) EXPECT_FALSE(record.deleted) << table;
+        }
+    }
 }
 
 }  // namespace

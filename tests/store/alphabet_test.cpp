@@ -286,4 +286,50 @@ TEST_F(NameOrders, ASearchLikeFindsTheFirstNameWithThatBeginningWithOrWithoutMar
     EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), kShs + "erbu ion");
 }
 
+TEST_F(NameOrders, ASearchPastLeadingBlanksFindsTheFirstNameInOrderWhateverBlanksItBeginsWith)
+{
+    // Names that begin with blanks sort before every letter, more blanks first.
+    for (const std::string& name : std::vector<std::string>{"  SERBU ION", " " + kSh + "ERB DAN", "   ", "  STAN ANA", " ANTON ION"}) {
+        ASSERT_TRUE(ws.DBAPPEND());
+        ws.FIELDPUT("NUME", name);
+    }
+    ws.DBCOMMIT();
+    struct Case {
+        std::string wanted;
+        const char* found;        // past leading blanks; nullptr: not found
+        const char* foundAsKeyed;  // the key as it is
+    };
+    const std::string serb = " " + kSh + "ERB DAN", serban = kSh + "ERBAN ANA";
+    const Case cases[] = {
+        {"serb", "  SERBU ION", serban.c_str()},  // two blanks sort before one
+        {"serba", serban.c_str(), serban.c_str()},
+        {"st", "  STAN ANA", "STAN DAN"},
+        {"anton i", " ANTON ION", nullptr},
+        {"anton", " ANTON ION", "ANTON DAN"},
+        {" anton", nullptr, " ANTON ION"},  // a trimmed name never begins with a blank
+        {"zz", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        for (const bool past : {true, false}) {
+            const char* want = past ? c.found : c.foundAsKeyed;
+            EXPECT_EQ(ws.seekLike(c.wanted, past), want != nullptr) << past;
+            EXPECT_EQ(ws.FOUND(), want != nullptr) << past;
+            if (want)
+                EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), want) << past;
+            else
+                EXPECT_TRUE(ws.EOF_()) << past;
+        }
+    }
+
+    // A deleted name is passed over for the next in any of the runs.
+    ASSERT_TRUE(ws.seekLike("serb", true));
+    ws.DBDELETE();
+    ASSERT_TRUE(ws.seekLike("serb", true));
+    EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), serb);
+    ws.DBDELETE();
+    ASSERT_TRUE(ws.seekLike("serb", true));
+    EXPECT_EQ(runtime::trimmedRight(textOf(ws.FIELDGET("NUME"))), serban);
+}
+
 }  // namespace

@@ -89,6 +89,33 @@ protected:
         }
     }
 
+    // Under an order: the walks visit what the condition finds in the order's
+    // sequence, and a step from any record reaches the nearest of them.
+    void expectWalksInOrder(const char* step)
+    {
+        SCOPED_TRACE(step);
+        ws.DBCLEARFILTER();
+        std::vector<long> sequence, want;
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) {
+            sequence.push_back(ws.RECNO());
+            if (holds()) want.push_back(ws.RECNO());
+        }
+        filter();
+        std::vector<long> forward, backward;
+        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) forward.push_back(ws.RECNO());
+        EXPECT_EQ(forward, want);
+        for (ws.DBGOBOTTOM(); !ws.BOF() && !ws.EOF_(); ws.DBSKIP(-1)) backward.insert(backward.begin(), ws.RECNO());
+        EXPECT_EQ(backward, want);
+        for (std::size_t at = 0; at < sequence.size(); ++at) {
+            long after = 0;
+            for (std::size_t k = at + 1; k < sequence.size() && after == 0; ++k)
+                if (std::find(want.begin(), want.end(), sequence[k]) != want.end()) after = sequence[k];
+            ws.DBGOTO(sequence[at]);
+            ws.DBSKIP(1);
+            EXPECT_EQ(ws.EOF_() ? 0 : ws.RECNO(), after) << "after " << sequence[at];
+        }
+    }
+
     int cnp = 0;
     int school = 0;
     std::string code = "111";
@@ -180,10 +207,16 @@ TEST_F(FilterKeyWalks, VisitWhatTheConditionFindsAfterEveryWrite)
         codsc = 7;
 
         ws.DBCREATEINDEX("idcla", "CLASA");
-        std::vector<long> ordered;
-        for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) ordered.push_back(ws.RECNO());
-        std::vector<long> want = expected();
-        EXPECT_EQ(ordered.size(), want.size()) << "under an order";
+        expectWalksInOrder("under an order");
+        ws.DBGOTO(5);
+        ws.FIELDPUT("CLASA", std::string("0A"));  // to the front of the order
+        ws.FIELDPUT("CNP", std::string("111"));
+        expectWalksInOrder("a record moved to the front and took the key");
+        ws.DBAPPEND();
+        ws.FIELDPUT("CNP", std::string("111"));
+        ws.FIELDPUT("CODSC", 7.0);
+        ws.FIELDPUT("CLASA", std::string("6Z"));
+        expectWalksInOrder("a record added under the order");
         ws.DBCLEARINDEX();
         expectWalks("the order dropped");
         ws.DBCLOSEALL();
@@ -213,4 +246,101 @@ TEST_F(FilterKeyWalks, AskTheConditionOnlyAboutTheKeysRecords)
     asked = 0;
     for (ws.DBGOTOP(); !ws.EOF_(); ws.DBSKIP()) {}
     EXPECT_GE(asked, ws.LASTREC());
+}
+
+TEST_F(FilterKeyWalks, AKeyedLocateFindsWhatAPlainOneFindsAskingOnlyAboutTheKeysRecords)
+{
+    ws.SET(setting::DELETED, true);
+    open();
+    ws.DBCLEARFILTER();
+    for (int i = 0; i < 200; ++i) {
+        ws.DBAPPEND();
+        ws.FIELDPUT("CNP", std::to_string(1000 + i));
+        ws.FIELDPUT("CODSC", 7.0);
+        ws.FIELDPUT("CLASA", std::string("0") + std::to_string(i));  // before every other class
+    }
+    const auto locate = [this](bool keyed) {
+        asked = 0;
+        if (keyed)
+            ws.DBLOCATE([this] { return holds(); }, FilterKey{"CNP", [this] { return code; }});
+        else
+            ws.DBLOCATE([this] { return holds(); });
+        return ws.FOUND() ? ws.RECNO() : 0;
+    };
+    struct Case {
+        const char* code;
+        double codsc;
+        long inRecordOrder;
+        long inClassOrder;
+    };
+    const Case cases[] = {
+        {"111", 7, 1, 7},  // 7 is "10A", first of the classes; 4 is deleted
+        {"111", 8, 3, 3},
+        {"222", 7, 2, 2},
+        {"111", 9, 0, 0},
+        {"1005", 7, 14, 14},
+        {"", 7, 8, 8},  // the blank code
+    };
+    for (const bool ordered : {false, true}) {
+        if (ordered) {
+            ws.learnRecordsBy("CNP");
+            ws.DBCREATEINDEX("idcla", "CLASA");
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.code << " " << c.codsc << (ordered ? " ordered" : ""));
+            code = c.code;
+            codsc = c.codsc;
+            EXPECT_EQ(locate(true), ordered ? c.inClassOrder : c.inRecordOrder);
+            EXPECT_LE(asked, 5);
+            EXPECT_EQ(ws.DBFILTER(), "");  // the area's filter as it was
+            EXPECT_EQ(locate(false), ordered ? c.inClassOrder : c.inRecordOrder);
+        }
+    }
+    // Records written after the order was built are found by their new code.
+    ws.DBGOTO(100);
+    ws.FIELDPUT("CNP", std::string("111"));
+    code = "111";
+    codsc = 7;
+    EXPECT_EQ(locate(true), 100);  // "091", before "10A"
+    ws.DBGOTO(100);
+    ws.FIELDPUT("CNP", std::string("555"));
+    EXPECT_EQ(locate(true), 7);
+
+    // An area with a filter of its own locates by both, as a plain locate does.
+    ws.DBSETFILTER([this] { return ws.RECNO() != 7; }, "RECNO() != 7");
+    EXPECT_EQ(locate(true), 1);
+    EXPECT_EQ(ws.DBFILTER(), "RECNO() != 7");
+}
+
+TEST_F(FilterKeyWalks, HoldsDeletedFollowsEveryMarkWithOrWithoutAnOrder)
+{
+    EXPECT_FALSE(ws.holdsDeleted());  // a free area
+    for (const bool ordered : {false, true}) {
+        SCOPED_TRACE(ordered ? "ordered" : "record order");
+        open();
+        ws.DBCLEARFILTER();
+        if (ordered) ws.DBCREATEINDEX("idcla", "CLASA");
+        EXPECT_TRUE(ws.holdsDeleted());  // record 4, from the file
+        ws.DBGOTO(4);
+        ws.DBRECALL();
+        EXPECT_FALSE(ws.holdsDeleted());
+        ws.DBGOTO(2);
+        ws.DBDELETE();
+        EXPECT_TRUE(ws.holdsDeleted());
+        ws.DBPACK();
+        EXPECT_FALSE(ws.holdsDeleted());
+        ws.DBAPPEND();
+        ws.DBDELETE();
+        EXPECT_TRUE(ws.holdsDeleted());
+        {
+            Workspace::Change change(ws);
+            ws.DBGOTO(1);
+            ws.DBDELETE();
+        }  // undone
+        EXPECT_TRUE(ws.holdsDeleted());
+        ws.DBGOTO(ws.LASTREC());
+        ws.DBRECALL();
+        EXPECT_FALSE(ws.holdsDeleted());
+        ws.DBCLOSEALL();
+    }
 }
