@@ -698,6 +698,14 @@ bool Area::listable()
     // The marks are learned once, by a walk in record order; the area's
     // writes keep them from then on.
     places_.startLearning();
+    return walkMarks([this](long r, bool deleted) {
+        places_.learn(r, deleted);
+        return true;
+    });
+}
+
+bool Area::walkMarks(const std::function<bool(long recno, bool deleted)>& each)
+{
     for (long r = 1; r <= recordCount(); ++r) {
         int osCode = 0;
         const char* record = table_->view(r, osCode);
@@ -707,7 +715,8 @@ bool Area::listable()
             raiseReadError(*table_, osCode);
             return false;
         }
-        places_.learn(r, record[0] == '*');
+        if (!each(r, record[0] == '*'))
+            return true;
     }
     return true;
 }
@@ -725,22 +734,13 @@ bool Area::holdsDeleted()
     if (keep)
         places_.startLearning();
     bool any = false;
-    for (long r = 1; r <= recordCount(); ++r) {
-        int osCode = 0;
-        const char* record = table_->view(r, osCode);
-        if (!record) {
-            places_.forget();
-            toEndPosition();
-            raiseReadError(*table_, osCode);
-            return false;
-        }
+    const bool read = walkMarks([&](long r, bool deleted) {
+        any = any || deleted;
         if (keep)
-            places_.learn(r, record[0] == '*');
-        else if (record[0] == '*')
-            return true;
-        any = any || record[0] == '*';
-    }
-    return any;
+            places_.learn(r, deleted);
+        return keep || !deleted;  // unkept marks: the first deleted one answers
+    });
+    return read && any;
 }
 
 long Area::listRows()

@@ -119,6 +119,11 @@ public:
     long listRowOf(long recno);   // -1 when the record is not listed
 
 private:
+    // Reads every record's deletion mark in record order and hands it to
+    // `each` (false from it ends the walk early). False, the failure raised
+    // and the marks forgotten, when a record could not be read.
+    bool walkMarks(const std::function<bool(long recno, bool deleted)>& each);
+
     // While a walk runs, the only records it can find visible: those the
     // filter's key names, in the sequence the area walks (its order's, or
     // record order), on a table held here alone. Set by a Narrowing at the

@@ -84,28 +84,33 @@ void Workspace::DBCLEARINDEX()
         a->clearOrder();
 }
 
-bool Workspace::DBSEEK(const Value& key)
+namespace {
+
+// The area a seek runs in: written out, and in an order; null (the failure
+// raised) otherwise.
+Area* readyToSeek(Area* a)
 {
-    Area* a = currentOrRaise("DBSEEK");
     if (!a || !a->flush())
-        return false;
+        return nullptr;
     if (!a->order()) {
         raiseStore(gen::NOORDER, "DBFNTX", 1201, {.canDefault = true});
-        return false;
+        return nullptr;
     }
-    return a->seek(key);
+    return a;
+}
+
+}  // namespace
+
+bool Workspace::DBSEEK(const Value& key)
+{
+    Area* a = readyToSeek(currentOrRaise("DBSEEK"));
+    return a && a->seek(key);
 }
 
 bool Workspace::seekLike(std::string_view text, bool pastLeadingBlanks)
 {
-    Area* a = currentOrRaise("DBSEEK");
-    if (!a || !a->flush())
-        return false;
-    if (!a->order()) {
-        raiseStore(gen::NOORDER, "DBFNTX", 1201, {.canDefault = true});
-        return false;
-    }
-    return a->seekLike(text, pastLeadingBlanks);
+    Area* a = readyToSeek(currentOrRaise("DBSEEK"));
+    return a && a->seekLike(text, pastLeadingBlanks);
 }
 
 void Workspace::learnRecordsBy(std::string_view field)
