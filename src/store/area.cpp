@@ -621,11 +621,18 @@ bool Area::seek(const Value& key)
             if (visible())
                 break;
         }
-        if (r != 0 && std::memcmp(order_->keyOf(r), prefix.data(), prefix.size()) == 0) {
-            bof = eof = false;
-            found = true;
-            return true;
-        }
+        if (r != 0 && std::memcmp(order_->keyOf(r), prefix.data(), prefix.size()) == 0)
+            return seekEnded(true);
+    }
+    return seekEnded(false);
+}
+
+bool Area::seekEnded(bool hit)
+{
+    if (hit) {
+        bof = eof = false;
+        found = true;
+        return true;
     }
     toEndPosition();
     bof = false;
@@ -660,16 +667,9 @@ bool Area::seekLike(std::string_view text, bool pastLeadingBlanks)
             break;
         prefix.insert(0, 1, ' ');
     }
-    if (best < size) {
-        if (!load(order_->recordAt(best)))
-            return false;
-        bof = eof = false;
-        found = true;
-        return true;
-    }
-    toEndPosition();
-    bof = false;
-    return false;
+    if (best < size && !load(order_->recordAt(best)))
+        return false;
+    return seekEnded(best < size);
 }
 
 Value Area::currentKey()

@@ -119,6 +119,10 @@ public:
     long listRowOf(long recno);   // -1 when the record is not listed
 
 private:
+    // A seek's last step: positioned on the record loaded (found), or at the
+    // end of the table (not found). Gives `hit`.
+    bool seekEnded(bool hit);
+
     // Reads every record's deletion mark in record order and hands it to
     // `each` (false from it ends the walk early). False, the failure raised
     // and the marks forgotten, when a record could not be read.
